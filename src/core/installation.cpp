@@ -1,0 +1,240 @@
+#include "core/installation.h"
+
+#include "core/paths.h"
+#include "store/error.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "store/table.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tv {
+
+namespace {
+
+struct State {
+    const char* key;
+    const char* name;
+    const char* adjective;
+};
+
+// Nationality keys of the federal statistical office: Germany and the member states of the
+// European Union, whose citizens may stand in communal elections.
+constexpr State kStates[] = {
+    {"000", "Deutschland", "deutsch"},       {"124", "Belgien", "belgisch"},
+    {"125", "Bulgarien", "bulgarisch"},      {"126", "Dänemark", "dänisch"},
+    {"127", "Estland", "estnisch"},          {"128", "Finnland", "finnisch"},
+    {"129", "Frankreich", "französisch"},    {"134", "Griechenland", "griechisch"},
+    {"135", "Irland", "irisch"},             {"137", "Italien", "italienisch"},
+    {"130", "Kroatien", "kroatisch"},        {"139", "Lettland", "lettisch"},
+    {"142", "Litauen", "litauisch"},         {"143", "Luxemburg", "luxemburgisch"},
+    {"145", "Malta", "maltesisch"},          {"148", "Niederlande", "niederländisch"},
+    {"151", "Österreich", "österreichisch"}, {"152", "Polen", "polnisch"},
+    {"153", "Portugal", "portugiesisch"},    {"154", "Rumänien", "rumänisch"},
+    {"157", "Schweden", "schwedisch"},       {"155", "Slowakei", "slowakisch"},
+    {"131", "Slowenien", "slowenisch"},      {"161", "Spanien", "spanisch"},
+    {"164", "Tschechien", "tschechisch"},    {"165", "Ungarn", "ungarisch"},
+    {"181", "Zypern", "zyprisch"},
+};
+
+constexpr const char* kLands[] = {
+    "Niedersachsen",   "Baden-Württemberg", "Bayern",          "Berlin",
+    "Brandenburg",     "Bremen",            "Hamburg",         "Hessen",
+    "Mecklenburg-Vorpommern", "Nordrhein-Westfalen", "Rheinland-Pfalz", "Saarland",
+    "Sachsen",         "Sachsen-Anhalt",    "Schleswig-Holstein", "Thüringen",
+};
+
+QByteArray encode(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A plain coat of arms of our own: a red shield with a white leaping horse in outline.
+QByteArray coatOfArms() {
+    QImage img(160, 190, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shield;
+    shield.moveTo(8, 8);
+    shield.lineTo(152, 8);
+    shield.lineTo(152, 100);
+    shield.quadTo(152, 160, 80, 184);
+    shield.quadTo(8, 160, 8, 100);
+    shield.closeSubpath();
+    p.fillPath(shield, QColor(0xc8, 0x10, 0x2e));
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 3));
+    p.drawPath(shield);
+    QPainterPath horse;
+    horse.moveTo(48, 150);
+    horse.lineTo(58, 112);
+    horse.lineTo(44, 96);
+    horse.lineTo(64, 84);
+    horse.lineTo(72, 58);
+    horse.lineTo(62, 44);
+    horse.lineTo(84, 34);
+    horse.lineTo(104, 40);
+    horse.lineTo(98, 54);
+    horse.lineTo(112, 66);
+    horse.lineTo(104, 76);
+    horse.lineTo(92, 70);
+    horse.lineTo(94, 98);
+    horse.lineTo(120, 116);
+    horse.lineTo(112, 124);
+    horse.lineTo(86, 112);
+    horse.lineTo(70, 120);
+    horse.lineTo(62, 152);
+    horse.closeSubpath();
+    p.fillPath(horse, Qt::white);
+    p.end();
+    return encode(img, "PNG");
+}
+
+void mkdir(const QString& dir) {
+    if (!QDir().mkpath(dir))
+        throw StoreError(QStringLiteral("Das Verzeichnis „%1“ kann nicht angelegt werden.")
+                             .arg(QDir::toNativeSeparators(dir)));
+}
+
+void createTables(Store& store, const QList<TableDef>& defs) {
+    for (const TableDef& def : defs)
+        if (!store.tableExists(def.fileName))
+            store.createTable(def);
+}
+
+void fillMaster(Store& store) {
+    Table lands(&store, QStringLiteral("Bundesland.DB"));
+    lands.open();
+    if (lands.isEmpty()) {
+        int nr = 1;
+        for (const char* land : kLands) {
+            lands.append();
+            lands.setText(QStringLiteral("bl_nr"), QString::number(nr));
+            lands.setText(QStringLiteral("bundesland"), QString::fromUtf8(land));
+            if (nr == 1) {
+                lands.setText(QStringLiteral("kennz"), QStringLiteral("X"));
+                lands.setPicture(QStringLiteral("wappen"), coatOfArms());
+            }
+            lands.post();
+            ++nr;
+        }
+    }
+    Table modules(&store, QStringLiteral("wahlen.db"));
+    modules.open();
+    if (modules.isEmpty()) {
+        const ModuleDef m = deliveredModule();
+        modules.append();
+        modules.setText(QStringLiteral("wa_nr"), m.waNr);
+        modules.setText(QStringLiteral("wa_bez"), m.bezeichnung);
+        modules.setText(QStringLiteral("kz_land"), QStringLiteral("1"));
+        modules.setText(QStringLiteral("wa_aktiv"), QStringLiteral("J"));
+        modules.setText(QStringLiteral("wa_kennz"), QStringLiteral("X"));
+        modules.setText(QStringLiteral("wa_pfad_d"), m.dataDir);
+        modules.setText(QStringLiteral("wa_pfad_p"), m.pdfDir);
+        modules.setText(QStringLiteral("wa_pfad_r"), m.reportDir);
+        modules.setText(QStringLiteral("wa_pfad_im"), m.importDir);
+        modules.setText(QStringLiteral("wa_pfad_ex"), m.exportDir);
+        modules.post();
+    }
+    Table states(&store, QStringLiteral("staat.DB"));
+    states.open();
+    if (states.isEmpty()) {
+        for (const State& s : kStates) {
+            states.append();
+            states.setText(QStringLiteral("staat_schl"), QString::fromLatin1(s.key));
+            states.setText(QStringLiteral("staat_bez"), QString::fromUtf8(s.name));
+            states.setText(QStringLiteral("staat_angeh"), QString::fromUtf8(s.adjective));
+            states.post();
+        }
+    }
+    Table party(&store, QStringLiteral("stamm.DB"));
+    party.open();
+    if (party.isEmpty()) {
+        party.append();
+        party.setText(QStringLiteral("p_bez"), QString());
+        party.setText(QStringLiteral("str_verz"), QString());
+        party.setPicture(QStringLiteral("logo"), QByteArray());
+        party.post();
+    }
+}
+
+void createElectionStore(const QString& dir) {
+    mkdir(dir);
+    Store::createAt(dir);
+    Store store(QStringLiteral("tvw_install"));
+    store.setPath(dir);
+    store.activate();
+    createTables(store, schema::electionTables());
+}
+
+} // namespace
+
+ModuleDef deliveredModule() {
+    return {QStringLiteral("4"),
+            QStringLiteral("Kommunalwahlen Niedersachsen"),
+            QStringLiteral("NDS\\KW\\4\\DAT"),
+            QStringLiteral("NDS\\KW\\4\\PDF"),
+            QStringLiteral("NDS\\KW\\4\\REP"),
+            QStringLiteral("NDS\\KW\\4\\IMPORT"),
+            QStringLiteral("NDS\\KW\\4\\EXPORT")};
+}
+
+bool isInstallation(const QString& root) {
+    return !root.isEmpty() &&
+           QFileInfo::exists(joinPath(root, QStringLiteral("DATEN/")) + QString::fromLatin1(Store::kFileName));
+}
+
+void deliverReportTemplates(const QString& resourceDir, const QString& dir) {
+    QDirIterator it(resourceDir, QDir::Files);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(dir).filePath(QFileInfo(src).fileName());
+        if (!QFileInfo::exists(dst)) {
+            QFile::copy(src, dst);
+            QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+    }
+}
+
+void createInstallation(const QString& root) {
+    const QString masterDir = joinPath(root, QStringLiteral("DATEN"));
+    mkdir(masterDir);
+    Store::createAt(masterDir);
+    {
+        Store master(QStringLiteral("tvw_install_master"));
+        master.setPath(masterDir);
+        master.activate();
+        createTables(master, schema::masterTables());
+        fillMaster(master);
+    }
+    createElectionStore(joinPath(root, QStringLiteral("NDS\\KW\\0\\DAT")));
+    const ModuleDef m = deliveredModule();
+    createElectionStore(joinPath(root, m.dataDir));
+    for (const QString& d : {m.pdfDir, m.reportDir, m.importDir, m.exportDir})
+        mkdir(joinPath(root, d));
+    deliverReportTemplates(QStringLiteral(":/reports"), joinPath(root, m.reportDir));
+
+    const QString std = joinPath(root, QStringLiteral("std_reports"));
+    mkdir(std);
+    const QString blank = QDir(std).filePath(QStringLiteral("leer.bmp"));
+    if (!QFileInfo::exists(blank)) {
+        QImage white(4, 4, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        if (!white.save(blank, "BMP"))
+            throw StoreError(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden.")
+                                 .arg(QDir::toNativeSeparators(blank)));
+    }
+    deliverReportTemplates(QStringLiteral(":/std_reports"), std);
+}
+
+} // namespace tv

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tv {
+
+// Every message box of the program goes through this interface. The program shows
+// QMessageBox with German buttons; the tests record each text and answer from a script.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual void information(const QString& text) = 0;   // "OK"
+    virtual bool warningYesNo(const QString& text) = 0;  // "Ja" / "Nein": true on Ja
+    virtual bool confirmYesCancel(const QString& text) = 0; // "Ja" / "Abbrechen": true on Ja
+    virtual void error(const QString& text) = 0;         // "OK"
+
+    // The application's default error message for store and file errors.
+    void defaultError(const QString& text) { error(text); }
+};
+
+// Opens a window by its id (the class name, "TF_Stamm_Mandant"), modally, owned by the
+// caller, released when it closes.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    virtual void open(const QString& id, QWidget* owner = nullptr) = 0;
+    virtual bool has(const QString& id) const = 0;
+};
+
+// Runs one action of the user: a store or file error stops the action and is shown as
+// the default error message; the program carries on. Returns false when it failed.
+bool guard(Prompter& prompter, const std::function<void()>& action);
+
+} // namespace tv

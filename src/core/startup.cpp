@@ -1,0 +1,151 @@
+#include "core/startup.h"
+
+#include "core/dm_lt.h"
+#include "core/installation.h"
+#include "core/interaction.h"
+#include "core/paths.h"
+#include "store/error.h"
+#include "store/filter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace tv {
+
+namespace {
+
+const QString kMasterDir = QStringLiteral("DATEN");
+const QString kProvisionalElectionDir = QStringLiteral("NDS\\KW\\0\\DAT");
+
+QString withSeparator(const QString& dir) {
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+// Reads tv.ini: every line replaces the previous one, so the last line counts.
+bool readIni(const QString& file, QString& value) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&f);
+    value.clear();
+    while (!in.atEnd())
+        value = in.readLine();
+    return true;
+}
+
+void registerStore(DmLt& dm, Store& store, const QString& path) {
+    if (!dm.registry().has(store.name()))
+        dm.registry().set(store.name(), path);
+    store.setPath(dm.registry().path(store.name()));
+}
+
+} // namespace
+
+StartupPaths resolveStartupPaths(const QString& programDir, const QString& userDataDir) {
+    StartupPaths p;
+    p.programDir = withSeparator(programDir);
+    const bool programHasData = QFileInfo::exists(p.programDir + QStringLiteral("tv.ini")) ||
+                                isInstallation(p.programDir);
+    p.defaultRoot = programHasData ? p.programDir : withSeparator(userDataDir);
+    return p;
+}
+
+void setModuleContext(DmLt& dm, bool fromCurrentRow) {
+    auto rel = [&](const char* field) { return fromCurrentRow ? dm.t_wahlen->text(QLatin1String(field)) : QString(); };
+    if (!fromCurrentRow) {
+        dm.ctx_wa_nr.clear();
+        dm.ctx_kz_land.clear();
+        dm.ctx_pdf_dir.clear();
+        dm.ctx_report_dir.clear();
+        dm.ctx_std_report_dir.clear();
+        dm.ctx_import_dir.clear();
+        dm.ctx_export_dir.clear();
+        return;
+    }
+    dm.ctx_wa_nr = rel("wa_nr");
+    dm.ctx_kz_land = rel("kz_land");
+    dm.ctx_pdf_dir = joinPath(dm.ctx_base_dir, rel("wa_pfad_p"));
+    dm.ctx_report_dir = joinPath(dm.ctx_base_dir, rel("wa_pfad_r"));
+    dm.ctx_std_report_dir = joinPath(dm.ctx_base_dir, QStringLiteral("std_reports"));
+    dm.ctx_import_dir = joinPath(dm.ctx_base_dir, rel("wa_pfad_im"));
+    dm.ctx_export_dir = joinPath(dm.ctx_base_dir, rel("wa_pfad_ex"));
+}
+
+void activateModule(DmLt& dm) {
+    if (!dm.t_bundesland->locate(QStringLiteral("kennz"), QStringLiteral("X")))
+        return;
+    dm.t_wahlen->setFilter(Filter::eq(QStringLiteral("KZ_LAND"), dm.t_bundesland->text(QStringLiteral("BL_NR"))) &&
+                           Filter::eq(QStringLiteral("wa_aktiv"), QStringLiteral("J")));
+    if (!dm.t_mandant->isEmpty())
+        dm.t_mandant->locate(QStringLiteral("md_kennz"), QStringLiteral("X"));
+    if (!dm.t_wahlen->locate(QStringLiteral("wa_kennz"), QStringLiteral("X"))) {
+        setModuleContext(dm, false);
+        return;
+    }
+    setModuleContext(dm, true);
+    // The module's data lie under the tv.ini root, or under the default root without one.
+    const QString root = dm.ctx_base_dir.isEmpty() ? dm.defaultRoot : dm.ctx_base_dir;
+    dm.repointElectionStore(joinPath(root, dm.t_wahlen->text(QStringLiteral("wa_pfad_d"))));
+    dm.refreshAreaMenu();
+}
+
+void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, WindowHost& host) {
+    dm.programDir = paths.programDir;
+    dm.defaultRoot = paths.defaultRoot;
+    dm.ctx_base_dir = paths.defaultRoot;
+    dm.helpFile = paths.programDir + QStringLiteral("tvp_help.hlp");
+    dm.tvw_stamm.deactivate();
+    dm.tvw_work.deactivate();
+
+    QString masterPath = joinPath(dm.ctx_base_dir, kMasterDir);
+    QString electionPath = joinPath(dm.ctx_base_dir, kProvisionalElectionDir);
+    const QString ini = paths.programDir + QStringLiteral("tv.ini");
+    if (QFileInfo::exists(ini)) {
+        QString value;
+        if (!readIni(ini, value)) {
+            prompter.information(QStringLiteral("INI-Datei kann nicht geladen werden."));
+            return;
+        }
+        dm.ctx_base_dir = value;
+        masterPath = joinPath(value, kMasterDir);
+        electionPath = joinPath(value, kProvisionalElectionDir);
+    } else if (!isInstallation(paths.defaultRoot)) {
+        // Only the default root is ever filled automatically, never one tv.ini names.
+        if (!guard(prompter, [&] { createInstallation(paths.defaultRoot); }))
+            return;
+    }
+
+    guard(prompter, [&] {
+        registerStore(dm, dm.tvw_stamm, masterPath);
+        registerStore(dm, dm.tvw_work, electionPath);
+        for (Table* t : {dm.t_mandant, dm.t_stamm, dm.t_bundesland, dm.t_wahlen, dm.t_user, dm.t_staat,
+                         dm.t_stamm_str_orte, dm.t_stamm_str, dm.t_mitglieder})
+            t->open();
+        dm.t_mitglieder->setIndexName(QStringLiteral("ind_auswahl"));
+        dm.t_stamm_str->setIndexName(QStringLiteral("str_bez"));
+        dm.openElectionTables();
+
+        activateModule(dm);
+        dm.setStatusLine1(dm.moduleUserLine());
+
+        const int organisations = dm.t_mandant->recordCount();
+        dm.t_stamm->first();
+        if (organisations == 0 || dm.t_wahlen->isEmpty() || dm.t_stamm->text(QStringLiteral("p_bez")).isEmpty())
+            host.open(QStringLiteral("TF_Hinweis_Erstinstallation"));
+
+        if (organisations > 0) {
+            dm.t_wahlart->setFilter(Filter::eq(QStringLiteral("MD_NR"), dm.t_mandant->text(QStringLiteral("MD_NR"))));
+            if (dm.t_wahlart->locate(QStringLiteral("wa_kennz"), QStringLiteral("X"))) {
+                dm.setStatusLine2(dm.organisationLine(QStringLiteral("auswahl")));
+                dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));
+                dm.refreshAreaMenu();
+            } else {
+                dm.setStatusLine2(dm.t_mandant->text(QStringLiteral("auswahl")) + DmLt::noElectionTypeText());
+            }
+        }
+    });
+}
+
+} // namespace tv

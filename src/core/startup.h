@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace tv {
+
+class DmLt;
+class Prompter;
+class WindowHost;
+
+// Where the program looks for tv.ini and, without one, for its data.
+struct StartupPaths {
+    QString programDir;  // with trailing separator
+    QString defaultRoot; // with trailing separator: the program directory when it holds an
+                         // installation, else the per-user data directory
+};
+
+// The program directory when it holds an installation ("DATEN" with a Master store) or a
+// tv.ini; otherwise the per-user data directory, where an installation is created from
+// the delivered defaults when it has none.
+StartupPaths resolveStartupPaths(const QString& programDir, const QString& userDataDir);
+
+// Creates the data module's state: reads tv.ini, registers and opens both stores,
+// activates the marked module, organisation and election type, fills the context values
+// and the context lines, and opens the first-installation assistant when the basic
+// master data are missing. Store errors stop it (reported through the prompter); the
+// main window opens all the same.
+void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, WindowHost& host);
+
+// Activates the election module marked in the filtered wahlen.db (called by start-up).
+void activateModule(DmLt& dm);
+
+// Sets the module context values from the current wahlen.db row (or clears them).
+void setModuleContext(DmLt& dm, bool fromCurrentRow);
+
+} // namespace tv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace tv {
+
+// A row filter built from values, never from pasted text: comparisons of a field with a
+// value, joined by AND and OR. It compiles to SQL with bound values; text() gives the
+// readable form (MD_NR = '3' AND WAHLBEREICH = 'J') for messages and tests.
+class Filter {
+public:
+    Filter() = default;
+
+    static Filter eq(const QString& field, const QString& value);
+    static Filter ne(const QString& field, const QString& value);
+
+    Filter operator&&(const Filter& other) const;
+    Filter operator||(const Filter& other) const;
+
+    bool isEmpty() const { return !m_node; }
+    QString text() const;
+
+    // Appends the bound values to binds. column maps a field name to its quoted SQL
+    // identifier and throws StoreError for an unknown field.
+    QString toSql(const std::function<QString(const QString&)>& column, QVariantList& binds) const;
+
+    bool operator==(const Filter& other) const { return text() == other.text(); }
+
+    struct Node;
+
+private:
+    explicit Filter(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+    static Filter combine(char op, const Filter& a, const Filter& b);
+
+    std::shared_ptr<const Node> m_node;
+};
+
+} // namespace tv

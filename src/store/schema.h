@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tv {
+
+enum class FieldKind { Text, AutoInc, Picture };
+
+struct FieldDef {
+    QString name;
+    FieldKind kind = FieldKind::Text;
+    int width = 0; // 0: not fixed
+};
+
+// A named order of a table: ind_auswahl, str_bez, or the primary order.
+struct IndexDef {
+    QString name;
+    QStringList fields;
+    bool caseInsensitive = false; // sorted and matched by the German collation
+};
+
+struct TableDef {
+    QString fileName; // "mandant.db", as the tables are known throughout the program
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;   // named orders a handle can switch to
+    QList<QStringList> lookups; // plain SQL indexes that speed up the usual filters
+
+    // Builds a definition from "name:width" items separated by ';' where the width may be
+    // "auto" (auto-increment key) or "pic" (picture); no width means not fixed.
+    static TableDef parse(const QString& fileName, const QString& fields);
+    const FieldDef* field(const QString& name) const;
+};
+
+// SQL table name of a table file: the stem in lower case ("Bundesland.DB" -> "bundesland").
+QString sqlTableName(const QString& fileName);
+
+namespace schema {
+QList<TableDef> masterTables();
+QList<TableDef> electionTables(); // the five working tables of an election module
+TableDef mitglieder();
+TableDef byFileName(const QString& fileName); // any of the above; empty def when unknown
+} // namespace schema
+
+} // namespace tv

@@ -1,0 +1,298 @@
+#include "store/store.h"
+
+#include "store/collation.h"
+#include "store/error.h"
+#include "store/table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace tv {
+
+namespace {
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+} // namespace
+
+// ---------------------------------------------------------------- Statement
+
+Statement::~Statement() {
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+}
+
+Statement& Statement::bind(int index, const QVariant& value) {
+    int rc;
+    if (value.isNull() && value.typeId() != QMetaType::QString) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        QByteArray b = value.toByteArray();
+        rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+    } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+        rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+    } else {
+        QByteArray u = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(m_stmt, index, u.constData(), u.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    if (rc != SQLITE_OK)
+        throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(lastError(m_db)));
+    return *this;
+}
+
+Statement& Statement::bindAll(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+    return *this;
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    QString msg = lastError(m_db);
+    sqlite3_reset(m_stmt);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw StoreError(QStringLiteral("Die Tabelle ist gesperrt: %1").arg(msg));
+    throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(msg));
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::text(int column) const {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+QByteArray Statement::blob(int column) const {
+    auto p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return p ? QByteArray(p, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+}
+
+qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+bool Statement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+QString Statement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+// ---------------------------------------------------------------- Store
+
+Store::Store(QString name, QObject* parent) : QObject(parent), m_name(std::move(name)) {
+    m_connection = m_name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+Store::~Store() {
+    deactivate();
+    for (Table* t : std::as_const(m_tables))
+        t->detachFromStore();
+}
+
+QString Store::databaseFile() const { return QDir(m_path).filePath(QString::fromLatin1(kFileName)); }
+
+void Store::setPath(const QString& dir) {
+    deactivate();
+    m_path = dir;
+}
+
+void Store::activate() {
+    if (m_db)
+        return;
+    const QString file = databaseFile();
+    if (m_path.isEmpty() || !QFileInfo::exists(file))
+        throw StoreError(QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\r"
+                                        "Verzeichnis: %2")
+                             .arg(m_name, QDir::toNativeSeparators(m_path)));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!db.open()) {
+        QString msg = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw StoreError(QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden: %2")
+                             .arg(QDir::toNativeSeparators(file), msg));
+    }
+    QVariant v = db.driver()->handle();
+    m_db = *static_cast<sqlite3* const*>(v.constData());
+    registerGermanCollation(m_db);
+    sqlite3_update_hook(
+        m_db,
+        [](void* self, int, const char*, const char* table, sqlite3_int64) {
+            static_cast<Store*>(self)->touch(QString::fromUtf8(table));
+        },
+        this);
+    exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    touchAll();
+}
+
+void Store::deactivate() {
+    if (!m_db)
+        return;
+    for (Table* t : std::as_const(m_tables))
+        t->close();
+    for (sqlite3_stmt* s : std::as_const(m_cache))
+        sqlite3_finalize(s);
+    m_cache.clear();
+    sqlite3_update_hook(m_db, nullptr, nullptr);
+    m_db = nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_transactionDepth = 0;
+    emit deactivated();
+}
+
+void Store::createAt(const QString& dir) {
+    if (!QDir().mkpath(dir))
+        throw StoreError(QStringLiteral("Das Verzeichnis „%1“ kann nicht angelegt werden.")
+                             .arg(QDir::toNativeSeparators(dir)));
+    const QString file = QDir(dir).filePath(QString::fromLatin1(kFileName));
+    if (QFileInfo::exists(file))
+        return;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw StoreError(QStringLiteral("Die Datenbank „%1“ kann nicht angelegt werden.")
+                             .arg(QDir::toNativeSeparators(file)));
+}
+
+sqlite3* Store::handle() {
+    if (!m_db)
+        throw StoreError(QStringLiteral("Die Datenbank „%1“ ist nicht geöffnet.").arg(m_name));
+    return m_db;
+}
+
+void Store::throwError(const QString& what) {
+    throw StoreError(QStringLiteral("%1: %2").arg(what, lastError(m_db)));
+}
+
+Statement Store::prepare(const QString& sql) {
+    sqlite3* db = handle();
+    sqlite3_stmt* stmt = m_cache.value(sql);
+    if (!stmt) {
+        QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK)
+            throwError(QStringLiteral("Datenbankfehler"));
+        m_cache.insert(sql, stmt);
+    }
+    return Statement(db, stmt);
+}
+
+int Store::exec(const QString& sql, const QVariantList& binds) {
+    Statement st = prepare(sql);
+    st.bindAll(binds);
+    st.run();
+    touchAll();
+    return sqlite3_changes(m_db);
+}
+
+bool Store::tableExists(const QString& fileName) {
+    Statement st = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
+    st.bind(1, sqlTableName(fileName));
+    return st.step();
+}
+
+void Store::createTable(const TableDef& def) {
+    const QString name = sqlTableName(def.fileName);
+    QStringList cols;
+    bool hasKey = false;
+    for (const FieldDef& f : def.fields) {
+        switch (f.kind) {
+        case FieldKind::AutoInc:
+            cols << quoteIdent(f.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            hasKey = true;
+            break;
+        case FieldKind::Picture:
+            cols << quoteIdent(f.name) + QStringLiteral(" BLOB");
+            break;
+        case FieldKind::Text:
+            cols << quoteIdent(f.name) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+            break;
+        }
+    }
+    // Tables without a key of their own get a hidden one, so remembered rows are never
+    // confused with rows appended later.
+    if (!hasKey)
+        cols.prepend(QStringLiteral("tv_rowid INTEGER PRIMARY KEY AUTOINCREMENT"));
+    Transaction tx(*this);
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(name), cols.join(QLatin1String(", "))));
+    for (const IndexDef& idx : def.indexes) {
+        QStringList f;
+        for (const QString& field : idx.fields)
+            f << quoteIdent(field) + (idx.caseInsensitive ? QStringLiteral(" COLLATE ") + kGermanCollation : QString());
+        exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                 .arg(quoteIdent(name + QLatin1Char('_') + idx.name), quoteIdent(name), f.join(QLatin1String(", "))));
+    }
+    int n = 0;
+    for (const QStringList& fields : def.lookups) {
+        QStringList f;
+        for (const QString& field : fields)
+            f << quoteIdent(field);
+        exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                 .arg(quoteIdent(name + QStringLiteral("_lookup") + QString::number(++n)), quoteIdent(name),
+                      f.join(QLatin1String(", "))));
+    }
+    tx.commit();
+    touch(name);
+}
+
+void Store::dropTable(const QString& fileName) {
+    const QString name = sqlTableName(fileName);
+    for (Table* t : std::as_const(m_tables))
+        if (t->sqlName() == name)
+            t->close();
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(name)));
+    touch(name);
+}
+
+void Store::registerTable(Table* t) { m_tables << t; }
+void Store::unregisterTable(Table* t) { m_tables.removeAll(t); }
+
+Store::Transaction::Transaction(Store& store) : m_store(store) {
+    if (m_store.m_transactionDepth++ == 0)
+        m_store.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Store::Transaction::~Transaction() {
+    if (m_done)
+        return;
+    if (--m_store.m_transactionDepth == 0 && m_store.m_db) {
+        sqlite3_exec(m_store.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_store.touchAll();
+    }
+}
+
+void Store::Transaction::commit() {
+    m_done = true;
+    if (--m_store.m_transactionDepth == 0)
+        m_store.exec(QStringLiteral("COMMIT"));
+}
+
+} // namespace tv

@@ -1,0 +1,597 @@
+#include "store/table.h"
+
+#include "store/collation.h"
+#include "store/error.h"
+#include "store/schema.h"
+#include "store/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace tv {
+
+namespace {
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QStringList splitFields(const QString& fields) {
+    QStringList out;
+    for (const QString& f : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!f.trimmed().isEmpty())
+            out << f.trimmed();
+    return out;
+}
+
+} // namespace
+
+Table::Table(Store* store, QString fileName, QObject* parent)
+    : QObject(parent), m_store(store), m_fileName(std::move(fileName)),
+      m_sqlName(sqlTableName(m_fileName)) {
+    m_store->registerTable(this);
+}
+
+Table::~Table() {
+    if (m_store)
+        m_store->unregisterTable(this);
+}
+
+void Table::detachFromStore() {
+    m_state = State::Inactive;
+    m_store = nullptr;
+}
+
+void Table::requireOpen() const {
+    if (m_state == State::Inactive)
+        throw StoreError(QStringLiteral("Die Tabelle „%1“ ist nicht geöffnet.").arg(m_fileName));
+}
+
+void Table::open() {
+    if (isOpen())
+        return;
+    if (!m_store)
+        throw StoreError(QStringLiteral("Die Tabelle „%1“ hat keine Datenbank.").arg(m_fileName));
+    m_store->activate();
+    if (!m_store->tableExists(m_fileName))
+        throw StoreError(QStringLiteral("Die Tabelle „%1“ wurde nicht gefunden.\rVerzeichnis: %2")
+                             .arg(m_fileName, QDir::toNativeSeparators(m_store->path())));
+    m_columns.clear();
+    m_columnIndex.clear();
+    m_isBlob.clear();
+    m_widths.clear();
+    m_keyColumn = -1;
+    m_hiddenKey = false;
+    Statement st = m_store->prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+    st.bind(1, m_sqlName);
+    const TableDef def = schema::byFileName(m_fileName);
+    while (st.step()) {
+        const QString name = st.text(0);
+        m_columnIndex.insert(name.toLower(), int(m_columns.size()));
+        m_columns << name;
+        m_isBlob << (st.text(1).compare(QLatin1String("BLOB"), Qt::CaseInsensitive) == 0);
+        const FieldDef* f = def.field(name);
+        m_widths << (f ? f->width : 0);
+        if (st.integer(2) == 1) {
+            m_keyColumn = int(m_columns.size()) - 1;
+            m_hiddenKey = name == QLatin1String("tv_rowid");
+        }
+    }
+    m_state = State::Browse;
+    m_modified = false;
+    m_rowKey = -1;
+    if (!m_indexName.isEmpty())
+        setIndexName(m_indexName);
+    reloadKeys(-1);
+    setPos(m_keys.isEmpty() ? -1 : 0);
+    emit viewChanged();
+    emit stateChanged();
+}
+
+void Table::close() {
+    if (m_state == State::Inactive)
+        return;
+    m_state = State::Inactive;
+    m_keys.clear();
+    m_pos = -1;
+    m_eof = m_bof = true;
+    m_rowKey = -1;
+    m_buffer.clear();
+    m_modified = false;
+    emit viewChanged();
+    emit stateChanged();
+}
+
+// ---------------------------------------------------------------- columns
+
+int Table::columnIndex(const QString& field) const {
+    int i = m_columnIndex.value(field.toLower(), -1);
+    if (i < 0 || (m_hiddenKey && i == m_keyColumn))
+        throw StoreError(QStringLiteral("Das Feld „%1“ gibt es in der Tabelle „%2“ nicht.")
+                             .arg(field, m_fileName));
+    return i;
+}
+
+QString Table::column(const QString& field) const { return quoteIdent(m_columns[columnIndex(field)]); }
+
+QStringList Table::fieldNames() const {
+    QStringList names = m_columns;
+    if (m_hiddenKey)
+        names.removeAt(m_keyColumn);
+    return names;
+}
+
+bool Table::hasField(const QString& field) const {
+    int i = m_columnIndex.value(field.toLower(), -1);
+    return i >= 0 && !(m_hiddenKey && i == m_keyColumn);
+}
+
+int Table::fieldWidth(const QString& field) const { return m_widths[columnIndex(field)]; }
+bool Table::isPictureField(const QString& field) const { return m_isBlob[columnIndex(field)]; }
+
+// ---------------------------------------------------------------- view
+
+void Table::setIndexName(const QString& name) {
+    finishEntry();
+    m_indexName = name;
+    m_order.clear();
+    if (!name.isEmpty()) {
+        const TableDef def = schema::byFileName(m_fileName);
+        bool found = false;
+        for (const IndexDef& idx : def.indexes) {
+            if (idx.name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            QStringList parts;
+            for (const QString& f : idx.fields)
+                parts << quoteIdent(f) + (idx.caseInsensitive ? QStringLiteral(" COLLATE ") + kGermanCollation : QString());
+            m_order = parts.join(QLatin1String(", "));
+            found = true;
+        }
+        if (!found)
+            throw StoreError(QStringLiteral("Der Index „%1“ gibt es für die Tabelle „%2“ nicht.")
+                                 .arg(name, m_fileName));
+    }
+    if (isOpen()) {
+        reloadKeys(key());
+        emit viewChanged();
+    }
+}
+
+void Table::setIndexFieldNames(const QString& fields) {
+    finishEntry();
+    m_indexName.clear();
+    QStringList parts;
+    for (const QString& f : splitFields(fields))
+        parts << (isOpen() ? column(f) : quoteIdent(f));
+    m_order = parts.join(QLatin1String(", "));
+    if (isOpen()) {
+        reloadKeys(key());
+        emit viewChanged();
+    }
+}
+
+QString Table::viewOrder() const {
+    return (m_order.isEmpty() ? QString() : m_order + QLatin1String(", ")) + QStringLiteral("rowid");
+}
+
+QString Table::viewCondition(QVariantList& binds) {
+    QStringList parts;
+    auto col = [this](const QString& f) { return column(f); };
+    if (isFiltered())
+        parts << m_filter.toSql(col, binds);
+    if (m_master) {
+        for (int i = 0; i < m_detailFields.size(); ++i) {
+            parts << column(m_detailFields[i]) + QStringLiteral(" = ?");
+            binds << (m_master->isOpen() ? m_master->text(m_masterFields.value(i)) : QString());
+        }
+    }
+    return parts.isEmpty() ? QStringLiteral("1") : parts.join(QLatin1String(" AND "));
+}
+
+void Table::reloadKeys(qint64 keepKey) {
+    QVariantList binds;
+    const QString where = viewCondition(binds);
+    Statement st = m_store->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+                                        .arg(quoteIdent(m_sqlName), where, viewOrder()));
+    st.bindAll(binds);
+    m_keys.clear();
+    while (st.step())
+        m_keys.append(st.integer(0));
+    m_generation = m_store->generation(m_sqlName);
+    int pos = keepKey >= 0 ? int(m_keys.indexOf(keepKey)) : -1;
+    if (pos < 0)
+        pos = m_keys.isEmpty() ? -1 : qBound(0, m_pos, int(m_keys.size()) - 1);
+    m_pos = pos;
+    m_eof = m_bof = m_keys.isEmpty();
+    m_rowKey = -1;
+}
+
+void Table::ensureFresh() {
+    requireOpen();
+    if (m_store->generation(m_sqlName) != m_generation) {
+        const qint64 keep = m_pos >= 0 ? m_keys[m_pos] : -1;
+        const bool wasEof = m_eof;
+        reloadKeys(keep);
+        if (wasEof && m_pos == int(m_keys.size()) - 1)
+            m_eof = true;
+    }
+}
+
+void Table::setFilter(const Filter& filter) {
+    requireOpen();
+    finishEntry();
+    m_filter = filter;
+    m_filtered = true;
+    reloadKeys(-1);
+    emit viewChanged();
+    first();
+}
+
+void Table::setFiltered(bool on) {
+    requireOpen();
+    finishEntry();
+    m_filtered = on;
+    reloadKeys(-1);
+    emit viewChanged();
+    first();
+}
+
+void Table::setMasterLink(Table* master, const QString& masterFields, const QString& detailFields) {
+    clearMasterLink();
+    m_master = master;
+    m_masterFields = splitFields(masterFields);
+    m_detailFields = splitFields(detailFields.isEmpty() ? masterFields : detailFields);
+    connect(master, &Table::currentChanged, this, &Table::onMasterChanged);
+    if (isOpen())
+        onMasterChanged();
+}
+
+void Table::clearMasterLink() {
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = nullptr;
+    m_masterFields.clear();
+    m_detailFields.clear();
+}
+
+void Table::onMasterChanged() {
+    if (!isOpen() || isEditing())
+        return;
+    reloadKeys(-1);
+    emit viewChanged();
+    first();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Table::setPos(int pos) {
+    m_pos = pos;
+    m_eof = m_bof = m_keys.isEmpty();
+    m_rowKey = -1;
+    emit currentChanged();
+}
+
+void Table::first() {
+    ensureFresh();
+    finishEntry();
+    setPos(m_keys.isEmpty() ? -1 : 0);
+}
+
+void Table::last() {
+    ensureFresh();
+    finishEntry();
+    setPos(int(m_keys.size()) - 1);
+}
+
+void Table::next() {
+    ensureFresh();
+    finishEntry();
+    if (m_pos + 1 < m_keys.size()) {
+        setPos(m_pos + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Table::prior() {
+    ensureFresh();
+    finishEntry();
+    if (m_pos > 0) {
+        setPos(m_pos - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+bool Table::eof() {
+    ensureFresh();
+    return m_eof;
+}
+
+bool Table::bof() {
+    ensureFresh();
+    return m_bof;
+}
+
+int Table::recordCount() {
+    ensureFresh();
+    return int(m_keys.size());
+}
+
+int Table::recNo() {
+    ensureFresh();
+    return m_pos + 1;
+}
+
+void Table::setRecNo(int recNo) {
+    ensureFresh();
+    finishEntry();
+    if (recNo >= 1 && recNo <= m_keys.size())
+        setPos(recNo - 1);
+}
+
+qint64 Table::key() {
+    if (!isOpen())
+        return -1;
+    ensureFresh();
+    return m_pos >= 0 ? m_keys[m_pos] : -1;
+}
+
+bool Table::gotoKey(qint64 key) {
+    ensureFresh();
+    int pos = int(m_keys.indexOf(key));
+    if (pos < 0)
+        return false;
+    finishEntry();
+    setPos(pos);
+    return true;
+}
+
+bool Table::locate(const QString& fields, const QStringList& values, LocateOptions options) {
+    ensureFresh();
+    finishEntry();
+    const QStringList names = splitFields(fields);
+    QVariantList binds;
+    QString where = viewCondition(binds);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString col = column(names[i]);
+        const QString value = values.value(i);
+        if (options.partialKey && options.caseInsensitive)
+            where += QStringLiteral(" AND tv_prefix(%1, ?)").arg(col);
+        else if (options.partialKey)
+            where += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(col), binds << value;
+        else if (options.caseInsensitive)
+            where += QStringLiteral(" AND %1 = ? COLLATE %2").arg(col, QLatin1String(kGermanCollation));
+        else
+            where += QStringLiteral(" AND %1 = ?").arg(col);
+        binds << value;
+    }
+    Statement st = m_store->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+                                        .arg(quoteIdent(m_sqlName), where, viewOrder()));
+    st.bindAll(binds);
+    if (!st.step())
+        return false;
+    const qint64 found = st.integer(0);
+    int pos = int(m_keys.indexOf(found));
+    if (pos < 0)
+        return false;
+    setPos(pos);
+    return true;
+}
+
+// ---------------------------------------------------------------- fields
+
+void Table::loadRow() {
+    const qint64 k = m_pos >= 0 ? m_keys[m_pos] : -1;
+    if (k == m_rowKey && m_rowGeneration == m_store->generation(m_sqlName))
+        return;
+    m_row = QVector<QVariant>(m_columns.size());
+    m_rowKey = k;
+    m_rowGeneration = m_store->generation(m_sqlName);
+    if (k < 0)
+        return;
+    Statement st = m_store->prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(m_sqlName)));
+    st.bind(1, k);
+    if (!st.step())
+        return;
+    for (int c = 0; c < m_columns.size() && c < st.columnCount(); ++c)
+        m_row[c] = m_isBlob[c] ? QVariant(st.blob(c)) : QVariant(st.text(c));
+}
+
+QVariant Table::value(int column) {
+    if (isEditing())
+        return m_buffer[column];
+    ensureFresh();
+    loadRow();
+    return m_row[column];
+}
+
+QString Table::text(const QString& field) {
+    requireOpen();
+    const int c = columnIndex(field);
+    return m_isBlob[c] ? QString() : value(c).toString();
+}
+
+void Table::setText(const QString& field, const QString& value) {
+    requireOpen();
+    const int c = columnIndex(field);
+    if (!isEditing())
+        throw StoreError(QStringLiteral("Die Tabelle „%1“ ist nicht im Bearbeitungsmodus.").arg(m_fileName));
+    if (m_buffer[c].toString() == value && !m_buffer[c].isNull())
+        return;
+    m_buffer[c] = value;
+    m_modified = true;
+    emit currentChanged();
+}
+
+QByteArray Table::picture(const QString& field) {
+    requireOpen();
+    return value(columnIndex(field)).toByteArray();
+}
+
+void Table::setPicture(const QString& field, const QByteArray& bytes) {
+    requireOpen();
+    const int c = columnIndex(field);
+    if (!isEditing())
+        throw StoreError(QStringLiteral("Die Tabelle „%1“ ist nicht im Bearbeitungsmodus.").arg(m_fileName));
+    m_buffer[c] = bytes;
+    m_modified = true;
+    emit currentChanged();
+}
+
+void Table::loadPictureFromFile(const QString& field, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Die Grafikdatei „%1“ kann nicht gelesen werden.")
+                             .arg(QDir::toNativeSeparators(path)));
+    const QByteArray bytes = f.readAll();
+    if (QImage::fromData(bytes).isNull())
+        throw StoreError(QStringLiteral("Die Datei „%1“ ist keine lesbare Grafik.")
+                             .arg(QDir::toNativeSeparators(path)));
+    setPicture(field, bytes);
+}
+
+// ---------------------------------------------------------------- editing
+
+void Table::setState(State s) {
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void Table::append() {
+    ensureFresh();
+    finishEntry();
+    m_keyBeforeInsert = key();
+    m_buffer = QVector<QVariant>(m_columns.size());
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_buffer[c] = (m_isBlob[c] || c == m_keyColumn) ? QVariant() : QVariant(QString(""));
+    m_modified = false;
+    setState(State::Insert);
+}
+
+void Table::edit() {
+    ensureFresh();
+    if (isEditing())
+        return;
+    if (m_pos < 0)
+        throw StoreError(QStringLiteral("Keine Datensätze vorhanden!"));
+    loadRow();
+    m_buffer = m_row;
+    m_modified = false;
+    setState(State::Edit);
+}
+
+void Table::post() {
+    requireOpen();
+    if (!isEditing())
+        return;
+    qint64 k;
+    if (m_state == State::Insert) {
+        QStringList cols, marks;
+        QVariantList binds;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (c == m_keyColumn && m_buffer[c].toString().isEmpty())
+                continue;
+            cols << quoteIdent(m_columns[c]);
+            marks << QStringLiteral("?");
+            binds << m_buffer[c];
+        }
+        Statement st = m_store->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(quoteIdent(m_sqlName), cols.join(QLatin1Char(',')),
+                                                 marks.join(QLatin1Char(','))));
+        st.bindAll(binds);
+        st.run();
+        Statement last = m_store->prepare(QStringLiteral("SELECT last_insert_rowid()"));
+        last.step();
+        k = last.integer(0);
+    } else {
+        k = m_keys[m_pos];
+        if (m_modified) {
+            QStringList sets;
+            QVariantList binds;
+            for (int c = 0; c < m_columns.size(); ++c) {
+                if (c == m_keyColumn)
+                    continue;
+                sets << quoteIdent(m_columns[c]) + QStringLiteral("=?");
+                binds << m_buffer[c];
+            }
+            binds << k;
+            Statement st = m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                                .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(','))));
+            st.bindAll(binds);
+            st.run();
+        }
+    }
+    m_buffer.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    reloadKeys(k);
+    emit viewChanged();
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void Table::cancel() {
+    requireOpen();
+    if (!isEditing())
+        return;
+    const bool wasInsert = m_state == State::Insert;
+    m_buffer.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    if (wasInsert)
+        reloadKeys(m_keyBeforeInsert);
+    m_rowKey = -1;
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void Table::finishEntry() {
+    if (!isEditing())
+        return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Table::remove() {
+    ensureFresh();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_pos < 0)
+        throw StoreError(QStringLiteral("Keine Datensätze vorhanden!"));
+    m_buffer.clear();
+    m_modified = false;
+    m_state = State::Browse;
+    const qint64 k = m_keys[m_pos];
+    Statement st = m_store->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_sqlName)));
+    st.bind(1, k);
+    st.run();
+    const int pos = m_pos;
+    reloadKeys(-1);
+    m_pos = m_keys.isEmpty() ? -1 : qMin(pos, int(m_keys.size()) - 1);
+    m_eof = m_bof = m_keys.isEmpty();
+    emit viewChanged();
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void Table::refresh() {
+    requireOpen();
+    if (isEditing())
+        return;
+    reloadKeys(key());
+    emit viewChanged();
+    emit currentChanged();
+}
+
+} // namespace tv

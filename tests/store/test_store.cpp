@@ -1,0 +1,318 @@
+#include "store/collation.h"
+#include "store/error.h"
+#include "store/filter.h"
+#include "store/query.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "store/table.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tv;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Store::createAt(dir.path());
+        store.setPath(dir.path());
+        store.activate();
+        for (const TableDef& d : schema::masterTables())
+            store.createTable(d);
+        for (const TableDef& d : schema::electionTables())
+            store.createTable(d);
+    }
+
+    void addMember(Table& t, const QString& name, const QString& ort = {}) {
+        t.append();
+        t.setText("mtgl_auswahl", name);
+        t.setText("mtgl_ort", ort);
+        t.post();
+    }
+
+    QStringList column(Table& t, const QString& field) {
+        QStringList out;
+        for (t.first(); !t.eof(); t.next())
+            out << t.text(field);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    Store store{"tvw_test"};
+};
+
+TEST(Collation, FoldsUmlautsSharpSAndCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"Özdemir", "ozdemir", 0}, {"Äpfel", "apfel", 0}, {"Straße", "STRASSE", 0},
+        {"Müller", "Mueller", 1},  {"Ärger", "Azur", -1},  {"zebra", "Zander", 1},
+    };
+    for (const Case& c : cases) {
+        int r = germanCompare(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+    EXPECT_TRUE(germanStartsWith(QStringLiteral("Özdemir, Ali"), QStringLiteral("öz")));
+    EXPECT_TRUE(germanStartsWith(QStringLiteral("Weißer"), QStringLiteral("weiss")));
+    EXPECT_FALSE(germanStartsWith(QStringLiteral("Oz"), QStringLiteral("ozd")));
+}
+
+TEST(FilterText, ReadableFormQuotesValues) {
+    Filter f = Filter::eq("MD_NR", "3") && (Filter::eq("WAHLBEREICH", "J") || Filter::ne("x", "O'Brien"));
+    EXPECT_EQ(f.text(), QStringLiteral("MD_NR = '3' AND (WAHLBEREICH = 'J' OR x <> 'O''Brien')"));
+    EXPECT_TRUE(Filter().isEmpty());
+}
+
+TEST_F(StoreTest, FilterWithAwkwardValuesFindsExactlyThoseRows) {
+    Table t(&store, "bew.db");
+    t.open();
+    const QStringList names = {"O'Brien", "a;b", "say \"hi\"", "back\\slash", "plain", "' OR '1'='1"};
+    for (const QString& n : names) {
+        t.append();
+        t.setText("bew_nachname", n);
+        t.setText("wa_nr", "1");
+        t.post();
+    }
+    for (const QString& n : names) {
+        t.setFilter(Filter::eq("BEW_NACHNAME", n));
+        EXPECT_EQ(t.recordCount(), 1) << n.toStdString();
+        EXPECT_EQ(t.text("bew_nachname"), n);
+        t.setFiltered(false);
+        EXPECT_TRUE(t.locate("bew_nachname", n));
+        EXPECT_EQ(t.text("bew_nachname"), n);
+        Query q(&store, "SELECT bew_nachname FROM bew WHERE bew_nachname = ?", {n});
+        q.open();
+        EXPECT_EQ(q.recordCount(), 1);
+    }
+}
+
+TEST_F(StoreTest, FilterMakesFirstPassingRowCurrentAndFinishesEntry) {
+    Table t(&store, "wahlbereich.db");
+    t.open();
+    for (auto [wa, nr] : {std::pair{"1", "10"}, {"2", "20"}, {"1", "11"}, {"2", "21"}}) {
+        t.append();
+        t.setText("wahlart_nr", wa);
+        t.setText("wahlber_nr", nr);
+        t.post();
+    }
+    t.setFilter(Filter::eq("wahlart_nr", "2"));
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_EQ(t.text("wahlber_nr"), "20");
+    t.next();
+    EXPECT_EQ(t.recNo(), 2);
+
+    // a modified entry is posted by setting the filter again, even to the same filter
+    t.edit();
+    t.setText("wahlber_bez", "Nord");
+    t.setFilter(Filter::eq("wahlart_nr", "2"));
+    EXPECT_EQ(t.state(), Table::State::Browse);
+    EXPECT_EQ(t.text("wahlber_nr"), "20");
+    EXPECT_TRUE(t.locate("wahlber_bez", "Nord"));
+    EXPECT_EQ(t.text("wahlber_nr"), "21");
+
+    // an unmodified insert is cancelled
+    t.append();
+    t.setFiltered(false);
+    EXPECT_EQ(t.recordCount(), 4);
+
+    // OR of an empty value
+    t.setFilter(Filter::eq("wahlart_nr", "1") || Filter::eq("wahlart_nr", ""));
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(StoreTest, LocateModesAndCursorStaysWhenNotFound) {
+    Table t(&store, "mitglieder.db");
+    t.open();
+    t.setIndexName("ind_auswahl");
+    for (const char* n : {"Zander, Bernd", "özdemir, Ali", "Müller, Hans", "Mueller, Jan", "ober, Eva",
+                          "Weiß, Tom", "Abel, Kai"})
+        addMember(t, QString::fromUtf8(n));
+    EXPECT_EQ(column(t, "mtgl_auswahl"),
+              (QStringList{"Abel, Kai", "Mueller, Jan", "Müller, Hans", "ober, Eva", "özdemir, Ali",
+                           "Weiß, Tom", "Zander, Bernd"}));
+
+    LocateOptions prefixCi{true, true};
+    struct Case {
+        const char* value;
+        LocateOptions options;
+        const char* expected; // nullptr: not found
+    } cases[] = {
+        {"öz", prefixCi, "özdemir, Ali"},     {"OZ", prefixCi, "özdemir, Ali"},
+        {"mü", prefixCi, "Mueller, Jan"},     {"weiss", prefixCi, "Weiß, Tom"},
+        {"Zander, Bernd", {}, "Zander, Bernd"}, {"zander, bernd", {}, nullptr},
+        {"zander, bernd", {true, false}, "Zander, Bernd"}, {"Zan", {false, true}, "Zander, Bernd"},
+        {"zan", {false, true}, nullptr},       {"xyz", prefixCi, nullptr},
+    };
+    for (const Case& c : cases) {
+        t.first();
+        t.next(); // somewhere not first
+        const QString before = t.text("mtgl_auswahl");
+        bool found = t.locate("mtgl_auswahl", QString::fromUtf8(c.value), c.options);
+        EXPECT_EQ(found, c.expected != nullptr) << c.value;
+        EXPECT_EQ(t.text("mtgl_auswahl"), c.expected ? QString::fromUtf8(c.expected) : before) << c.value;
+    }
+}
+
+TEST_F(StoreTest, LocateSeveralFields) {
+    Table t(&store, "bew.db");
+    t.open();
+    for (auto [wa, wk, name] : {std::tuple{"1", "1", "A"}, {"2", "1", "B"}, {"2", "2", "C"}}) {
+        t.append();
+        t.setText("wa_nr", wa);
+        t.setText("wk_nr", wk);
+        t.setText("bew_nachname", name);
+        t.post();
+    }
+    EXPECT_TRUE(t.locate("wa_nr; wk_nr", {"2", "2"}));
+    EXPECT_EQ(t.text("bew_nachname"), "C");
+}
+
+TEST_F(StoreTest, RecordNumbersWithinFilterAndKeysNeverReused) {
+    Table t(&store, "mandant.db");
+    t.open();
+    for (int i = 0; i < 3; ++i) {
+        t.append();
+        t.setText("beh_bez_01", QString::number(i));
+        t.post();
+    }
+    t.last();
+    const qint64 lastKey = t.key();
+    t.remove();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(t.recNo(), 2); // stays on the row before the deleted last one
+    t.append();
+    t.post();
+    EXPECT_GT(t.key(), lastKey);
+    EXPECT_EQ(t.text("md_nr"), QString::number(t.key()));
+
+    // tables without a key field get hidden keys that are never reused either
+    Table u(&store, "user.db");
+    u.open();
+    u.append();
+    u.setText("user_name", "a");
+    u.post();
+    const qint64 k = u.key();
+    u.remove();
+    u.append();
+    u.setText("user_name", "b");
+    u.post();
+    EXPECT_GT(u.key(), k);
+    EXPECT_FALSE(u.fieldNames().contains("tv_rowid"));
+}
+
+TEST_F(StoreTest, PostIsVisibleThroughAnotherHandleAtOnce) {
+    Table a(&store, "user.db"), b(&store, "user.db");
+    a.open();
+    b.open();
+    EXPECT_EQ(b.recordCount(), 0);
+    a.append();
+    a.setText("USER_NAME", "Erika");
+    a.post();
+    EXPECT_EQ(b.recordCount(), 1);
+    EXPECT_EQ(b.text("user_name"), "Erika");
+    a.edit();
+    a.setText("user_name", "Erika M.");
+    a.post();
+    EXPECT_EQ(b.text("user_name"), "Erika M.");
+
+    // and on disk: a second store on the same directory sees it
+    Store other("tvw_other");
+    other.setPath(dir.path());
+    Table c(&other, "user.db");
+    c.open();
+    EXPECT_EQ(c.text("user_name"), "Erika M.");
+}
+
+TEST_F(StoreTest, CancelAndDeleteLastRow) {
+    Table t(&store, "user.db");
+    t.open();
+    t.append();
+    t.setText("user_name", "x");
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_TRUE(t.eof());
+    t.append();
+    t.setText("user_name", "x");
+    t.post();
+    t.remove();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.text("user_name"), "");
+}
+
+TEST_F(StoreTest, MasterLinkShowsRowsOfCurrentMaster) {
+    Table areas(&store, "wahlbereich.db"), cands(&store, "bew.db");
+    areas.open();
+    cands.open();
+    for (auto [wa, nr] : {std::pair{"1", "1"}, {"1", "2"}}) {
+        areas.append();
+        areas.setText("wahlart_nr", wa);
+        areas.setText("wahlber_nr", nr);
+        areas.post();
+    }
+    for (auto [wa, wk] : {std::pair{"1", "1"}, {"1", "2"}, {"1", "2"}, {"2", "2"}}) {
+        cands.append();
+        cands.setText("wa_nr", wa);
+        cands.setText("wk_nr", wk);
+        cands.post();
+    }
+    cands.setIndexFieldNames("WA_NR;WK_NR");
+    cands.setMasterLink(&areas, "wahlart_nr;wahlber_nr", "wa_nr;wk_nr");
+    areas.first();
+    EXPECT_EQ(cands.recordCount(), 1);
+    areas.next();
+    EXPECT_EQ(cands.recordCount(), 2);
+}
+
+TEST_F(StoreTest, ErrorsAreStoreErrors) {
+    Table missing(&store, "gibtsnicht.db");
+    EXPECT_THROW(missing.open(), StoreError);
+    Table t(&store, "user.db");
+    t.open();
+    EXPECT_THROW(t.setFilter(Filter::eq("nope", "1")), StoreError);
+    EXPECT_THROW(t.setText("user_name", "x"), StoreError); // not in an entry
+    Store nowhere("tvw_nowhere");
+    nowhere.setPath(dir.filePath("fehlt"));
+    Table u(&nowhere, "user.db");
+    EXPECT_THROW(u.open(), StoreError);
+}
+
+TEST_F(StoreTest, PictureFieldsAndDeactivation) {
+    Table t(&store, "mandant.db");
+    t.open();
+    t.append();
+    t.setPicture("unterschrift_graph", QByteArray("\x00\x01\x02", 3));
+    t.post();
+    EXPECT_EQ(t.picture("unterschrift_graph").size(), 3);
+    t.edit();
+    EXPECT_THROW(t.loadPictureFromFile("unterschrift_graph", dir.filePath("none.bmp")), StoreError);
+    t.cancel();
+    store.deactivate();
+    EXPECT_FALSE(t.isOpen());
+    t.open();
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST_F(StoreTest, RollbackLeavesPreviousData) {
+    Table t(&store, "user.db");
+    t.open();
+    t.append();
+    t.setText("user_name", "alt");
+    t.post();
+    {
+        Store::Transaction tx(store);
+        store.exec("DELETE FROM user");
+        EXPECT_EQ(t.recordCount(), 0);
+    }
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.text("user_name"), "alt");
+}
+
+} // namespace
+
