@@ -50,7 +50,10 @@ QString render(const Filter::Node* n, char parentOp, const Leaf& leaf) {
     if (n->op == '=' || n->op == '!')
         return leaf(n);
     QString joiner = n->op == '&' ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
-    QString s = render(n->left.get(), n->op, leaf) + joiner + render(n->right.get(), n->op, leaf);
+    // left before right: the leaves append their bound values in this order
+    QString s = render(n->left.get(), n->op, leaf);
+    s += joiner;
+    s += render(n->right.get(), n->op, leaf);
     // OR inside AND needs parentheses; everything else reads unambiguously.
     if (parentOp == '&' && n->op == '|')
         return QLatin1Char('(') + s + QLatin1Char(')');

@@ -340,6 +340,11 @@ qint64 Table::key() {
     return m_pos >= 0 ? m_keys[m_pos] : -1;
 }
 
+qint64 Table::keyAt(int pos) {
+    ensureFresh();
+    return pos >= 0 && pos < m_keys.size() ? m_keys[pos] : -1;
+}
+
 bool Table::gotoKey(qint64 key) {
     ensureFresh();
     int pos = int(m_keys.indexOf(key));

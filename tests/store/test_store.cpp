@@ -1,3 +1,4 @@
+#include "../common/qt_gtest.h"
 #include "store/collation.h"
 #include "store/error.h"
 #include "store/filter.h"
@@ -120,6 +121,10 @@ TEST_F(StoreTest, FilterMakesFirstPassingRowCurrentAndFinishesEntry) {
     t.append();
     t.setFiltered(false);
     EXPECT_EQ(t.recordCount(), 4);
+
+    // values are bound in the order the filter names them
+    t.setFilter(Filter::eq("wahlart_nr", "2") && Filter::eq("wahlber_nr", "21"));
+    EXPECT_EQ(t.recordCount(), 1);
 
     // OR of an empty value
     t.setFilter(Filter::eq("wahlart_nr", "1") || Filter::eq("wahlart_nr", ""));

@@ -1,0 +1,129 @@
+#include "app/cli.h"
+
+#include "core/installation.h"
+#include "core/startup.h"
+#include "store/error.h"
+#include "store/registry.h"
+
+#include <QDir>
+
+namespace tv {
+
+namespace {
+
+// Messages go to standard error; questions are answered "Nein", so nothing is done that
+// nobody confirmed.
+class ConsolePrompter : public Prompter {
+public:
+    explicit ConsolePrompter(QTextStream& err) : m_err(err) {}
+    void information(const QString& text) override { say(text); }
+    bool warningYesNo(const QString& text) override { say(text + QStringLiteral(" (Nein)")); return false; }
+    bool confirmYesCancel(const QString& text) override { say(text + QStringLiteral(" (Abbrechen)")); return false; }
+    void error(const QString& text) override {
+        say(QStringLiteral("Fehler: ") + text);
+        ++errors;
+    }
+    int errors = 0;
+
+private:
+    void say(QString text) {
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        m_err << text << Qt::endl;
+    }
+    QTextStream& m_err;
+};
+
+// Windows are not opened by the command-line tool.
+class NoWindows : public WindowHost {
+public:
+    void open(const QString&, QWidget*) override {}
+    bool has(const QString&) const override { return false; }
+};
+
+int info(CliContext& c, const QStringList&) {
+    DmLt& dm = c.dm;
+    auto field = [](Table* t, const char* f) { return t->isOpen() ? t->text(QLatin1String(f)) : QString(); };
+    c.out << "Land: " << field(dm.t_bundesland, "bundesland") << '\n';
+    c.out << "Wahlmodul: " << field(dm.t_wahlen, "wa_bez") << '\n';
+    c.out << "Organisation: " << field(dm.t_mandant, "auswahl") << '\n';
+    c.out << "Wahlart: " << field(dm.t_wahlart, "wahlart_ausw") << '\n';
+    c.out << "Benutzer: " << field(dm.t_user, "user_name") << '\n';
+    c.out << "Statuszeile 1: " << dm.statusLine1() << '\n';
+    c.out << "Statuszeile 2: " << dm.statusLine2() << '\n';
+    const std::pair<const char*, const QString*> values[] = {
+        {"ctx_base_dir", &dm.ctx_base_dir},         {"ctx_wa_nr", &dm.ctx_wa_nr},
+        {"ctx_kz_land", &dm.ctx_kz_land},           {"ctx_wahlbereich", &dm.ctx_wahlbereich},
+        {"ctx_pdf_dir", &dm.ctx_pdf_dir},           {"ctx_report_dir", &dm.ctx_report_dir},
+        {"ctx_std_report_dir", &dm.ctx_std_report_dir}, {"ctx_import_dir", &dm.ctx_import_dir},
+        {"ctx_export_dir", &dm.ctx_export_dir},     {"ctx_party_code", &dm.ctx_party_code},
+        {"ctx_mode", &dm.ctx_mode},
+    };
+    for (const auto& [name, value] : values)
+        c.out << name << ": " << *value << '\n';
+    c.out << "Tabellen:\n";
+    for (const QString& name : dm.tableNames()) {
+        Table* t = dm.tableByName(name);
+        c.out << "  " << t->fileName() << ": "
+              << (t->isOpen() ? QString::number(t->recordCount()) : QStringLiteral("nicht geöffnet")) << '\n';
+    }
+    return 0;
+}
+
+void usage(QTextStream& err) {
+    err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
+    for (const CliCommand& c : cliCommands())
+        err << "  " << c.usage << '\n';
+}
+
+} // namespace
+
+QList<CliCommand> cliCommands() {
+    return {
+        {QStringLiteral("info"), QStringLiteral("info    Land, Wahlmodul, Kontext und Tabellen anzeigen"), info},
+    };
+}
+
+int runCli(const QStringList& arguments) {
+    QTextStream out(stdout), err(stderr);
+    QStringList args = arguments.mid(1);
+    QString root;
+    int i = int(args.indexOf(QStringLiteral("--data-root")));
+    if (i >= 0 && i + 1 < args.size()) {
+        root = args[i + 1];
+        args.remove(i, 2);
+    }
+    if (root.isEmpty() || args.isEmpty()) {
+        usage(err);
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    const QList<CliCommand> commands = cliCommands();
+    auto it = std::find_if(commands.begin(), commands.end(), [&](const CliCommand& c) { return c.name == command; });
+    if (it == commands.end()) {
+        err << "Unbekannter Befehl: " << command << '\n';
+        usage(err);
+        return 2;
+    }
+
+    ConsolePrompter prompter(err);
+    NoWindows host;
+    MemoryRegistry registry; // never re-points the desktop program's stores
+    DmLt dm(registry);
+    dm.ctx_party_code = QStringLiteral("OPK");
+    QString dir = QDir(root).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        err << "Das Verzeichnis " << root << " kann nicht angelegt werden.\n";
+        return 1;
+    }
+    const StartupPaths paths{dir + QLatin1Char('/'), dir + QLatin1Char('/')};
+    createDataModule(dm, paths, prompter, host);
+    if (prompter.errors)
+        return 1;
+    CliContext context{dm, prompter, out, err};
+    int rc = 1;
+    guard(prompter, [&] { rc = it->run(context, args); });
+    out.flush();
+    return prompter.errors ? 1 : rc;
+}
+
+} // namespace tv

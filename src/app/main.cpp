@@ -1,0 +1,39 @@
+#include "app/U_haupt.h"
+#include "app/windows.h"
+#include "core/dm_lt.h"
+#include "core/startup.h"
+#include "ui/help.h"
+#include "ui/message_prompter.h"
+#include "ui/window_host.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QStandardPaths>
+#include <QUrl>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessavon-P"));
+    QApplication::setOrganizationName(QStringLiteral("Tessavon"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessavon-P"));
+
+    tv::MessagePrompter prompter;
+    tv::ModalWindowHost host(prompter);
+    tv::SettingsRegistry registry;
+    tv::DmLt dm(registry);
+    tv::Services services{dm, prompter, host};
+    tv::registerWindows(host.registry(), services);
+    tv::installHelpKey();
+
+    tv::TF_Haupt mainWindow(services);
+    mainWindow.openDocument = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+
+    const tv::StartupPaths paths = tv::resolveStartupPaths(
+        QApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    tv::createDataModule(dm, paths, prompter, host);
+
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,0 +1,21 @@
+#include "app/windows.h"
+
+#include "ui/window_host.h"
+
+namespace tv {
+
+namespace {
+
+template <typename Window>
+void add(WindowRegistry& registry, const char* id, Services s) {
+    registry.add(QString::fromLatin1(id), [s](QWidget* owner) -> QDialog* { return new Window(s, owner); });
+}
+
+} // namespace
+
+void registerWindows(WindowRegistry& registry, Services services) {
+    (void)registry;
+    (void)services;
+}
+
+} // namespace tv

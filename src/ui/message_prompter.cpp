@@ -1,0 +1,46 @@
+#include "ui/message_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tv {
+
+namespace {
+
+QString lines(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+int ask(QMessageBox::Icon icon, const QString& text, const QString& second) {
+    QMessageBox box(icon, QStringLiteral("Tessavon-P"), lines(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* other = box.addButton(second, second == QLatin1String("Nein") ? QMessageBox::NoRole
+                                                                               : QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(other);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void tell(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QStringLiteral("Tessavon-P"), lines(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace
+
+void MessagePrompter::information(const QString& text) { tell(QMessageBox::Information, text); }
+bool MessagePrompter::warningYesNo(const QString& text) { return ask(QMessageBox::Warning, text, QStringLiteral("Nein")); }
+bool MessagePrompter::confirmYesCancel(const QString& text) {
+    return ask(QMessageBox::Question, text, QStringLiteral("Abbrechen"));
+}
+void MessagePrompter::error(const QString& text) { tell(QMessageBox::Critical, text); }
+
+} // namespace tv

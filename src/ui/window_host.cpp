@@ -1,0 +1,26 @@
+#include "ui/window_host.h"
+
+#include "store/error.h"
+
+#include <memory>
+
+namespace tv {
+
+QDialog* WindowRegistry::create(const QString& id, QWidget* owner) const {
+    auto it = m_factories.find(id);
+    if (it == m_factories.end())
+        throw StoreError(QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung (%1).").arg(id));
+    return (*it)(owner);
+}
+
+void ModalWindowHost::open(const QString& id, QWidget* owner) {
+    guard(m_prompter, [&] {
+        std::unique_ptr<QDialog> window(m_registry.create(id, owner));
+        if (!window)
+            return;
+        window->setWindowModality(Qt::ApplicationModal);
+        window->exec();
+    });
+}
+
+} // namespace tv

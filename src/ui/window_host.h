@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/interaction.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+namespace tv {
+
+// Creates the program's windows by id. Each window is a QDialog created on every call with
+// the caller as owner; the registry is filled once by the application.
+class WindowRegistry {
+public:
+    using Factory = std::function<QDialog*(QWidget* owner)>;
+    void add(const QString& id, Factory factory) { m_factories.insert(id, std::move(factory)); }
+    bool has(const QString& id) const { return m_factories.contains(id); }
+    QDialog* create(const QString& id, QWidget* owner) const;
+
+private:
+    QHash<QString, Factory> m_factories;
+};
+
+// Opens windows modally and releases them when they close.
+class ModalWindowHost : public WindowHost {
+public:
+    explicit ModalWindowHost(Prompter& prompter) : m_prompter(prompter) {}
+    WindowRegistry& registry() { return m_registry; }
+    void open(const QString& id, QWidget* owner = nullptr) override;
+    bool has(const QString& id) const override { return m_registry.has(id); }
+
+private:
+    Prompter& m_prompter;
+    WindowRegistry m_registry;
+};
+
+} // namespace tv
