@@ -1,4 +1,4 @@
-#include "script_prompter.h"
+#include "../common/script_prompter.h"
 
 #include "core/dm_lt.h"
 #include "core/installation.h"

@@ -5,7 +5,7 @@
 // to a callback (that is how a test "uses" a modal window) and released; nothing blocks.
 
 #include "core/interaction.h"
-#include "../common/qt_gtest.h"
+#include "qt_gtest.h"
 
 #include <QDialog>
 #include <QStringList>

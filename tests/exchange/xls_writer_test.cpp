@@ -1,0 +1,191 @@
+// The .xls writer: its files read back through FreeXL (the reader), FreeXL's own view of the
+// sheet, the format's limits, and LibreOffice's reading of them when it is installed.
+
+#include "sheet_fixtures.h"
+
+#include "exchange/sheet_reader.h"
+#include "exchange/xls_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <freexl.h>
+#include <gtest/gtest.h>
+
+using namespace tv;
+using test::Rows;
+
+namespace {
+
+// Rows as the reader gives them back: the heading as row 1, empty trailing cells dropped.
+Rows expectedRows(const QStringList& header, const QList<QStringList>& rows) {
+    Rows out;
+    auto add = [&](int number, QStringList cells) {
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        if (!cells.isEmpty())
+            out.emplace_back(number, cells);
+    };
+    add(1, header);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        add(int(i) + 2, rows[i]);
+    return out;
+}
+
+const QStringList kHeader{"WA_NR", "WK_NR", "BEW_NACHNAME", "BEW_VORNAME", "BEW_ORT",
+                          "BEW_GEBDAT", "BEW_PLZ", "BEW_PARTEI"};
+
+QList<QStringList> sampleRows() {
+    return {
+        {"4", "1", "Müller", "Jürgen", "Göttingen", "03.07.1967", "01234", "Partei für Straßen"},
+        {"4", "1", "O'Brien", "", "Hann. Münden", "", "37073", "Ä Ö Ü ä ö ü ß"},
+        {"4", "2", "Özdemir", "Ayşe", "Łódź", "01.01.2000", "00123", "€ – „Zitat“"},
+        {"4", "2", "Semi;colon", "Komma, Punkt.", "Zeile 1\r\nZeile 2", "\"Quote\""},
+        {},
+        {"4", "3", "Nur", "", "", "", "", "", "", "", "letzte Spalte K"},
+    };
+}
+
+class XlsWriterTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(XlsWriterTest, RoundTripThroughFreeXlKeepsEveryCharacter) {
+    XlsWriter::write(path("out.xls"), QStringLiteral("Sheet 1"), kHeader, sampleRows());
+    EXPECT_EQ(detectSheetFormat(path("out.xls")), SheetFormat::Xls);
+    EXPECT_EQ(test::readAll(path("out.xls")), expectedRows(kHeader, sampleRows()));
+}
+
+TEST_F(XlsWriterTest, SheetIsNamedAndHasTheSizeOfItsRows) {
+    XlsWriter::write(path("out.xls"), QStringLiteral("Sheet 1"), kHeader, sampleRows());
+    const void* h = nullptr;
+    ASSERT_EQ(freexl_open(QFile::encodeName(path("out.xls")).constData(), &h), FREEXL_OK);
+    unsigned int count = 0, codepage = 0;
+    EXPECT_EQ(freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count), FREEXL_OK);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(freexl_get_info(h, FREEXL_BIFF_CODEPAGE, &codepage), FREEXL_OK);
+    EXPECT_EQ(codepage, unsigned(FREEXL_BIFF_UTF16LE));
+    const char* name = nullptr;
+    EXPECT_EQ(freexl_get_worksheet_name(h, 0, &name), FREEXL_OK);
+    EXPECT_STREQ(name, "Sheet 1");
+    ASSERT_EQ(freexl_select_active_worksheet(h, 0), FREEXL_OK);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    EXPECT_EQ(freexl_worksheet_dimensions(h, &rows, &columns), FREEXL_OK);
+    EXPECT_EQ(rows, 7u);      // heading and six rows (one of them empty)
+    EXPECT_EQ(columns, 11u);  // the widest row
+    freexl_close(h);
+}
+
+TEST_F(XlsWriterTest, LongTextsAndManyStringsSpanSeveralRecords) {
+    // Texts beyond one record (8,224 bytes), 8-bit and UTF-16, and enough distinct strings for
+    // the string table to continue over many records.
+    const QString longLatin = QString(20000, u'ä') + QStringLiteral("Ende");
+    const QString longWide = QString(9000, u'Ł') + QStringLiteral("Ende");
+    QList<QStringList> rows{{longLatin, longWide, QString(40000, u'x')}};
+    for (int i = 0; i < 5000; ++i)
+        rows.append({QStringLiteral("Name %1").arg(i), QStringLiteral("Straße %1 €").arg(i)});
+    XlsWriter::write(path("long.xls"), QStringLiteral("Sheet 1"), {"A", "B", "C"}, rows);
+    rows[0][2] = rows[0][2].left(32767);  // the format's limit for one text
+    EXPECT_EQ(test::readAll(path("long.xls")), expectedRows({"A", "B", "C"}, rows));
+}
+
+TEST_F(XlsWriterTest, FullSheetWithLargeAllocationTableIsReadBack) {
+    // 65,535 data rows of distinct texts: a Workbook stream far beyond the 109 allocation
+    // sectors the header holds, so the writer needs its extra allocation-table sectors.
+    XlsWriter writer(QStringLiteral("Sheet 1"), {"Nr", "Name", "Ort", "Strasse"});
+    QList<QStringList> rows;
+    for (int i = 0; i < XlsWriter::kMaxDataRows; ++i) {
+        writer.addRow({QString::number(i), QStringLiteral("Nachname %1").arg(i),
+                       QStringLiteral("Ort %1").arg(i % 500),
+                       QStringLiteral("Lange Straße Nummer %1").arg(i)});
+    }
+    writer.save(path("full.xls"));
+    EXPECT_GT(QFileInfo(path("full.xls")).size(), 109 * 128 * 512);
+    int count = 0;
+    QStringList last;
+    readSheet(path("full.xls"), [&](int row, const QStringList& cells) {
+        ++count;
+        if (row == 65536)
+            last = cells;
+    });
+    EXPECT_EQ(count, 65536);
+    EXPECT_EQ(last, (QStringList{"65534", "Nachname 65534", "Ort 34", "Lange Straße Nummer 65534"}));
+}
+
+TEST_F(XlsWriterTest, RowsOrColumnsBeyondTheFormatAreRefusedAndNoFileIsWritten) {
+    XlsWriter tooLong(QStringLiteral("Sheet 1"), {"A"});
+    for (int i = 0; i <= XlsWriter::kMaxDataRows; ++i)
+        tooLong.addRow({QStringLiteral("x")});
+    try {
+        tooLong.save(path("lang.xls"));
+        FAIL() << "no error";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path("lang.xls"))));
+        EXPECT_TRUE(e.message().contains(u"65.535"));
+    }
+    EXPECT_FALSE(QFile::exists(path("lang.xls")));
+
+    QStringList wide;
+    for (int i = 0; i <= XlsWriter::kMaxColumns; ++i)
+        wide.append(QStringLiteral("c"));
+    EXPECT_THROW(XlsWriter::write(path("breit.xls"), QStringLiteral("Sheet 1"), wide, {}),
+                 SheetError);
+    EXPECT_FALSE(QFile::exists(path("breit.xls")));
+}
+
+TEST_F(XlsWriterTest, ExistingFileIsReplacedAndAMissingFolderIsAnError) {
+    XlsWriter::write(path("out.xls"), QStringLiteral("Sheet 1"), {"alt"}, {{"alt"}});
+    XlsWriter::write(path("out.xls"), QStringLiteral("Sheet 1"), {"neu"}, {});
+    EXPECT_EQ(test::readAll(path("out.xls")), (Rows{{1, {"neu"}}}));
+
+    const QString missing = path("fehlt/out.xls");
+    try {
+        XlsWriter::write(missing, QStringLiteral("Sheet 1"), {"a"}, {});
+        FAIL() << "no error";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden")
+                .arg(QDir::toNativeSeparators(missing))))
+            << e.message().toStdString();
+    }
+}
+
+// LibreOffice, another reader than FreeXL: its CSV conversion of the file must hold the same
+// cells, and it must see the heading in bold. Skipped where LibreOffice is not installed.
+TEST_F(XlsWriterTest, LibreOfficeReadsTheSameCellsAndABoldHeading) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const QList<QStringList> rows = sampleRows();
+    XlsWriter::write(path("lo.xls"), QStringLiteral("Übergabe"), kHeader, rows);
+
+    auto convert = [&](const QString& filter) {
+        QProcess p;
+        p.setProgram(soffice);
+        p.setArguments({QStringLiteral("-env:UserInstallation=file://") + path("profile"),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
+                        QStringLiteral("--outdir"), path("converted"), path("lo.xls")});
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(180000)) << p.errorString().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    // Separator ";", quote '"', UTF-8 (76), starting at line 1.
+    convert(QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"));
+    EXPECT_EQ(test::readAll(path("converted/lo.csv")), expectedRows(kHeader, rows));
+
+    convert(QStringLiteral("html"));
+    QFile html(path("converted/lo.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(page.contains(QStringLiteral("<b>BEW_NACHNAME</b>"))) << "heading not bold";
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>Müller</b>"))) << "data row bold";
+    EXPECT_TRUE(page.contains(QStringLiteral("Übergabe")));
+}
