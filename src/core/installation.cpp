@@ -107,9 +107,11 @@ void mkdir(const QString& dir) {
 }
 
 void createTables(Store& store, const QList<TableDef>& defs) {
+    Store::Transaction tx(store);
     for (const TableDef& def : defs)
         if (!store.tableExists(def.fileName))
             store.createTable(def);
+    tx.commit();
 }
 
 void fillMaster(Store& store) {
@@ -215,7 +217,9 @@ void createInstallation(const QString& root) {
         master.setPath(masterDir);
         master.activate();
         createTables(master, schema::masterTables());
+        Store::Transaction tx(master);
         fillMaster(master);
+        tx.commit();
     }
     createElectionStore(joinPath(root, QStringLiteral("NDS\\KW\\0\\DAT")));
     const ModuleDef m = deliveredModule();

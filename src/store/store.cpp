@@ -141,7 +141,10 @@ void Store::activate() {
             static_cast<Store*>(self)->touch(QString::fromUtf8(table));
         },
         this);
-    exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    // Write-ahead log: every commit reaches the disk with one sync, and a reader never
+    // sees half of a write.
+    exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    exec(QStringLiteral("PRAGMA synchronous = FULL"));
     touchAll();
 }
 
