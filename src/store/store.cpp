@@ -75,6 +75,7 @@ bool Statement::step() {
 void Statement::run() {
     while (step()) {
     }
+    sqlite3_reset(m_stmt); // ready to be bound and run again
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }

@@ -25,7 +25,7 @@ public:
     Statement& bind(int index, const QVariant& value); // 1-based
     Statement& bindAll(const QVariantList& values);
     bool step();       // true while a row is there; throws StoreError on failure
-    void run();        // steps to the end
+    void run();        // steps to the end, then it can be bound and run again
     int columnCount() const;
     QString text(int column) const;
     QByteArray blob(int column) const;

@@ -361,6 +361,25 @@ bool Table::locate(const QString& fields, const QStringList& values, LocateOptio
     const QStringList names = splitFields(fields);
     QVariantList binds;
     QString where = viewCondition(binds);
+    // A prefix of the field the view is sorted by in the German collation: seek in the
+    // index instead of testing every row, then check that the row found really begins so.
+    const bool seek = names.size() == 1 && options.partialKey && options.caseInsensitive &&
+                      m_order == column(names[0]) + QStringLiteral(" COLLATE ") + kGermanCollation;
+    if (seek) {
+        binds << values.value(0);
+        Statement st = m_store->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 AND %1 >= ? COLLATE %4 "
+                                                       "ORDER BY %5 LIMIT 1")
+                                            .arg(column(names[0]), quoteIdent(m_sqlName), where,
+                                                 QLatin1String(kGermanCollation), viewOrder()));
+        st.bindAll(binds);
+        if (!st.step() || !germanStartsWith(st.text(1), values.value(0)))
+            return false;
+        const int pos = int(m_keys.indexOf(st.integer(0)));
+        if (pos < 0)
+            return false;
+        setPos(pos);
+        return true;
+    }
     for (int i = 0; i < names.size(); ++i) {
         const QString col = column(names[i]);
         const QString value = values.value(i);

@@ -5,6 +5,7 @@
 #include "core/installation.h"
 #include "core/startup.h"
 #include "store/filter.h"
+#include "ui/help.h"
 
 #include <QAction>
 #include <QFile>
@@ -180,6 +181,15 @@ TEST_F(MainWindowTest, DoubleClickOpensContextChooserAndMissingManualIsReported)
     trigger("Handbuch");
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].contains("tvp_help.pdf"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Help, EveryWindowTopicExists) {
+    for (int context : {0, 1005, 1016, 1017, 1018, 1020, 1021, 1022, 1026, 1028, 1029, 1031, 1033, 1230})
+        EXPECT_TRUE(tv::helpTopicHtml(context).contains("<h1>")) << context;
 }
 
 } // namespace
