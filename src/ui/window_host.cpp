@@ -14,6 +14,10 @@ QDialog* WindowRegistry::create(const QString& id, QWidget* owner) const {
 }
 
 void ModalWindowHost::open(const QString& id, QWidget* owner) {
+    if (!m_registry.has(id)) {
+        m_prompter.information(QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung."));
+        return;
+    }
     guard(m_prompter, [&] {
         std::unique_ptr<QDialog> window(m_registry.create(id, owner));
         if (!window)
