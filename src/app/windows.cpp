@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "masterdata/U_Stamm_User.h"
 #include "ui/window_host.h"
 
 namespace tv {
@@ -14,8 +15,7 @@ void add(WindowRegistry& registry, const char* id, Services s) {
 } // namespace
 
 void registerWindows(WindowRegistry& registry, Services services) {
-    (void)registry;
-    (void)services;
+    add<TF_Stamm_User>(registry, "TF_Stamm_User", services);
 }
 
 } // namespace tv
