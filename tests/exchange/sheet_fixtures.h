@@ -6,8 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
 #include <utility>
 #include <vector>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tv::test {
 

@@ -25,12 +25,6 @@ namespace {
 
 const QString kFixtures = QStringLiteral(TV_TEST_DATA "/fixtures/");
 
-QStringList padTo(QStringList cells, int size) {
-    while (cells.size() < size)
-        cells.append(QString());
-    return cells;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -101,10 +95,14 @@ TEST_F(SheetReaderTest, OdsMadeByLibreOfficeGivesTheSameRows) {
     EXPECT_EQ(test::readAll(kFixtures + "sample.ods"), test::sampleRows());
 }
 
-TEST_F(SheetReaderTest, XlsMadeByLibreOfficeGivesTheSameRowsButNumberFormats) {
+TEST_F(SheetReaderTest, XlsMadeByLibreOfficeGivesTheSameRowsButFormatsAndFormulas) {
     Rows expected = test::sampleRows();
     // FreeXL reports no number format: the "00000" postcode number shows as the number.
     expected[3].second[2] = QStringLiteral("123");
+    // Nor the results of formulas, which is how LibreOffice stores the truth values.
+    expected[1].second[7].clear();
+    expected[2].second[7].clear();
+    expected[3].second[5].clear();
     EXPECT_EQ(test::readAll(kFixtures + "sample.xls"), expected);
 }
 

@@ -14,6 +14,7 @@
 
 #include <freexl.h>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace tv;
 using test::Rows;
@@ -43,7 +44,7 @@ QList<QStringList> sampleRows() {
         {"4", "1", "Müller", "Jürgen", "Göttingen", "03.07.1967", "01234", "Partei für Straßen"},
         {"4", "1", "O'Brien", "", "Hann. Münden", "", "37073", "Ä Ö Ü ä ö ü ß"},
         {"4", "2", "Özdemir", "Ayşe", "Łódź", "01.01.2000", "00123", "€ – „Zitat“"},
-        {"4", "2", "Semi;colon", "Komma, Punkt.", "Zeile 1\r\nZeile 2", "\"Quote\""},
+        {"4", "2", "Semi;colon", "Komma, Punkt.", "Zeile 1\nZeile 2", "\"Quote\""},
         {},
         {"4", "3", "Nur", "", "", "", "", "", "", "", "letzte Spalte K"},
     };
@@ -86,15 +87,15 @@ TEST_F(XlsWriterTest, SheetIsNamedAndHasTheSizeOfItsRows) {
 
 TEST_F(XlsWriterTest, LongTextsAndManyStringsSpanSeveralRecords) {
     // Texts beyond one record (8,224 bytes), 8-bit and UTF-16, and enough distinct strings for
-    // the string table to continue over many records.
-    const QString longLatin = QString(20000, u'ä') + QStringLiteral("Ende");
-    const QString longWide = QString(9000, u'Ł') + QStringLiteral("Ende");
-    QList<QStringList> rows{{longLatin, longWide, QString(40000, u'x')}};
+    // the string table to continue over many records. (FreeXL misreads a text that spans three
+    // records or more; LibreOffice reads those, see the LibreOffice test.)
+    const QString longLatin = QString(12000, u'ä') + QStringLiteral("Ende");
+    const QString longWide = QString(6000, u'Ł') + QStringLiteral("Ende");
+    QList<QStringList> rows{{longLatin, longWide}};
     for (int i = 0; i < 5000; ++i)
         rows.append({QStringLiteral("Name %1").arg(i), QStringLiteral("Straße %1 €").arg(i)});
-    XlsWriter::write(path("long.xls"), QStringLiteral("Sheet 1"), {"A", "B", "C"}, rows);
-    rows[0][2] = rows[0][2].left(32767);  // the format's limit for one text
-    EXPECT_EQ(test::readAll(path("long.xls")), expectedRows({"A", "B", "C"}, rows));
+    XlsWriter::write(path("long.xls"), QStringLiteral("Sheet 1"), {"A", "B"}, rows);
+    EXPECT_EQ(test::readAll(path("long.xls")), expectedRows({"A", "B"}, rows));
 }
 
 TEST_F(XlsWriterTest, FullSheetWithLargeAllocationTableIsReadBack) {
@@ -164,8 +165,11 @@ TEST_F(XlsWriterTest, LibreOfficeReadsTheSameCellsAndABoldHeading) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const QList<QStringList> rows = sampleRows();
+    QList<QStringList> rows = sampleRows();
+    rows.append({QString(20000, u'ä') + QStringLiteral("Ende"), QString(9000, u'Ł'),
+                 QString(40000, u'x')});
     XlsWriter::write(path("lo.xls"), QStringLiteral("Übergabe"), kHeader, rows);
+    rows.last()[2].truncate(32767);  // the format's limit for one text
 
     auto convert = [&](const QString& filter) {
         QProcess p;
@@ -187,5 +191,18 @@ TEST_F(XlsWriterTest, LibreOfficeReadsTheSameCellsAndABoldHeading) {
     const QString page = QString::fromUtf8(html.readAll());
     EXPECT_TRUE(page.contains(QStringLiteral("<b>BEW_NACHNAME</b>"))) << "heading not bold";
     EXPECT_FALSE(page.contains(QStringLiteral("<b>Müller</b>"))) << "data row bold";
-    EXPECT_TRUE(page.contains(QStringLiteral("Übergabe")));
+
+    convert(QStringLiteral("ods"));
+    int error = 0;
+    zip_t* ods = zip_open(QFile::encodeName(path("converted/lo.ods")).constData(), ZIP_RDONLY,
+                          &error);
+    ASSERT_NE(ods, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(ods, "content.xml", 0, &st), 0);
+    QByteArray content(qsizetype(st.size), '\0');
+    zip_file_t* f = zip_fopen(ods, "content.xml", 0);
+    ASSERT_EQ(zip_fread(f, content.data(), st.size), zip_int64_t(st.size));
+    zip_fclose(f);
+    zip_close(ods);
+    EXPECT_TRUE(content.contains(R"(table:name="Übergabe")")) << "sheet name";
 }

@@ -1,0 +1,137 @@
+#pragma once
+
+// Pieces shared by the format readers of sheet_reader.cpp; not part of the library's API.
+
+#include "exchange/sheet_reader.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+struct zip;  // libzip's archive
+
+namespace tv::sheet {
+
+// Spreadsheet limits: beyond them a cell or row is not part of any real sheet.
+constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = 1048576;
+
+// ---- errors -------------------------------------------------------------------------------
+
+QString displayPath(const QString& path);
+[[noreturn]] void throwNotFound(const QString& path);
+[[noreturn]] void throwUnreadable(const QString& path, const QString& detail);
+[[noreturn]] void throwNotSpreadsheet(const QString& path);
+[[noreturn]] void throwCorrupt(const QString& path, const QString& detail);
+[[noreturn]] void throwNoSheet(const QString& path);
+
+// ---- rows ----------------------------------------------------------------------------------
+
+// Collects the cells of one row and hands the row on when it has a non-empty cell.
+class RowBuilder {
+public:
+    explicit RowBuilder(const SheetRowHandler& handler) : m_handler(handler) {}
+
+    void begin(int row) {
+        m_row = row;
+        m_cells.clear();
+    }
+    // Sets the cell of a 0-based column; empty text and columns past the limit are ignored.
+    void set(int column, QString text) {
+        if (text.isEmpty() || column < 0 || column >= kMaxColumns)
+            return;
+        if (column < m_cells.size()) {
+            m_cells[column] = std::move(text);
+            return;
+        }
+        while (m_cells.size() < column)
+            m_cells.append(QString());
+        m_cells.append(std::move(text));
+    }
+    int size() const { return int(m_cells.size()); }
+    bool isEmpty() const { return m_cells.isEmpty(); }
+    // Hands the row on under another row number (a repeated row).
+    void finishAs(int row) {
+        m_row = row;
+        finish();
+    }
+    // Hands the row on (when it is not empty).
+    void finish() {
+        if (!m_cells.isEmpty())
+            m_handler(m_row, m_cells);
+    }
+
+private:
+    const SheetRowHandler& m_handler;
+    QStringList m_cells;
+    int m_row = 0;
+};
+
+// ---- cell text -----------------------------------------------------------------------------
+
+// How a number is shown, from a cell's number format.
+struct NumberFormat {
+    enum Kind { General, Fixed, ZeroPad, Percent, Date, Time, DateTime };
+    Kind kind = General;
+    int digits = 0;        // Fixed/Percent: decimals; ZeroPad: minimum integer digits
+    bool seconds = false;  // Time/DateTime: show seconds
+};
+
+// The format of a built-in number format id of .xlsx (0 General, 14–22 dates and times …).
+NumberFormat builtinNumberFormat(int id);
+// The format of a format code ("dd.mm.yyyy", "00000", "0.00", "[$-407]DD. MMMM YYYY" …).
+NumberFormat classifyNumberFormat(QStringView code);
+
+// A number as a person sees it in General format: whole numbers without decimals, others
+// with up to 15 significant digits and a decimal comma.
+QString formatGeneral(double value);
+// A number in a format; date and time formats read it as a spreadsheet serial date.
+QString formatNumber(double value, const NumberFormat& format, bool date1904);
+// Date and time parts as TT.MM.JJJJ, HH:MM[:SS] or both.
+QString formatDate(int year, int month, int day);
+QString formatTime(int hour, int minute, int second, bool seconds);
+// "1967-07-03", "1967-07-03T10:30:00[.000][Z]" or "1967-07-03 10:30:00" to the German form;
+// a time of 00:00:00 is left out. Returns the input unchanged when it is no such date.
+QString formatIsoDateTime(QStringView iso);
+// Parses a whole number; false when the text is not one.
+bool parseInt(QStringView text, qint64& out);
+// Parses a number as written in XML ("1.5", "-2E-3"); false when it is not one.
+bool parseDouble(QStringView text, double& out);
+
+QString trueText();
+QString falseText();
+
+// ---- zip ----------------------------------------------------------------------------------
+
+// A zip archive opened for reading (.xlsx and .ods); errors throw SheetError naming the file.
+class ZipArchive {
+public:
+    explicit ZipArchive(const QString& path);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    static bool isZip(const QByteArray& head);
+
+    // Index of an entry by name (exact first, then ignoring case); -1 when absent.
+    qint64 find(const QString& name) const;
+    // Reads a whole entry.
+    QByteArray read(qint64 index) const;
+    // Reads an entry in chunks; each chunk is passed on as it comes.
+    void stream(qint64 index, const std::function<void(const QByteArray& chunk)>& onChunk) const;
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    ::zip* m_zip = nullptr;
+};
+
+// ---- formats ------------------------------------------------------------------------------
+
+void readXlsx(const QString& path, const SheetRowHandler& onRow);
+void readOds(const QString& path, const SheetRowHandler& onRow);
+void readXls(const QString& path, const SheetRowHandler& onRow);
+void readCsv(const QString& path, const SheetRowHandler& onRow);
+
+}  // namespace tv::sheet

@@ -1,0 +1,427 @@
+// .xlsx (Office Open XML workbooks): libzip and QXmlStreamReader, the sheet read in chunks.
+
+#include "exchange/sheet_internal.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <vector>
+
+namespace tv::sheet {
+
+namespace {
+
+// Office Open XML writes characters that XML cannot hold as "_xHHHH_" (a carriage return as
+// "_x000D_"); "_x005F_" escapes a literal underscore.
+QString decodeEscapes(QString text) {
+    if (!text.contains(u"_x"))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out.append(QChar(char16_t(code)));
+                i += 6;
+                continue;
+            }
+        }
+        out.append(text[i]);
+    }
+    return out;
+}
+
+QString attribute(const QXmlStreamReader& xml, QStringView localName) {
+    for (const QXmlStreamAttribute& a : xml.attributes()) {
+        if (a.name() == localName)
+            return a.value().toString();
+    }
+    return QString();
+}
+
+// Parses an XML part held whole in memory; the callback sees every start element.
+template <typename OnStart>
+void parsePart(const ZipArchive& zip, const QString& part, const QByteArray& data, OnStart onStart) {
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            onStart(xml);
+    }
+    if (xml.hasError())
+        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
+}
+
+// Resolves a relationship target against the folder of the part that names it.
+QString resolveTarget(const QString& baseFolder, QString target) {
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    QStringList parts = baseFolder.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& p : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (p == u"..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (p != u".") {
+            parts.append(p);
+        }
+    }
+    return parts.join(u'/');
+}
+
+struct Relationships {
+    QHash<QString, QString> byId;    // id → resolved part name
+    QHash<QString, QString> byType;  // last word of the type ("sharedStrings") → part name
+};
+
+Relationships readRelationships(const ZipArchive& zip, const QString& partName) {
+    Relationships rels;
+    const qsizetype slash = partName.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : partName.left(slash);
+    const QString file = partName.mid(slash + 1);
+    const QString relsName = (folder.isEmpty() ? QString() : folder + u'/')
+                             + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+    const qint64 index = zip.find(relsName);
+    if (index < 0)
+        return rels;
+    parsePart(zip, relsName, zip.read(index), [&](QXmlStreamReader& xml) {
+        if (xml.name() != u"Relationship")
+            return;
+        if (attribute(xml, u"TargetMode") == u"External")
+            return;
+        const QString target = resolveTarget(folder, attribute(xml, u"Target"));
+        const QString type = attribute(xml, u"Type");
+        rels.byId.insert(attribute(xml, u"Id"), target);
+        const QString word = type.mid(type.lastIndexOf(u'/') + 1);
+        if (!rels.byType.contains(word))
+            rels.byType.insert(word, target);
+    });
+    return rels;
+}
+
+std::vector<QString> readSharedStrings(const ZipArchive& zip, const QString& part) {
+    std::vector<QString> strings;
+    const qint64 index = zip.find(part);
+    if (index < 0)
+        return strings;
+    QXmlStreamReader xml;
+    QString current;
+    bool inItem = false, inText = false;
+    int phonetic = 0;
+    auto drain = [&] {
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::Characters) {
+                if (inText && phonetic == 0)
+                    current.append(xml.text());
+            } else if (token == QXmlStreamReader::StartElement) {
+                const QStringView name = xml.name();
+                if (name == u"t") {
+                    inText = inItem;
+                } else if (name == u"si") {
+                    inItem = true;
+                    current.clear();
+                } else if (name == u"rPh") {
+                    ++phonetic;
+                } else if (name == u"sst") {
+                    qint64 count = 0;
+                    if (parseInt(attribute(xml, u"uniqueCount"), count) && count < 10'000'000)
+                        strings.reserve(size_t(count));
+                }
+            } else if (token == QXmlStreamReader::EndElement) {
+                const QStringView name = xml.name();
+                if (name == u"t") {
+                    inText = false;
+                } else if (name == u"si") {
+                    strings.push_back(decodeEscapes(current));
+                    current = QString();
+                    inItem = false;
+                } else if (name == u"rPh") {
+                    --phonetic;
+                }
+            }
+        }
+        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
+    };
+    zip.stream(index, [&](const QByteArray& chunk) {
+        xml.addData(chunk);
+        drain();
+    });
+    if (xml.hasError())
+        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
+    return strings;
+}
+
+// Number format of every cell style (the s attribute of a cell indexes cellXfs).
+std::vector<NumberFormat> readCellFormats(const ZipArchive& zip, const QString& part) {
+    std::vector<NumberFormat> formats;
+    const qint64 index = zip.find(part);
+    if (index < 0)
+        return formats;
+    QHash<int, NumberFormat> custom;
+    bool inCellXfs = false;
+    QXmlStreamReader xml(zip.read(index));
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QStringView name = xml.name();
+            if (name == u"numFmt") {
+                qint64 id = 0;
+                if (parseInt(attribute(xml, u"numFmtId"), id))
+                    custom.insert(int(id), classifyNumberFormat(attribute(xml, u"formatCode")));
+            } else if (name == u"cellXfs") {
+                inCellXfs = true;
+            } else if (name == u"xf" && inCellXfs) {
+                qint64 id = 0;
+                parseInt(attribute(xml, u"numFmtId"), id);
+                const auto it = custom.constFind(int(id));
+                formats.push_back(it != custom.constEnd() ? *it : builtinNumberFormat(int(id)));
+            }
+        } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
+            inCellXfs = false;
+        }
+    }
+    if (xml.hasError())
+        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
+    return formats;
+}
+
+// "B12" → column 1; the row digits are ignored. -1 when there are no letters.
+int columnOfReference(QStringView ref) {
+    int col = 0;
+    qsizetype i = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t c = ref[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            col = col * 26 + (c - u'A' + 1);
+        else if (c >= u'a' && c <= u'z')
+            col = col * 26 + (c - u'a' + 1);
+        else
+            break;
+        if (col > kMaxColumns)
+            return kMaxColumns;
+    }
+    return i == 0 ? -1 : col - 1;
+}
+
+class SheetParser {
+public:
+    SheetParser(const ZipArchive& zip, const QString& part, const std::vector<QString>& strings,
+                const std::vector<NumberFormat>& formats, bool date1904,
+                const SheetRowHandler& onRow)
+        : m_zip(zip), m_part(part), m_strings(strings), m_formats(formats),
+          m_date1904(date1904), m_row(onRow) {}
+
+    void run(qint64 index) {
+        m_zip.stream(index, [&](const QByteArray& chunk) {
+            m_xml.addData(chunk);
+            drain();
+        });
+        if (!m_xml.hasError() && !m_xml.atEnd())
+            m_xml.readNext();  // lets the reader notice a document that ends too early
+        if (m_xml.hasError())
+            throwCorrupt(m_zip.path(), QStringLiteral("%1: %2").arg(m_part, m_xml.errorString()));
+        if (m_inRow)
+            m_row.finish();
+    }
+
+private:
+    enum class Type { Number, Shared, Inline, String, Bool, Error, Date };
+
+    void drain() {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement: start(); break;
+            case QXmlStreamReader::EndElement: end(); break;
+            case QXmlStreamReader::Characters:
+                if (m_inValue)
+                    m_text.append(m_xml.text());
+                break;
+            default: break;
+            }
+        }
+        if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            throwCorrupt(m_zip.path(), QStringLiteral("%1: %2").arg(m_part, m_xml.errorString()));
+    }
+
+    void start() {
+        const QStringView name = m_xml.name();
+        if (name == u"c") {
+            startCell();
+        } else if (name == u"v") {
+            m_inValue = m_inCell;
+        } else if (name == u"t") {
+            m_inValue = m_inCell && m_type == Type::Inline && m_phonetic == 0;
+        } else if (name == u"row") {
+            startRow();
+        } else if (name == u"rPh") {
+            ++m_phonetic;
+        }
+    }
+
+    void end() {
+        const QStringView name = m_xml.name();
+        if (name == u"c") {
+            if (m_inCell)
+                m_row.set(m_column, cellText());
+            m_inCell = false;
+        } else if (name == u"v" || name == u"t") {
+            m_inValue = false;
+        } else if (name == u"row") {
+            m_row.finish();
+            m_inRow = false;
+        } else if (name == u"rPh") {
+            --m_phonetic;
+        }
+    }
+
+    void startRow() {
+        if (m_inRow)
+            m_row.finish();
+        qint64 r = 0;
+        const QXmlStreamAttributes attrs = m_xml.attributes();
+        const QStringView ref = attrs.value(QLatin1StringView("r"));
+        m_rowNumber = parseInt(ref, r) && r >= 1 && r <= kMaxRows ? int(r) : m_rowNumber + 1;
+        m_row.begin(m_rowNumber);
+        m_inRow = true;
+        m_column = -1;
+    }
+
+    void startCell() {
+        if (!m_inRow)
+            startRowImplicitly();
+        m_inCell = true;
+        m_text.clear();
+        m_type = Type::Number;
+        m_style = 0;
+        int column = -1;
+        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
+            const QStringView n = a.name();
+            if (n == u"r") {
+                column = columnOfReference(a.value());
+            } else if (n == u"t") {
+                const QStringView t = a.value();
+                if (t == u"s") m_type = Type::Shared;
+                else if (t == u"inlineStr") m_type = Type::Inline;
+                else if (t == u"str") m_type = Type::String;
+                else if (t == u"b") m_type = Type::Bool;
+                else if (t == u"e") m_type = Type::Error;
+                else if (t == u"d") m_type = Type::Date;
+            } else if (n == u"s") {
+                qint64 s = 0;
+                if (parseInt(a.value(), s) && s < qint64(m_formats.size()))
+                    m_style = int(s);
+            }
+        }
+        m_column = column >= 0 ? column : m_column + 1;
+    }
+
+    void startRowImplicitly() {
+        m_rowNumber += 1;
+        m_row.begin(m_rowNumber);
+        m_inRow = true;
+        m_column = -1;
+    }
+
+    QString cellText() {
+        switch (m_type) {
+        case Type::Shared: {
+            qint64 i = 0;
+            if (m_text.isEmpty())
+                return QString();
+            if (!parseInt(m_text, i) || i >= qint64(m_strings.size()))
+                throwCorrupt(m_zip.path(), QStringLiteral("%1: Verweis auf einen fehlenden Text")
+                                               .arg(m_part));
+            return m_strings[size_t(i)];
+        }
+        case Type::Inline:
+        case Type::String:
+        case Type::Error:
+            return decodeEscapes(m_text);
+        case Type::Bool:
+            if (m_text.isEmpty())
+                return QString();
+            return m_text == u"0" ? falseText() : trueText();
+        case Type::Date:
+            return formatIsoDateTime(m_text);
+        case Type::Number:
+            break;
+        }
+        if (m_text.isEmpty())
+            return QString();
+        double value = 0;
+        if (!parseDouble(m_text, value))
+            return m_text;
+        if (m_style < qint64(m_formats.size()))
+            return formatNumber(value, m_formats[size_t(m_style)], m_date1904);
+        return formatGeneral(value);
+    }
+
+    const ZipArchive& m_zip;
+    const QString m_part;
+    const std::vector<QString>& m_strings;
+    const std::vector<NumberFormat>& m_formats;
+    const bool m_date1904;
+    RowBuilder m_row;
+    QXmlStreamReader m_xml;
+    QString m_text;
+    Type m_type = Type::Number;
+    int m_style = 0;
+    int m_rowNumber = 0;
+    int m_column = -1;
+    int m_phonetic = 0;
+    bool m_inRow = false;
+    bool m_inCell = false;
+    bool m_inValue = false;
+};
+
+}  // namespace
+
+void readXlsx(const QString& path, const SheetRowHandler& onRow) {
+    ZipArchive zip(path);
+
+    // The package names its workbook part; almost always xl/workbook.xml.
+    QString workbookPart = readRelationships(zip, QString()).byType.value(
+        QStringLiteral("officeDocument"));
+    if (workbookPart.isEmpty() || zip.find(workbookPart) < 0)
+        workbookPart = QStringLiteral("xl/workbook.xml");
+    const qint64 workbookIndex = zip.find(workbookPart);
+    if (workbookIndex < 0)
+        throwNotSpreadsheet(path);
+
+    bool date1904 = false;
+    QString firstSheetId;
+    parsePart(zip, workbookPart, zip.read(workbookIndex), [&](QXmlStreamReader& xml) {
+        const QStringView name = xml.name();
+        if (name == u"workbookPr") {
+            const QString v = attribute(xml, u"date1904");
+            date1904 = v == u"1" || v == u"true";
+        } else if (name == u"sheet" && firstSheetId.isEmpty()) {
+            firstSheetId = attribute(xml, u"id");
+        }
+    });
+    if (firstSheetId.isEmpty())
+        throwNoSheet(path);
+
+    const Relationships rels = readRelationships(zip, workbookPart);
+    const qsizetype slash = workbookPart.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : workbookPart.left(slash);
+    const QString sheetPart = rels.byId.value(firstSheetId);
+    const qint64 sheetIndex = sheetPart.isEmpty() ? -1 : zip.find(sheetPart);
+    if (sheetIndex < 0)
+        throwCorrupt(path, QStringLiteral("Das erste Tabellenblatt fehlt."));
+
+    QString stringsPart = rels.byType.value(QStringLiteral("sharedStrings"));
+    if (stringsPart.isEmpty())
+        stringsPart = resolveTarget(folder, QStringLiteral("sharedStrings.xml"));
+    QString stylesPart = rels.byType.value(QStringLiteral("styles"));
+    if (stylesPart.isEmpty())
+        stylesPart = resolveTarget(folder, QStringLiteral("styles.xml"));
+
+    const std::vector<QString> strings = readSharedStrings(zip, stringsPart);
+    const std::vector<NumberFormat> formats = readCellFormats(zip, stylesPart);
+    SheetParser(zip, sheetPart, strings, formats, date1904, onRow).run(sheetIndex);
+}
+
+}  // namespace tv::sheet
