@@ -1,5 +1,9 @@
 #include "app/windows.h"
 
+#include "masterdata/U_STAMM_PROG.h"
+#include "masterdata/U_Stamm_Grafik.h"
+#include "masterdata/U_Stamm_Mandant.h"
+#include "masterdata/U_Stamm_Partei.h"
 #include "masterdata/U_Stamm_User.h"
 #include "ui/window_host.h"
 
@@ -15,7 +19,11 @@ void add(WindowRegistry& registry, const char* id, Services s) {
 } // namespace
 
 void registerWindows(WindowRegistry& registry, Services services) {
+    add<TF_Stamm_Mandant>(registry, "TF_Stamm_Mandant", services);
+    add<TF_Stamm_Grafik>(registry, "TF_Stamm_Grafik", services);
+    add<TF_Stamm_Partei>(registry, "TF_Stamm_Partei", services);
     add<TF_Stamm_User>(registry, "TF_Stamm_User", services);
+    add<TF_STAMM_PROG>(registry, "TF_STAMM_PROG", services);
 }
 
 } // namespace tv

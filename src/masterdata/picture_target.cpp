@@ -1,0 +1,19 @@
+#include "masterdata/picture_target.h"
+
+#include "core/dm_lt.h"
+#include "core/paths.h"
+
+namespace tv {
+
+PictureTarget pictureTarget(DmLt& dm, const QString& token) {
+    if (token == kLogoTarget)
+        return {dm.t_stamm, QStringLiteral("logo")};
+    return {dm.t_mandant, QStringLiteral("unterschrift_graph")};
+}
+
+void clearPicture(DmLt& dm, const QString& token) {
+    const PictureTarget target = pictureTarget(dm, token);
+    target.table->loadPictureFromFile(target.field, joinPath(dm.ctx_std_report_dir, QStringLiteral("\\leer.bmp")));
+}
+
+} // namespace tv

@@ -1,0 +1,103 @@
+#include "fixture.h"
+
+#include "masterdata/U_STAMM_PROG.h"
+#include "masterdata/U_Stamm_Grafik.h"
+#include "masterdata/U_Stamm_Partei.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace tv;
+using namespace tv::test;
+
+namespace {
+
+class PartySettingsTest : public MasterDataTest {
+protected:
+    void setStreetSetting(const QString& value) {
+        dm.t_stamm->first();
+        dm.t_stamm->edit();
+        dm.t_stamm->setText("str_verz", value);
+        dm.t_stamm->post();
+    }
+};
+
+TEST_F(PartySettingsTest, StreetSetting) {
+    struct Case {
+        const char* name;
+        QString stored;
+        QStringList commands;
+        bool toggle;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"empty, Ändern then Abbrechen", "", {"aendern", "Abbrechen"}, false, ""},
+        {"empty, Ändern then Speichern", "", {"aendern", "Speichern"}, false, "N"},
+        {"empty, switched on", "", {"aendern"}, true, "J"},
+        {"J, switched off", "J", {"aendern"}, true, "N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStreetSetting(c.stored);
+        TF_STAMM_PROG w(services);
+        auto* box = w.findChild<QCheckBox*>("str_verz");
+        EXPECT_EQ(box->isChecked(), c.stored == "J");
+        EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1"}), "aendern Beenden");
+        for (const QString& command : c.commands)
+            click(&w, command);
+        if (c.toggle) {
+            EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1"}), "Speichern Abbrechen p_1");
+            box->click();
+            click(&w, "Speichern");
+        }
+        EXPECT_EQ(dm.t_stamm->text("str_verz"), c.expected);
+        EXPECT_EQ(box->isChecked(), c.expected == "J");
+    }
+}
+
+TEST_F(PartySettingsTest, PartyDesignationAndLogo) {
+    QImage logo(10, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(tmp.filePath("logo.bmp"), "BMP"));
+    host.factories["TF_Stamm_Grafik"] = [this](QWidget* owner) { return new TF_Stamm_Grafik(services, owner); };
+    host.uses["TF_Stamm_Grafik"] = [&](QDialog* d) {
+        auto* chooser = static_cast<TF_Stamm_Grafik*>(d);
+        chooser->setDirectory(tmp.path());
+        auto* files = chooser->findChild<QListWidget*>("Dateien");
+        files->itemClicked(files->findItems("logo.bmp", Qt::MatchExactly).value(0));
+        click(chooser, "Uebernehmen");
+    };
+
+    TF_Stamm_Partei w(services);
+    const QStringList controls{"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"};
+    EXPECT_EQ(enabled(&w, controls), "aendern Beenden");
+    click(&w, "aendern");
+    EXPECT_EQ(enabled(&w, controls), "Speichern Abbrechen p_1 p_2");
+    QTest::keyClicks(w.findChild<QLineEdit*>("p_bez"), "Offene Partei Kommunal");
+    QTest::keyClicks(w.findChild<QLineEdit*>("p_bez_kurz"), "OPK");
+    click(&w, "Laden");
+    EXPECT_EQ(dm.ctx_mode, "logo");
+    EXPECT_EQ(enabled(&w, controls), "Speichern Abbrechen p_1 p_2"); // the entry survives the chooser
+    click(&w, "Speichern");
+    EXPECT_EQ(enabled(&w, controls), "aendern Beenden");
+    EXPECT_EQ(dm.t_stamm->text("p_bez"), "Offene Partei Kommunal");
+    EXPECT_EQ(dm.t_stamm->text("p_bez_kurz"), "OPK");
+    QFile f(tmp.filePath("logo.bmp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dm.t_stamm->picture("logo"), f.readAll());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
+}
+
+TEST_F(PartySettingsTest, PartyWindowOpenedWithTheRowInEditStartsEditing) {
+    dm.t_stamm->first();
+    dm.t_stamm->edit();
+    TF_Stamm_Partei w(services);
+    EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"}), "Speichern Abbrechen p_1 p_2");
+    EXPECT_TRUE(dm.t_stamm->isEditing());
+    click(&w, "Abbrechen");
+    EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden"}), "aendern Beenden");
+}
+
+} // namespace
