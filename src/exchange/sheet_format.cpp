@@ -315,6 +315,22 @@ bool parseDouble(QStringView text, double& out) {
     return ec == std::errc() && end == buf + n;
 }
 
+bool parseInt(std::string_view text, qint64& out) {
+    if (text.empty() || text.size() > 18)
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+bool parseDouble(std::string_view text, double& out) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 QString trueText() { return QStringLiteral("WAHR"); }
 QString falseText() { return QStringLiteral("FALSCH"); }
 

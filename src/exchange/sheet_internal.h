@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <string_view>
 
 struct zip;  // libzip's archive
 
@@ -95,8 +96,10 @@ QString formatTime(int hour, int minute, int second, bool seconds);
 QString formatIsoDateTime(QStringView iso);
 // Parses a whole number; false when the text is not one.
 bool parseInt(QStringView text, qint64& out);
+bool parseInt(std::string_view text, qint64& out);
 // Parses a number as written in XML ("1.5", "-2E-3"); false when it is not one.
 bool parseDouble(QStringView text, double& out);
+bool parseDouble(std::string_view text, double& out);
 
 QString trueText();
 QString falseText();

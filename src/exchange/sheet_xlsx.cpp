@@ -1,8 +1,10 @@
 // .xlsx (Office Open XML workbooks): libzip and QXmlStreamReader, the sheet read in chunks.
 
 #include "exchange/sheet_internal.h"
+#include "exchange/sheet_xml.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <vector>
@@ -99,57 +101,87 @@ Relationships readRelationships(const ZipArchive& zip, const QString& partName) 
     return rels;
 }
 
+// Streams a large part through the XmlScanner. A part in UTF-16 (allowed, never seen in
+// practice) is turned into UTF-8 first.
+template <typename Handler>
+void scanPart(const ZipArchive& zip, qint64 index, const QString& part, Handler& handler) {
+    XmlScanner<Handler> scanner(handler);
+    bool first = true, utf16 = false;
+    QByteArray wide;
+    auto check = [&](bool ok) {
+        if (!ok)
+            throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, scanner.error()));
+        if (handler.bad)
+            throwCorrupt(zip.path(), QStringLiteral("%1: fehlerhafter Text").arg(part));
+    };
+    zip.stream(index, [&](const QByteArray& chunk) {
+        if (first) {
+            first = false;
+            utf16 = chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF");
+        }
+        if (utf16)
+            wide.append(chunk);
+        else
+            check(scanner.feed(chunk));
+    });
+    if (utf16) {
+        QStringDecoder decoder(wide.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                            : QStringConverter::Utf16BE);
+        check(scanner.feed(QString(decoder.decode(QByteArrayView(wide).sliced(2))).toUtf8()));
+    }
+    check(scanner.finish());
+}
+
+struct SharedStringsHandler {
+    explicit SharedStringsHandler(std::vector<QString>& s) : strings(s) {}
+    std::vector<QString>& strings;
+    std::string current;
+    int phonetic = 0;
+    bool inItem = false, inText = false, bad = false;
+
+    void startElement(std::string_view name, const std::vector<XmlAttribute>& attrs, bool) {
+        if (name == "t") {
+            inText = inItem && phonetic == 0;
+        } else if (name == "si") {
+            inItem = true;
+            current.clear();
+        } else if (name == "rPh") {
+            ++phonetic;
+        } else if (name == "sst") {
+            for (const XmlAttribute& a : attrs) {
+                qint64 count = 0;
+                if (a.name == "uniqueCount" && parseInt(a.value, count) && count < 10'000'000)
+                    strings.reserve(size_t(count));
+            }
+        }
+    }
+    void endElement(std::string_view name) {
+        if (name == "t") {
+            inText = false;
+        } else if (name == "si") {
+            strings.push_back(decodeEscapes(QString::fromUtf8(current.data(), qsizetype(current.size()))));
+            inItem = false;
+        } else if (name == "rPh") {
+            --phonetic;
+        }
+    }
+    void text(std::string_view raw, bool cdata) {
+        if (!inText)
+            return;
+        if (cdata)
+            current.append(raw);
+        else if (!appendXmlText(current, raw))
+            bad = true;
+    }
+};
+
 std::vector<QString> readSharedStrings(const ZipArchive& zip, const QString& part) {
     std::vector<QString> strings;
     const qint64 index = zip.find(part);
     if (index < 0)
         return strings;
-    QXmlStreamReader xml;
-    QString current;
-    bool inItem = false, inText = false;
-    int phonetic = 0;
-    auto drain = [&] {
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::Characters) {
-                if (inText && phonetic == 0)
-                    current.append(xml.text());
-            } else if (token == QXmlStreamReader::StartElement) {
-                const QStringView name = xml.name();
-                if (name == u"t") {
-                    inText = inItem;
-                } else if (name == u"si") {
-                    inItem = true;
-                    current.clear();
-                } else if (name == u"rPh") {
-                    ++phonetic;
-                } else if (name == u"sst") {
-                    qint64 count = 0;
-                    if (parseInt(attribute(xml, u"uniqueCount"), count) && count < 10'000'000)
-                        strings.reserve(size_t(count));
-                }
-            } else if (token == QXmlStreamReader::EndElement) {
-                const QStringView name = xml.name();
-                if (name == u"t") {
-                    inText = false;
-                } else if (name == u"si") {
-                    strings.push_back(decodeEscapes(current));
-                    current = QString();
-                    inItem = false;
-                } else if (name == u"rPh") {
-                    --phonetic;
-                }
-            }
-        }
-        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
-    };
-    zip.stream(index, [&](const QByteArray& chunk) {
-        xml.addData(chunk);
-        drain();
-    });
-    if (xml.hasError())
-        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
+    SharedStringsHandler handler(strings);
+    scanPart(zip, index, part, handler);
     return strings;
 }
 
@@ -188,15 +220,15 @@ std::vector<NumberFormat> readCellFormats(const ZipArchive& zip, const QString& 
 }
 
 // "B12" → column 1; the row digits are ignored. -1 when there are no letters.
-int columnOfReference(QStringView ref) {
+int columnOfReference(std::string_view ref) {
     int col = 0;
-    qsizetype i = 0;
+    size_t i = 0;
     for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            col = col * 26 + (c - u'A' + 1);
-        else if (c >= u'a' && c <= u'z')
-            col = col * 26 + (c - u'a' + 1);
+        const char c = ref[i];
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            col = col * 26 + (c - 'a' + 1);
         else
             break;
         if (col > kMaxColumns)
@@ -205,132 +237,122 @@ int columnOfReference(QStringView ref) {
     return i == 0 ? -1 : col - 1;
 }
 
-class SheetParser {
+// The rows of a worksheet part, cell by cell.
+class SheetHandler {
 public:
-    SheetParser(const ZipArchive& zip, const QString& part, const std::vector<QString>& strings,
-                const std::vector<NumberFormat>& formats, bool date1904,
-                const SheetRowHandler& onRow)
+    SheetHandler(const ZipArchive& zip, const QString& part, const std::vector<QString>& strings,
+                 const std::vector<NumberFormat>& formats, bool date1904,
+                 const SheetRowHandler& onRow)
         : m_zip(zip), m_part(part), m_strings(strings), m_formats(formats),
           m_date1904(date1904), m_row(onRow) {}
 
     void run(qint64 index) {
-        m_zip.stream(index, [&](const QByteArray& chunk) {
-            m_xml.addData(chunk);
-            drain();
-        });
-        if (!m_xml.hasError() && !m_xml.atEnd())
-            m_xml.readNext();  // lets the reader notice a document that ends too early
-        if (m_xml.hasError())
-            throwCorrupt(m_zip.path(), QStringLiteral("%1: %2").arg(m_part, m_xml.errorString()));
+        scanPart(m_zip, index, m_part, *this);
         if (m_inRow)
             m_row.finish();
+    }
+
+    bool bad = false;
+
+    void startElement(std::string_view name, const std::vector<XmlAttribute>& attrs, bool) {
+        if (name == "c") {
+            startCell(attrs);
+        } else if (name == "v") {
+            m_inValue = m_inCell;
+        } else if (name == "t") {
+            m_inValue = m_inCell && m_type == Type::Inline && m_phonetic == 0;
+        } else if (name == "row") {
+            startRow(attrs);
+        } else if (name == "rPh") {
+            ++m_phonetic;
+        }
+    }
+
+    void endElement(std::string_view name) {
+        if (name == "c") {
+            if (m_inCell)
+                m_row.set(m_column, cellText());
+            m_inCell = false;
+        } else if (name == "v" || name == "t") {
+            m_inValue = false;
+        } else if (name == "row") {
+            m_row.finish();
+            m_inRow = false;
+        } else if (name == "rPh") {
+            --m_phonetic;
+        }
+    }
+
+    void text(std::string_view raw, bool cdata) {
+        if (!m_inValue)
+            return;
+        if (cdata)
+            m_raw.append(raw);
+        else if (!appendXmlText(m_raw, raw))
+            bad = true;
     }
 
 private:
     enum class Type { Number, Shared, Inline, String, Bool, Error, Date };
 
-    void drain() {
-        while (!m_xml.atEnd()) {
-            switch (m_xml.readNext()) {
-            case QXmlStreamReader::StartElement: start(); break;
-            case QXmlStreamReader::EndElement: end(); break;
-            case QXmlStreamReader::Characters:
-                if (m_inValue)
-                    m_text.append(m_xml.text());
-                break;
-            default: break;
-            }
-        }
-        if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            throwCorrupt(m_zip.path(), QStringLiteral("%1: %2").arg(m_part, m_xml.errorString()));
-    }
-
-    void start() {
-        const QStringView name = m_xml.name();
-        if (name == u"c") {
-            startCell();
-        } else if (name == u"v") {
-            m_inValue = m_inCell;
-        } else if (name == u"t") {
-            m_inValue = m_inCell && m_type == Type::Inline && m_phonetic == 0;
-        } else if (name == u"row") {
-            startRow();
-        } else if (name == u"rPh") {
-            ++m_phonetic;
-        }
-    }
-
-    void end() {
-        const QStringView name = m_xml.name();
-        if (name == u"c") {
-            if (m_inCell)
-                m_row.set(m_column, cellText());
-            m_inCell = false;
-        } else if (name == u"v" || name == u"t") {
-            m_inValue = false;
-        } else if (name == u"row") {
-            m_row.finish();
-            m_inRow = false;
-        } else if (name == u"rPh") {
-            --m_phonetic;
-        }
-    }
-
-    void startRow() {
+    void startRow(const std::vector<XmlAttribute>& attrs) {
         if (m_inRow)
             m_row.finish();
         qint64 r = 0;
-        const QXmlStreamAttributes attrs = m_xml.attributes();
-        const QStringView ref = attrs.value(QLatin1StringView("r"));
-        m_rowNumber = parseInt(ref, r) && r >= 1 && r <= kMaxRows ? int(r) : m_rowNumber + 1;
+        bool numbered = false;
+        for (const XmlAttribute& a : attrs) {
+            if (a.name == "r")
+                numbered = parseInt(a.value, r) && r >= 1 && r <= kMaxRows;
+        }
+        m_rowNumber = numbered ? int(r) : m_rowNumber + 1;
         m_row.begin(m_rowNumber);
         m_inRow = true;
         m_column = -1;
     }
 
-    void startCell() {
-        if (!m_inRow)
-            startRowImplicitly();
+    void startCell(const std::vector<XmlAttribute>& attrs) {
+        if (!m_inRow) {  // a cell outside a row: a row of its own
+            m_rowNumber += 1;
+            m_row.begin(m_rowNumber);
+            m_inRow = true;
+            m_column = -1;
+        }
         m_inCell = true;
-        m_text.clear();
+        m_raw.clear();
         m_type = Type::Number;
         m_style = 0;
         int column = -1;
-        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
-            const QStringView n = a.name();
-            if (n == u"r") {
-                column = columnOfReference(a.value());
-            } else if (n == u"t") {
-                const QStringView t = a.value();
-                if (t == u"s") m_type = Type::Shared;
-                else if (t == u"inlineStr") m_type = Type::Inline;
-                else if (t == u"str") m_type = Type::String;
-                else if (t == u"b") m_type = Type::Bool;
-                else if (t == u"e") m_type = Type::Error;
-                else if (t == u"d") m_type = Type::Date;
-            } else if (n == u"s") {
-                qint64 s = 0;
-                if (parseInt(a.value(), s) && s < qint64(m_formats.size()))
-                    m_style = int(s);
+        for (const XmlAttribute& a : attrs) {
+            if (a.name == "r") {
+                column = columnOfReference(a.value);
+            } else if (a.name == "t") {
+                const std::string_view t = a.value;
+                if (t == "s") m_type = Type::Shared;
+                else if (t == "inlineStr") m_type = Type::Inline;
+                else if (t == "str") m_type = Type::String;
+                else if (t == "b") m_type = Type::Bool;
+                else if (t == "e") m_type = Type::Error;
+                else if (t == "d") m_type = Type::Date;
+            } else if (a.name == "s") {
+                qint64 style = 0;
+                if (parseInt(a.value, style) && style < qint64(m_formats.size()))
+                    m_style = size_t(style);
             }
         }
         m_column = column >= 0 ? column : m_column + 1;
     }
 
-    void startRowImplicitly() {
-        m_rowNumber += 1;
-        m_row.begin(m_rowNumber);
-        m_inRow = true;
-        m_column = -1;
+    QString rawText() const {
+        return decodeEscapes(QString::fromUtf8(m_raw.data(), qsizetype(m_raw.size())));
     }
 
-    QString cellText() {
+    QString cellText() const {
+        if (m_raw.empty())
+            return QString();
         switch (m_type) {
         case Type::Shared: {
             qint64 i = 0;
-            if (m_text.isEmpty())
-                return QString();
-            if (!parseInt(m_text, i) || i >= qint64(m_strings.size()))
+            if (!parseInt(std::string_view(m_raw), i) || i >= qint64(m_strings.size()))
                 throwCorrupt(m_zip.path(), QStringLiteral("%1: Verweis auf einen fehlenden Text")
                                                .arg(m_part));
             return m_strings[size_t(i)];
@@ -338,23 +360,19 @@ private:
         case Type::Inline:
         case Type::String:
         case Type::Error:
-            return decodeEscapes(m_text);
+            return rawText();
         case Type::Bool:
-            if (m_text.isEmpty())
-                return QString();
-            return m_text == u"0" ? falseText() : trueText();
+            return m_raw == "0" ? falseText() : trueText();
         case Type::Date:
-            return formatIsoDateTime(m_text);
+            return formatIsoDateTime(rawText());
         case Type::Number:
             break;
         }
-        if (m_text.isEmpty())
-            return QString();
         double value = 0;
-        if (!parseDouble(m_text, value))
-            return m_text;
-        if (m_style < qint64(m_formats.size()))
-            return formatNumber(value, m_formats[size_t(m_style)], m_date1904);
+        if (!parseDouble(std::string_view(m_raw), value))
+            return rawText();
+        if (m_style < m_formats.size())
+            return formatNumber(value, m_formats[m_style], m_date1904);
         return formatGeneral(value);
     }
 
@@ -364,10 +382,9 @@ private:
     const std::vector<NumberFormat>& m_formats;
     const bool m_date1904;
     RowBuilder m_row;
-    QXmlStreamReader m_xml;
-    QString m_text;
+    std::string m_raw;
     Type m_type = Type::Number;
-    int m_style = 0;
+    size_t m_style = 0;
     int m_rowNumber = 0;
     int m_column = -1;
     int m_phonetic = 0;
@@ -421,7 +438,7 @@ void readXlsx(const QString& path, const SheetRowHandler& onRow) {
 
     const std::vector<QString> strings = readSharedStrings(zip, stringsPart);
     const std::vector<NumberFormat> formats = readCellFormats(zip, stylesPart);
-    SheetParser(zip, sheetPart, strings, formats, date1904, onRow).run(sheetIndex);
+    SheetHandler(zip, sheetPart, strings, formats, date1904, onRow).run(sheetIndex);
 }
 
 }  // namespace tv::sheet

@@ -232,7 +232,8 @@ namespace {
 
 // An .xlsx written by hand: prefixed elements, cells without references and out of order,
 // rich and phonetic text, escapes, formula strings, errors, ISO dates, the 1904 date system,
-// an absolute part name, and the first sheet listed first but related second.
+// an absolute part name, the first sheet listed first but related second, entities, character
+// references, CDATA and comments.
 std::map<std::string, QByteArray> handMadeXlsx() {
     return {
         {"[Content_Types].xml",
@@ -244,11 +245,11 @@ std::map<std::string, QByteArray> handMadeXlsx() {
         {"xl/_rels/workbook.xml.rels",
          R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet2.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet1.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)"},
         {"xl/sharedStrings.xml",
-         R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="3" uniqueCount="3"><si><t>Erste Zelle</t></si><si><r><rPr><b/></rPr><t>Fett</t></r><r><t xml:space="preserve"> und normal</t></r><rPh sb="0" eb="1"><t>ふり</t></rPh></si><si><t>Zeile_x000D_</t></si></sst>)"},
+         R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="3" uniqueCount="3"><si><t>Erste &amp; Zelle &#252;&#x20AC;</t></si><si><r><rPr><b/></rPr><t>Fett</t></r><r><t xml:space="preserve"> und normal</t></r><rPh sb="0" eb="1"><t>ふり</t></rPh></si><si><t>Zeile_x000D_</t></si></sst>)"},
         {"xl/styles.xml",
          R"(<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="164" formatCode="dd\.mm\.yyyy"/></numFmts><cellStyleXfs count="1"><xf numFmtId="164"/></cellStyleXfs><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="9"/></cellXfs></styleSheet>)"},
         {"xl/worksheets/sheet1.xml",
-         R"(<?xml version="1.0" encoding="UTF-8"?><x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData><x:row><x:c t="s"><x:v>0</x:v></x:c><x:c t="inlineStr"><x:is><x:t>inline</x:t></x:is></x:c></x:row><x:row r="3"><x:c r="C3" t="str"><x:f>A1</x:f><x:v>Formeltext</x:v></x:c><x:c r="A3" t="e"><x:v>#DIV/0!</x:v></x:c><x:c r="B3" s="1"><x:v>0</x:v></x:c><x:c r="D3" t="d"><x:v>1967-07-03T00:00:00</x:v></x:c><x:c r="E3" t="s"><x:v>1</x:v></x:c><x:c r="F3" t="s"><x:v>2</x:v></x:c><x:c r="G3" t="b"><x:v>1</x:v></x:c><x:c r="H3" s="2"><x:v>0.5</x:v></x:c><x:c r="I3"><x:f>A1</x:f></x:c></x:row><x:row r="4"><x:c r="A4" s="1"/></x:row></x:sheetData></x:worksheet>)"},
+         R"(<?xml version="1.0" encoding="UTF-8"?><x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData><x:row><x:c t="s"><x:v>0</x:v></x:c><x:c t="inlineStr"><x:is><x:t>inline</x:t></x:is></x:c><!-- Kommentar --><x:c t="inlineStr"><x:is><x:t><![CDATA[<roh> & Co]]></x:t></x:is></x:c></x:row><x:row r="3"><x:c r="C3" t="str"><x:f>A1</x:f><x:v>Formeltext</x:v></x:c><x:c r="A3" t="e"><x:v>#DIV/0!</x:v></x:c><x:c r="B3" s="1"><x:v>0</x:v></x:c><x:c r="D3" t="d"><x:v>1967-07-03T00:00:00</x:v></x:c><x:c r="E3" t="s"><x:v>1</x:v></x:c><x:c r="F3" t="s"><x:v>2</x:v></x:c><x:c r="G3" t="b"><x:v>1</x:v></x:c><x:c r="H3" s="2"><x:v>0.5</x:v></x:c><x:c r="I3"><x:f>A1</x:f></x:c></x:row><x:row r="4"><x:c r="A4" s="1"/></x:row></x:sheetData></x:worksheet>)"},
         {"xl/worksheets/sheet2.xml",
          R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>falsches Blatt</t></is></c></row></sheetData></worksheet>)"},
     };
@@ -259,7 +260,7 @@ std::map<std::string, QByteArray> handMadeXlsx() {
 TEST_F(SheetReaderTest, XlsxWrittenByOtherProgramsIsReadToo) {
     writeZip(path("hand.xlsx"), handMadeXlsx());
     const Rows expected{
-        {1, {"Erste Zelle", "inline"}},
+        {1, {"Erste & Zelle ü€", "inline", "<roh> & Co"}},
         {3, {"#DIV/0!", "01.01.1904", "Formeltext", "03.07.1967", "Fett und normal", "Zeile\r",
              "WAHR", "50%"}},
     };
