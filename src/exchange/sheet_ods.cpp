@@ -1,12 +1,12 @@
-// .ods (OpenDocument spreadsheets): content.xml of the zip, streamed through QXmlStreamReader.
+// .ods (OpenDocument spreadsheets): content.xml of the zip, streamed through the XmlScanner.
 //
 // Repeated rows and cells (number-rows-repeated, number-columns-repeated) are expanded only
 // when something non-empty follows them: LibreOffice ends a sheet with a million repeated
 // empty rows, which must cost nothing.
 
 #include "exchange/sheet_internal.h"
+#include "exchange/sheet_xml.h"
 
-#include <QXmlStreamReader>
 
 namespace tv::sheet {
 
@@ -45,95 +45,70 @@ QString formatDuration(QStringView d) {
     return formatTime(h, m, secs, secs != 0);
 }
 
-class ContentParser {
+class ContentHandler {
 public:
-    ContentParser(const ZipArchive& zip, const SheetRowHandler& onRow)
+    ContentHandler(const ZipArchive& zip, const SheetRowHandler& onRow)
         : m_zip(zip), m_row(onRow) {}
 
     void run(qint64 index) {
+        XmlScanner<ContentHandler> scanner(*this);
+        auto check = [&](bool ok) {
+            if (!ok)
+                throwCorrupt(m_zip.path(), QStringLiteral("content.xml: %1").arg(scanner.error()));
+            if (bad)
+                throwCorrupt(m_zip.path(), QStringLiteral("content.xml: fehlerhafter Text"));
+        };
         try {
-            m_zip.stream(index, [&](const QByteArray& chunk) {
-                m_xml.addData(chunk);
-                drain();
-            });
+            m_zip.stream(index, [&](const QByteArray& chunk) { check(scanner.feed(chunk)); });
         } catch (const Done&) {
             return;  // the first table is read; the rest of the file does not matter
         }
-        if (!m_xml.hasError() && !m_xml.atEnd())
-            m_xml.readNext();
-        if (m_xml.hasError())
-            throwCorrupt(m_zip.path(),
-                         QStringLiteral("content.xml: %1").arg(m_xml.errorString()));
-        if (!m_seenTable)
-            throwNoSheet(m_zip.path());
+        check(scanner.finish());
+        throwNoSheet(m_zip.path());
     }
 
-private:
-    struct Done {};
+    bool bad = false;
 
-    void drain() {
-        while (!m_xml.atEnd()) {
-            switch (m_xml.readNext()) {
-            case QXmlStreamReader::StartElement: start(); break;
-            case QXmlStreamReader::EndElement: end(); break;
-            case QXmlStreamReader::Characters:
-                if (m_inParagraph && m_skipDepth == 0)
-                    m_text.append(m_xml.text());
-                break;
-            default: break;
-            }
-        }
-        if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            throwCorrupt(m_zip.path(), QStringLiteral("content.xml: %1").arg(m_xml.errorString()));
-    }
-
-    static qint64 repeatOf(QStringView value) {
-        qint64 n = 0;
-        return parseInt(value, n) && n > 0 ? n : 1;
-    }
-
-    void start() {
-        const QStringView name = m_xml.name();
+    void startElement(std::string_view name, const std::vector<XmlAttribute>& attrs, bool) {
         if (m_skipDepth > 0) {
             ++m_skipDepth;
             return;
         }
         if (!m_inTable) {
-            if (name == u"table") {
+            if (name == "table") {
                 m_inTable = true;
-                m_seenTable = true;
                 m_tableDepth = 0;
             }
             return;
         }
         ++m_tableDepth;
-        if (name == u"table-cell" || name == u"covered-table-cell") {
-            startCell();
-        } else if (name == u"p" && m_inCell) {
+        if (name == "table-cell" || name == "covered-table-cell") {
+            startCell(attrs);
+        } else if (name == "p" && m_inCell) {
             if (m_paragraphs++ > 0)
-                m_text.append(u'\n');
+                m_text.push_back('\n');
             m_inParagraph = true;
-        } else if (m_inParagraph && name == u"s") {
+        } else if (m_inParagraph && name == "s") {
             qint64 n = 1;
-            for (const QXmlStreamAttribute& a : m_xml.attributes()) {
-                if (a.name() == u"c")
-                    n = repeatOf(a.value());
+            for (const XmlAttribute& a : attrs) {
+                if (a.name == "c")
+                    n = repeatOf(a.value);
             }
-            m_text.append(QString(qsizetype(qMin<qint64>(n, 1000)), u' '));
-        } else if (m_inParagraph && name == u"tab") {
-            m_text.append(u'\t');
-        } else if (m_inParagraph && name == u"line-break") {
-            m_text.append(u'\n');
-        } else if (name == u"table-row") {
-            startRow();
-        } else if (name == u"annotation" || name == u"table" || name == u"shapes") {
+            m_text.append(size_t(qMin<qint64>(n, 1000)), ' ');
+        } else if (m_inParagraph && name == "tab") {
+            m_text.push_back('\t');
+        } else if (m_inParagraph && name == "line-break") {
+            m_text.push_back('\n');
+        } else if (name == "table-row") {
+            startRow(attrs);
+        } else if (name == "annotation" || name == "table" || name == "shapes") {
             // Comments, tables inside cells and drawings are no cell text.
             m_skipDepth = 1;
             --m_tableDepth;
         }
     }
 
-    void end() {
+    void endElement(std::string_view name) {
         if (m_skipDepth > 0) {
             --m_skipDepth;
             return;
@@ -143,21 +118,37 @@ private:
         if (m_tableDepth == 0)  // end of the first table
             throw Done{};
         --m_tableDepth;
-        const QStringView name = m_xml.name();
-        if (name == u"table-cell" || name == u"covered-table-cell") {
+        if (name == "table-cell" || name == "covered-table-cell") {
             endCell();
-        } else if (name == u"p") {
+        } else if (name == "p") {
             m_inParagraph = false;
-        } else if (name == u"table-row") {
+        } else if (name == "table-row") {
             endRow();
         }
     }
 
-    void startRow() {
+    void text(std::string_view raw, bool cdata) {
+        if (!m_inParagraph || m_skipDepth > 0)
+            return;
+        if (cdata)
+            m_text.append(raw);
+        else if (!appendXmlText(m_text, raw))
+            bad = true;
+    }
+
+private:
+    struct Done {};
+
+    static qint64 repeatOf(std::string_view value) {
+        qint64 n = 0;
+        return parseInt(value, n) && n > 0 ? n : 1;
+    }
+
+    void startRow(const std::vector<XmlAttribute>& attrs) {
         m_rowRepeat = 1;
-        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
-            if (a.name() == u"number-rows-repeated")
-                m_rowRepeat = repeatOf(a.value());
+        for (const XmlAttribute& a : attrs) {
+            if (a.name == "number-rows-repeated")
+                m_rowRepeat = repeatOf(a.value);
         }
         m_row.begin(0);
         m_column = 0;
@@ -173,7 +164,7 @@ private:
             m_row.finishAs(int(row));
     }
 
-    void startCell() {
+    void startCell(const std::vector<XmlAttribute>& attrs) {
         m_inCell = true;
         m_paragraphs = 0;
         m_text.clear();
@@ -181,48 +172,53 @@ private:
         m_valueType.clear();
         m_value.clear();
         m_special.clear();
-        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
-            const QStringView n = a.name();
-            if (n == u"number-columns-repeated")
-                m_cellRepeat = repeatOf(a.value());
-            else if (n == u"value-type")
-                m_valueType = a.value().toString();
-            else if (n == u"value")
-                m_value = a.value().toString();
-            else if (n == u"date-value" || n == u"time-value" || n == u"boolean-value"
-                     || n == u"string-value")
-                m_special = a.value().toString();
+        for (const XmlAttribute& a : attrs) {
+            const std::string_view n = a.name;
+            if (n == "number-columns-repeated")
+                m_cellRepeat = repeatOf(a.value);
+            else if (n == "value-type")
+                m_valueType.assign(a.value);
+            else if (n == "value")
+                m_value.assign(a.value);
+            else if (n == "date-value" || n == "time-value" || n == "boolean-value"
+                     || n == "string-value") {
+                m_special.clear();
+                if (!appendXmlText(m_special, a.value))
+                    bad = true;
+            }
         }
     }
 
     QString cellText() const {
-        if (m_valueType == u"float") {
+        const QString shown = QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
+        if (m_valueType == "float") {
             double v = 0;
-            if (isAllDigits(m_text))
-                return m_text;  // integer display, leading zeros of a "00000" format kept
+            if (isAllDigits(shown))
+                return shown;  // integer display, leading zeros of a "00000" format kept
             // A truth value that LibreOffice keeps as a number (a converted .xlsx).
-            if (m_text.compare(u"TRUE", Qt::CaseInsensitive) == 0
-                || m_text.compare(u"WAHR", Qt::CaseInsensitive) == 0)
+            if (shown.compare(u"TRUE", Qt::CaseInsensitive) == 0
+                || shown.compare(u"WAHR", Qt::CaseInsensitive) == 0)
                 return trueText();
-            if (m_text.compare(u"FALSE", Qt::CaseInsensitive) == 0
-                || m_text.compare(u"FALSCH", Qt::CaseInsensitive) == 0)
+            if (shown.compare(u"FALSE", Qt::CaseInsensitive) == 0
+                || shown.compare(u"FALSCH", Qt::CaseInsensitive) == 0)
                 return falseText();
-            if (parseDouble(m_value, v))
+            if (parseDouble(std::string_view(m_value), v))
                 return formatGeneral(v);
-            return m_text;
+            return shown;
         }
-        if (m_valueType == u"date")
-            return m_special.isEmpty() ? m_text : formatIsoDateTime(m_special);
-        if (m_valueType == u"time")
-            return m_special.isEmpty() ? m_text : formatDuration(m_special);
-        if (m_valueType == u"boolean") {
-            if (m_special.isEmpty())
-                return m_text;
-            return m_special == u"true" ? trueText() : falseText();
+        const QString special = QString::fromUtf8(m_special.data(), qsizetype(m_special.size()));
+        if (m_valueType == "date")
+            return special.isEmpty() ? shown : formatIsoDateTime(special);
+        if (m_valueType == "time")
+            return special.isEmpty() ? shown : formatDuration(special);
+        if (m_valueType == "boolean") {
+            if (special.isEmpty())
+                return shown;
+            return special == u"true" ? trueText() : falseText();
         }
-        if (m_valueType == u"string" && !m_special.isEmpty())
-            return m_special;
-        return m_text;  // string, percentage, currency: the text shown
+        if (m_valueType == "string" && !special.isEmpty())
+            return special;
+        return shown;  // string, percentage, currency: the text shown
     }
 
     void endCell() {
@@ -241,8 +237,7 @@ private:
 
     const ZipArchive& m_zip;
     RowBuilder m_row;
-    QXmlStreamReader m_xml;
-    QString m_text, m_valueType, m_value, m_special;
+    std::string m_text, m_valueType, m_value, m_special;
     qint64 m_nextRow = 1;
     qint64 m_rowRepeat = 1;
     qint64 m_cellRepeat = 1;
@@ -252,7 +247,6 @@ private:
     int m_skipDepth = 0;
     int m_paragraphs = 0;
     bool m_inTable = false;
-    bool m_seenTable = false;
     bool m_inCell = false;
     bool m_inParagraph = false;
 };
@@ -264,7 +258,7 @@ void readOds(const QString& path, const SheetRowHandler& onRow) {
     const qint64 index = zip.find(QStringLiteral("content.xml"));
     if (index < 0)
         throwNotSpreadsheet(path);
-    ContentParser(zip, onRow).run(index);
+    ContentHandler(zip, onRow).run(index);
 }
 
 }  // namespace tv::sheet
