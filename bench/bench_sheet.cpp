@@ -2,7 +2,7 @@
 // layouts have them) and a 65,535-row .xls written by the program's own writer.
 //
 // The workbooks are generated once per run into a temporary folder (or into TV_BENCH_DIR,
-// where they are kept and reused).
+// where they are kept and reused). Run: build/bench/bench_sheet
 
 #include "exchange/sheet_reader.h"
 #include "exchange/xls_writer.h"
@@ -149,6 +149,17 @@ void BM_ReadXls65535(benchmark::State& state) {
     readMembers(state, files().xls, tv::XlsWriter::kMaxDataRows);
 }
 
+// The same workbook as .ods, when one was made with LibreOffice into TV_BENCH_DIR:
+//   soffice --headless --convert-to ods --outdir $TV_BENCH_DIR $TV_BENCH_DIR/mitglieder_100000.xlsx
+void BM_ReadOds100k(benchmark::State& state) {
+    const QString ods = QDir(files().dir).filePath(QStringLiteral("mitglieder_100000.ods"));
+    if (!QFile::exists(ods)) {
+        state.SkipWithError("no mitglieder_100000.ods in TV_BENCH_DIR");
+        return;
+    }
+    readMembers(state, ods, kXlsxRows);
+}
+
 void BM_WriteXls65535(benchmark::State& state) {
     std::vector<QStringList> rows;
     for (int i = 1; i <= tv::XlsWriter::kMaxDataRows; ++i)
@@ -167,6 +178,7 @@ void BM_WriteXls65535(benchmark::State& state) {
 
 BENCHMARK(BM_ReadXlsx100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadXls65535)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadOds100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WriteXls65535)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();
