@@ -1,5 +1,9 @@
 #include "app/windows.h"
 
+#include "app/U_Auswahl_Gemeinde_WA.h"
+#include "app/U_Auswahl_User.h"
+#include "app/U_Hinweis_Erstinstallation.h"
+#include "app/U_WAHL_WECHSELN.h"
 #include "masterdata/U_STAMM_PROG.h"
 #include "masterdata/U_Stamm_Grafik.h"
 #include "masterdata/U_Stamm_Mandant.h"
@@ -19,6 +23,10 @@ void add(WindowRegistry& registry, const char* id, Services s) {
 } // namespace
 
 void registerWindows(WindowRegistry& registry, Services services) {
+    add<TF_Auswahl_Gemeinde_WA>(registry, "TF_Auswahl_Gemeinde_WA", services);
+    add<TF_Auswahl_User>(registry, "TF_Auswahl_User", services);
+    add<TF_WAHL_WECHSELN>(registry, "TF_WAHL_WECHSELN", services);
+    add<TF_Hinweis_Erstinstallation>(registry, "TF_Hinweis_Erstinstallation", services);
     add<TF_Stamm_Mandant>(registry, "TF_Stamm_Mandant", services);
     add<TF_Stamm_Grafik>(registry, "TF_Stamm_Grafik", services);
     add<TF_Stamm_Partei>(registry, "TF_Stamm_Partei", services);

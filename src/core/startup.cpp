@@ -85,10 +85,14 @@ void activateModule(DmLt& dm) {
         return;
     }
     setModuleContext(dm, true);
+    dm.repointElectionStore(moduleElectionDir(dm));
+    dm.refreshAreaMenu();
+}
+
+QString moduleElectionDir(DmLt& dm) {
     // The module's data lie under the tv.ini root, or under the default root without one.
     const QString root = dm.ctx_base_dir.isEmpty() ? dm.defaultRoot : dm.ctx_base_dir;
-    dm.repointElectionStore(joinPath(root, dm.t_wahlen->text(QStringLiteral("wa_pfad_d"))));
-    dm.refreshAreaMenu();
+    return joinPath(root, dm.t_wahlen->text(QStringLiteral("wa_pfad_d")));
 }
 
 void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, WindowHost& host) {

@@ -33,4 +33,7 @@ void activateModule(DmLt& dm);
 // Sets the module context values from the current wahlen.db row (or clears them).
 void setModuleContext(DmLt& dm, bool fromCurrentRow);
 
+// The Election store directory of the current wahlen.db row.
+QString moduleElectionDir(DmLt& dm);
+
 } // namespace tv
