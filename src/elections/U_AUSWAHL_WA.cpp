@@ -1,0 +1,116 @@
+#include "elections/U_AUSWAHL_WA.h"
+
+#include "core/dm_lt.h"
+#include "elections/takeover.h"
+#include "ui/db_controls.h"
+#include "ui/guarded.h"
+#include "ui/takeover_target.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tv {
+
+TF_AUSWAHL_WA::TF_AUSWAHL_WA(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+    setObjectName(QStringLiteral("F_AUSWAHL_WA"));
+    setWindowTitle(QStringLiteral("Auswahl - Wahlart"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel(QStringLiteral("Wählen Sie bitte die gewünschte Wahlart aus:"), this);
+    layout->addWidget(caption);
+    m_chooser = new DbLookupCombo(&m_s.dm.ds_wahlart, QStringLiteral("wahlart_ausw"), QStringLiteral("nr"), this);
+    m_chooser->setObjectName(QStringLiteral("dbcb_1"));
+    m_chooser->setMinimumWidth(480);
+    paintInfoBackground(m_chooser);
+    caption->setBuddy(m_chooser);
+    layout->addWidget(m_chooser);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* weiter = new QPushButton(QStringLiteral("Weiter"), this);
+    weiter->setObjectName(QStringLiteral("Button1"));
+    weiter->setDefault(true);
+    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    abbrechen->setObjectName(QStringLiteral("Button2"));
+    buttons->addWidget(weiter);
+    buttons->addWidget(abbrechen);
+    layout->addLayout(buttons);
+    connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { Button1Click(); });
+    connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { Button2Click(); });
+
+    guard(m_s.prompter, [this] { FormActivate(); });
+}
+
+// The current election type is the target: noted again, and for the trusted persons of a
+// direct election the list narrowed to the organisation's direct elections.
+void TF_AUSWAHL_WA::FormActivate() {
+    Table* types = m_s.dm.t_wahlart;
+    m_s.dm.ctx_wa_pos = QString::number(types->key());
+    if (m_s.dm.ctx_mode == kTakeoverTrustedPersonsDirect) {
+        m_filterBefore = types->filter();
+        types->setFilter(Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))) &&
+                         Filter::eq(QStringLiteral("wahlbereich"), QStringLiteral("N")));
+        m_narrowedToDirect = true;
+    }
+}
+
+void TF_AUSWAHL_WA::Button1Click() {
+    DmLt& dm = m_s.dm;
+    if (dm.t_wahlart->isEmpty())
+        return;
+    const QString& mode = dm.ctx_mode;
+    if (mode == kTakeoverElectionType) {
+        takeOverElectionType(dm);
+        if (auto* target = dynamic_cast<TakeoverTarget*>(parentWidget()))
+            target->showTakenOverEntry();
+        accept();
+    } else if (mode == kTakeoverAssembly) {
+        copyRecord(dm.t_vers, assemblyTakeoverFields(), dm.ctx_vers_pos,
+                   QStringLiteral("Für diese Wahlart wurde noch keine Daten erfasst!"));
+    } else if (mode == kTakeoverTrustedPersonsDirect) {
+        copyRecord(dm.t_vtp, trustedPersonsTakeoverFields(), dm.ctx_vtp_pos,
+                   QStringLiteral("Für diese Wahlart wurde noch keine Vertrauensperson erfasst!"));
+    }
+}
+
+void TF_AUSWAHL_WA::copyRecord(Table* table, const QStringList& fields, QString& positionValue,
+                               const QString& nothingMessage) {
+    DmLt& dm = m_s.dm;
+    const QString sourceNr = dm.t_wahlart->text(QStringLiteral("nr"));
+    const qint64 copy = copyElectionTypeRecord(table, fields, sourceNr, dm.ctx_target_wa_nr);
+    if (copy < 0) {
+        m_s.prompter.information(nothingMessage);
+        returnToTargetElectionType();
+        return; // the chooser stays open for another choice
+    }
+    positionValue = QString::number(copy);
+    returnToTargetElectionType();
+    if (auto* target = dynamic_cast<TakeoverTarget*>(parentWidget()))
+        target->showTakenOverRecord();
+    accept();
+}
+
+void TF_AUSWAHL_WA::Button2Click() { reject(); }
+
+void TF_AUSWAHL_WA::returnToTargetElectionType() {
+    Table* types = m_s.dm.t_wahlart;
+    if (!types->isEditing()) // a copied election type waits in its entry
+        types->gotoKey(m_s.dm.ctx_wa_pos.toLongLong());
+}
+
+// The narrowing to direct elections is undone, so the windows behind find the election
+// types as they left them.
+void TF_AUSWAHL_WA::done(int result) {
+    guard(m_s.prompter, [this] {
+        if (m_narrowedToDirect) {
+            m_narrowedToDirect = false;
+            m_s.dm.t_wahlart->setFilter(m_filterBefore);
+        }
+        returnToTargetElectionType();
+    });
+    QDialog::done(result);
+}
+
+} // namespace tv

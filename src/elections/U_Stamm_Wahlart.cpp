@@ -1,0 +1,430 @@
+#include "elections/U_Stamm_Wahlart.h"
+
+#include "core/dm_lt.h"
+#include "elections/election_data.h"
+#include "elections/status_rows.h"
+#include "elections/takeover.h"
+#include "ui/db_controls.h"
+#include "ui/guarded.h"
+#include "ui/help.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+const QString kListElection = QStringLiteral("J");
+const QString kDirectElection = QStringLiteral("N");
+
+DbEdit* addField(QFormLayout* form, DataSource* source, const QString& caption, const char* field,
+                 const char* objectName = nullptr) {
+    auto* edit = new DbEdit(source, QLatin1String(field), form->parentWidget());
+    if (objectName)
+        edit->setObjectName(QLatin1String(objectName));
+    form->addRow(caption, edit);
+    return edit;
+}
+
+QLabel* note(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    label->setFont(f);
+    return label;
+}
+
+QFormLayout* panelForm(QGroupBox* panel) {
+    auto* form = new QFormLayout(panel);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return form;
+}
+
+} // namespace
+
+TF_Stamm_Wahlart::TF_Stamm_Wahlart(Services services, QWidget* owner)
+    : RecordEditingWindow(services, services.dm.t_wahlart, owner, Toolbar{.uebernahme = true}) {
+    setObjectName(QStringLiteral("F_Stamm_Wahlart"));
+    setWindowTitle(QStringLiteral("Stammdaten - Wahlart(en)"));
+    setHelpContext(this, 1028);
+
+    auto* chooserRow = new QFormLayout;
+    m_chooser = new DbLookupCombo(&m_s.dm.ds_wahlart, QStringLiteral("wahlart_ausw"), QStringLiteral("nr"), this);
+    m_chooser->setObjectName(QStringLiteral("dbcb_1"));
+    m_chooser->setMinimumWidth(480);
+    chooserRow->addRow(QStringLiteral("Auswahl - Wahlart:"), m_chooser);
+    body()->addLayout(chooserRow);
+    setChooser(m_chooser);
+    connect(m_chooser, &DbLookupCombo::chosen, this, [this] { guard(m_s.prompter, [this] { dbcb_1Click(); }); });
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(buildElectionPage(), QStringLiteral("Wahlart"));
+    m_pages->addTab(buildAuthorityPage(), QStringLiteral("Gemeinde/Wahlleitung"));
+    body()->addWidget(m_pages, 1);
+    setFirstEntryField(m_wahlart);
+
+    // The active election type is remembered while the list is narrowed to the
+    // organisation, and made current again in it.
+    Table* types = m_s.dm.t_wahlart;
+    const qint64 active = types->key();
+    refreshKind();
+    if (!types->isEditing()) {
+        types->setFilter(Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))));
+        types->gotoKey(active);
+    }
+    refreshKind();
+
+    resize(780, 640);
+    windowCreated();
+}
+
+QWidget* TF_Stamm_Wahlart::buildElectionPage() {
+    DataSource* ds = &m_s.dm.ds_wahlart;
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+
+    auto* p_1 = new QGroupBox(page);
+    p_1->setObjectName(QStringLiteral("p_1"));
+    auto* form1 = panelForm(p_1);
+    m_wahlart = addField(form1, ds, QStringLiteral("Wahlart:"), "wahlart_bez", "wahlart_text");
+    auto* amt = new DbEdit(ds, QStringLiteral("amt"), p_1);
+    amt->setObjectName(QStringLiteral("DBEdit4"));
+    m_amtLabel = new QLabel(QStringLiteral("Amt (nur bei Direktwahlen):"), p_1);
+    m_amtLabel->setObjectName(QStringLiteral("Label13"));
+    m_amtLabel->setBuddy(amt);
+    m_amtNote = note(QStringLiteral("(z.B. Landrätin/Landrat- Bürgermeisterin/Bürgermeister)"), p_1);
+    m_amtNote->setObjectName(QStringLiteral("Label14"));
+    auto* amtColumn = new QVBoxLayout;
+    amtColumn->setSpacing(1);
+    amtColumn->addWidget(amt);
+    amtColumn->addWidget(m_amtNote);
+    form1->addRow(m_amtLabel, amtColumn);
+    addField(form1, ds, QStringLiteral("Wahlgebiet:"), "wahlgeb_bez", "wahlgebiet_text");
+    layout->addWidget(p_1);
+    addEntryPanel(p_1);
+
+    // Ticked means a direct election, which is stored as "N" (no electoral areas).
+    auto* p_3 = new QGroupBox(page);
+    p_3->setObjectName(QStringLiteral("p_3"));
+    auto* row3 = new QHBoxLayout(p_3);
+    auto* question = new QLabel(
+        QStringLiteral("Handelt es sich bei dieser Wahl um eine Direktwahl (Landratswahl/Bürgermeisterwahl) ?"), p_3);
+    question->setWordWrap(true);
+    m_direct = new QCheckBox(QStringLiteral("Ja"), p_3);
+    m_direct->setObjectName(QStringLiteral("cb_1"));
+    question->setBuddy(m_direct);
+    row3->addWidget(question, 1);
+    row3->addWidget(m_direct);
+    layout->addWidget(p_3);
+    addEntryPanel(p_3);
+    Table* types = m_s.dm.t_wahlart;
+    auto showDirect = [this, types] {
+        m_direct->setChecked(types->isOpen() && types->text(QStringLiteral("wahlbereich")) == kDirectElection);
+    };
+    connect(types, &Table::currentChanged, m_direct, showDirect);
+    connect(m_direct, &QCheckBox::clicked, this, [this, types, showDirect](bool checked) {
+        guard(m_s.prompter, [&] {
+            if (types->isEditing())
+                types->setText(QStringLiteral("wahlbereich"), checked ? kDirectElection : kListElection);
+            else
+                showDirect();
+        });
+    });
+    showDirect();
+
+    auto* p_2 = new QGroupBox(page);
+    p_2->setObjectName(QStringLiteral("p_2"));
+    auto* form2 = panelForm(p_2);
+    auto* year = addField(form2, ds, QStringLiteral("Wahljahr:"), "wahljahr", "DBEdit6");
+    year->setMaximumWidth(80);
+    auto* dayText = new DbEdit(ds, QStringLiteral("wahldatum"), p_2);
+    auto* dayTextColumn = new QVBoxLayout;
+    dayTextColumn->setSpacing(1);
+    dayTextColumn->addWidget(dayText);
+    dayTextColumn->addWidget(note(QStringLiteral("(im Textformat zum Ausdruck auf den Formularen)"), p_2));
+    form2->addRow(QStringLiteral("Tag der Wahl:"), dayTextColumn);
+    qobject_cast<QLabel*>(form2->labelForField(dayTextColumn))->setBuddy(dayText);
+    // The field is wider than the box: only eight characters (TT.MM.JJ) may be typed.
+    auto* dayDate = new DbEdit(ds, QStringLiteral("wahldatum_dat"), p_2);
+    dayDate->setObjectName(QStringLiteral("datum_text"));
+    dayDate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,8}")), dayDate));
+    dayDate->setMaximumWidth(110);
+    auto* dayDateColumn = new QVBoxLayout;
+    dayDateColumn->setSpacing(1);
+    dayDateColumn->addWidget(dayDate);
+    dayDateColumn->addWidget(note(QStringLiteral("(im Format TT.MM.JJ - zur Berechnung der weiteren Daten)"), p_2));
+    form2->addRow(QStringLiteral("Tag der Wahl:"), dayDateColumn);
+    qobject_cast<QLabel*>(form2->labelForField(dayDateColumn))->setBuddy(dayDate);
+    layout->addWidget(p_2);
+    addEntryPanel(p_2);
+
+    layout->addWidget(buildStatusPanel());
+    layout->addStretch(1);
+    return page;
+}
+
+QGroupBox* TF_Stamm_Wahlart::buildStatusPanel() {
+    m_status = new QGroupBox(QStringLiteral("Statusanzeige:"), this);
+    m_status->setObjectName(QStringLiteral("p_4"));
+    auto* grid = new QGridLayout(m_status);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    auto addRow = [&](const QString& caption, const char* labelName, const char* buttonName,
+                      const QString& buttonCaption, void (TF_Stamm_Wahlart::*click)()) {
+        auto* captionLabel = new QLabel(caption, m_status);
+        auto* status = new QLabel(m_status);
+        status->setObjectName(QLatin1String(labelName));
+        auto* button = new QPushButton(buttonCaption, m_status);
+        button->setObjectName(QLatin1String(buttonName));
+        connectGuarded(button, &QPushButton::clicked, this, m_s.prompter, [this, click] { (this->*click)(); });
+        grid->addWidget(captionLabel, row, 0);
+        grid->addWidget(status, row, 1);
+        grid->addWidget(button, row, 2);
+        ++row;
+        return std::tuple{captionLabel, status, button};
+    };
+    m_assemblyStatus = std::get<1>(addRow(QStringLiteral("Angaben zur Mitgliederversammlung:"), "Label32", "Button4",
+                                          QStringLiteral("Angaben erfassen"), &TF_Stamm_Wahlart::Button4Click));
+    m_candidatesStatus = std::get<1>(addRow(QStringLiteral("Angaben zu Bewerber(n):"), "Label31", "Button3",
+                                            QStringLiteral("Bewerber erfassen"), &TF_Stamm_Wahlart::Button3Click));
+    m_trustedStatus = std::get<1>(addRow(QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
+                                         QStringLiteral("Vertrauenspersonen erfassen"), &TF_Stamm_Wahlart::Button2Click));
+    std::tie(m_areasCaption, m_areasStatus, m_areasButton) =
+        addRow(QStringLiteral("Angaben zu Wahlbereich(en):"), "Label29", "Button1", QStringLiteral("Wahlbereiche erfassen"),
+               &TF_Stamm_Wahlart::Button1Click);
+    m_areasCaption->setObjectName(QStringLiteral("Label25"));
+    return m_status;
+}
+
+QWidget* TF_Stamm_Wahlart::buildAuthorityPage() {
+    DataSource* ds = &m_s.dm.ds_wahlart;
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+
+    auto* p_5 = new QGroupBox(QStringLiteral("Angaben zur Wahlbehörde:"), page);
+    p_5->setObjectName(QStringLiteral("p_5"));
+    auto* form5 = panelForm(p_5);
+    m_gemeinde = addField(form5, ds, QStringLiteral("Gemeindebezeichnung:"), "beh_bez_01");
+    addField(form5, ds, QStringLiteral("Amt/Abteilung:"), "beh_bez_02");
+    addField(form5, ds, QStringLiteral("Straße/Hausnummer:"), "beh_bez_03");
+    auto* plz = new DbEdit(ds, QStringLiteral("beh_plz"), p_5);
+    plz->setMaximumWidth(80);
+    auto* ort = new DbEdit(ds, QStringLiteral("beh_ort"), p_5);
+    auto* plzOrt = new QHBoxLayout;
+    plzOrt->addWidget(plz);
+    plzOrt->addWidget(ort, 1);
+    form5->addRow(QStringLiteral("Postleitzahl/Ort:"), plzOrt);
+    qobject_cast<QLabel*>(form5->labelForField(plzOrt))->setBuddy(plz);
+    addField(form5, ds, QStringLiteral("Landkreis:"), "beh_landkreis");
+    layout->addWidget(p_5);
+    addEntryPanel(p_5);
+
+    auto* p_6 = new QGroupBox(QStringLiteral("Wahlleitung:"), page);
+    p_6->setObjectName(QStringLiteral("p_6"));
+    auto* form6 = panelForm(p_6);
+    addField(form6, ds, QStringLiteral("Wahlleiter:"), "beh_wahlleitung");
+    addField(form6, ds, QStringLiteral("Sachbearbeiter:"), "beh_sachbearbeiter");
+    addField(form6, ds, QStringLiteral("Telefon:"), "beh_tel");
+    addField(form6, ds, QStringLiteral("Telefax:"), "beh_fax");
+    addField(form6, ds, QStringLiteral("E-Mail:"), "beh_mail");
+    layout->addWidget(p_6);
+    addEntryPanel(p_6);
+    layout->addStretch(1);
+    return page;
+}
+
+// ---------------------------------------------------------------- presenting
+
+QString TF_Stamm_Wahlart::currentNr() const { return m_s.dm.t_wahlart->text(QStringLiteral("nr")); }
+
+void TF_Stamm_Wahlart::refreshKind() {
+    Table* types = m_s.dm.t_wahlart;
+    m_s.dm.ctx_wahlbereich = types->isOpen() ? types->text(QStringLiteral("wahlbereich")) : QString();
+    presentKind(m_s.dm.ctx_wahlbereich);
+}
+
+// Any other value than "J" or "N" leaves the captions as they are.
+void TF_Stamm_Wahlart::presentKind(const QString& kind) {
+    if (kind != kListElection && kind != kDirectElection)
+        return;
+    const bool list = kind == kListElection;
+    m_amtLabel->setText(list ? QStringLiteral("Art der Vertretung:") : QStringLiteral("Amtsbezeichnung:"));
+    m_amtNote->setText(list ? QStringLiteral("(z.B. Gemeindevertretung, Kreistag etc.)")
+                            : QStringLiteral("(z.B. Bürgermeisterin/Bürgermeister - Landrätin/Landrat)"));
+    for (QWidget* w : {static_cast<QWidget*>(m_areasCaption), static_cast<QWidget*>(m_areasStatus),
+                       static_cast<QWidget*>(m_areasButton)})
+        w->setVisible(list);
+}
+
+// Leaves the four tables filtered to the election type, on their first rows.
+void TF_Stamm_Wahlart::computeStatusRows() {
+    DmLt& dm = m_s.dm;
+    const QString nr = currentNr();
+    const Filter byType = Filter::eq(QStringLiteral("wa_nr"), nr);
+    showStatus(m_areasStatus, filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), nr)) > 0);
+    // The assembly window keeps one record per election type; anything else is not right.
+    showStatus(m_assemblyStatus, filterAndCount(dm.t_vers, byType) == 1);
+    showStatus(m_trustedStatus, filterAndCount(dm.t_vtp, byType) > 0);
+    showStatus(m_candidatesStatus, filterAndCount(dm.t_bew, byType) > 0);
+    for (QLabel* l : {m_areasStatus, m_assemblyStatus, m_trustedStatus, m_candidatesStatus})
+        l->show();
+    m_areasStatus->setVisible(m_areasCaption->isVisibleTo(m_status));
+}
+
+// The status rows follow the election type under the cursor whenever the window shows
+// one: after opening, choosing, saving, cancelling, deleting and after a window opened
+// from here has closed.
+void TF_Stamm_Wahlart::modeChanged(Mode mode) {
+    m_status->setEnabled(mode == Mode::Browse);
+    if (mode == Mode::Browse) {
+        computeStatusRows();
+    } else if (mode == Mode::Empty) {
+        for (QLabel* l : {m_areasStatus, m_assemblyStatus, m_trustedStatus, m_candidatesStatus})
+            l->hide();
+    }
+}
+
+void TF_Stamm_Wahlart::dbcb_1Click() {
+    refreshKind();
+    refreshView();
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void TF_Stamm_Wahlart::initNewRecord() { m_s.dm.t_wahlart->setText(QStringLiteral("wahlbereich"), kListElection); }
+
+void TF_Stamm_Wahlart::focusFirstEntryField() {
+    Table* types = m_s.dm.t_wahlart;
+    if (types->state() == Table::State::Insert)
+        m_pages->setCurrentIndex(0);
+    if (m_pages->currentIndex() == 1)
+        m_gemeinde->setFocus(Qt::OtherFocusReason);
+    else
+        m_wahlart->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Stamm_Wahlart::fillDerivedFields() {
+    Table* types = m_s.dm.t_wahlart;
+    types->setText(QStringLiteral("wahlart_ausw"),
+                   types->text(QStringLiteral("wahlart_bez")) + QStringLiteral(" - ") + types->text(QStringLiteral("wahlgeb_bez")));
+    types->setText(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr")));
+}
+
+// A new election type gets its number from the first post; the second one writes it as
+// text into wa_nr_txt.
+void TF_Stamm_Wahlart::afterSave() {
+    DmLt& dm = m_s.dm;
+    Table* types = dm.t_wahlart;
+    types->edit();
+    types->setText(QStringLiteral("wa_nr_txt"), types->text(QStringLiteral("nr")));
+    types->post();
+
+    dm.ctx_wahlbereich = types->text(QStringLiteral("wahlbereich"));
+    const int areas = filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), currentNr()));
+    if (areas == 0 && dm.ctx_wahlbereich == kListElection &&
+        m_s.prompter.warningYesNo(QStringLiteral("Für diese Wahlart ist noch kein Wahlbereich definiert!\r"
+                                                 "Möchten Sie jetzt einen Wahlbereich anlegen ? "))) {
+        dm.ctx_mode = QStringLiteral("stamm_wahlart");
+        openWindow(QStringLiteral("TF_Stamm_Wahlbereich"));
+        paintInfoBackground(statusBar());
+    }
+}
+
+bool TF_Stamm_Wahlart::deleteCurrent() {
+    if (!m_s.prompter.warningYesNo(QStringLiteral("Datensatz wirklich löschen ?\r"
+                                                  "Alle Daten für diese Wahlart werden gelöscht !'")))
+        return false;
+    const QString nr = currentNr();
+    if (!m_s.prompter.warningYesNo(QStringLiteral("Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"
+                                                  "Folgende Daten werden entfernt !\r"
+                                                  "Erfasste Wahlbereiche sowie \r"
+                                                  "alle erfassten Bewerber und Vertrauenspersonen !")))
+        return false;
+    deleteElectionType(m_s.dm, nr);
+    return true;
+}
+
+// The election type now current is shown; after the last one the window is empty, without
+// a further message.
+void TF_Stamm_Wahlart::afterDelete() {
+    if (!m_s.dm.t_wahlart->isEmpty())
+        refreshKind();
+    refreshView();
+}
+
+void TF_Stamm_Wahlart::importClick() {
+    DmLt& dm = m_s.dm;
+    dm.ctx_mode = kTakeoverElectionType;
+    dm.ctx_target_wa_nr = currentNr();
+    dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
+    openWindow(QStringLiteral("TF_AUSWAHL_WA"));
+}
+
+void TF_Stamm_Wahlart::showTakenOverEntry() {
+    m_chooser->clearChoice();
+    syncMode();
+    presentKind(m_s.dm.t_wahlart->text(QStringLiteral("wahlbereich")));
+    computeStatusRows();
+    focusFirstEntryField();
+}
+
+void TF_Stamm_Wahlart::showTakenOverRecord() { refreshView(); }
+
+void TF_Stamm_Wahlart::restoreContextRow() {
+    RecordEditingWindow::restoreContextRow();
+    Table* types = m_s.dm.t_wahlart;
+    if (types->isOpen() && !types->isEmpty())
+        m_s.dm.ctx_wahlbereich = types->text(QStringLiteral("wahlbereich"));
+}
+
+// ---------------------------------------------------------------- dependent windows
+
+void TF_Stamm_Wahlart::Button1Click() {
+    m_s.dm.ctx_mode = QStringLiteral("wahlbereich");
+    openWindow(QStringLiteral("TF_Stamm_Wahlbereich"));
+}
+
+// The kind as last refreshed decides which trusted-persons window opens.
+void TF_Stamm_Wahlart::Button2Click() {
+    DmLt& dm = m_s.dm;
+    if (dm.ctx_wahlbereich == kListElection) {
+        dm.ctx_mode = QStringLiteral("wahlbereich");
+        const qint64 area = dm.t_wahlbereich->key();
+        dm.ctx_wb_pos = area >= 0 ? QString::number(area) : QString();
+        openWindow(QStringLiteral("TF_WVS_VTP_KW"));
+    } else {
+        dm.ctx_mode = QStringLiteral("assist");
+        openWindow(QStringLiteral("TF_WVS_VTP_DW"));
+    }
+}
+
+// The kind is read again from the election type under the cursor.
+void TF_Stamm_Wahlart::Button3Click() {
+    DmLt& dm = m_s.dm;
+    dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));
+    if (dm.ctx_wahlbereich != kListElection) {
+        dm.ctx_mode = QStringLiteral("assist");
+        openWindow(QStringLiteral("TF_BEW_DW_01"));
+        return;
+    }
+    dm.ctx_mode = QStringLiteral("wahlbereich");
+    if (filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), currentNr())) == 0) {
+        m_s.prompter.information(QStringLiteral("Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"));
+        return;
+    }
+    openWindow(QStringLiteral("TF_BEW_KW_01"));
+}
+
+void TF_Stamm_Wahlart::Button4Click() { openWindow(QStringLiteral("TF_STAMM_VERS")); }
+
+} // namespace tv

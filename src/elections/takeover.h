@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tv {
+
+class DmLt;
+class Table;
+
+// The takeover tokens of the election-type chooser.
+inline const QString kTakeoverElectionType = QStringLiteral("uebernahme_wa");
+inline const QString kTakeoverAssembly = QStringLiteral("uebernahme_vers");
+inline const QString kTakeoverTrustedPersonsDirect = QStringLiteral("uebernahme_vtp_dw");
+
+// The fields copied from the source record. Not copied: an election type's number,
+// wa_nr_txt and territory, an assembly's list of areas (the target's areas differ).
+QStringList electionTypeTakeoverFields();
+QStringList assemblyTakeoverFields();
+QStringList trustedPersonsTakeoverFields(); // both persons, vt1_ then vt2_
+
+// Opens a new entry in t_wahlart filled from its current row, for the active organisation
+// and with an empty territory. The entry is not posted: the user types the territory and
+// saves, or cancels and nothing is left behind.
+void takeOverElectionType(DmLt& dm);
+
+// Copies the first record of table with wa_nr = sourceNr into a new record with
+// wa_nr = targetNr and posts it. Afterwards the table is filtered to the target; the new
+// record is current and its key returned. Returns -1 and writes nothing when the source
+// has no record.
+qint64 copyElectionTypeRecord(Table* table, const QStringList& fields, const QString& sourceNr,
+                              const QString& targetNr);
+
+} // namespace tv
