@@ -4,6 +4,9 @@
 #include "app/U_Auswahl_User.h"
 #include "app/U_Hinweis_Erstinstallation.h"
 #include "app/U_WAHL_WECHSELN.h"
+#include "elections/U_AUSWAHL_WA.h"
+#include "elections/U_Stamm_Wahlart.h"
+#include "elections/U_Stamm_Wahlbereich.h"
 #include "masterdata/U_STAMM_PROG.h"
 #include "masterdata/U_Stamm_Grafik.h"
 #include "masterdata/U_Stamm_Mandant.h"
@@ -32,6 +35,9 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_Stamm_Partei>(registry, "TF_Stamm_Partei", services);
     add<TF_Stamm_User>(registry, "TF_Stamm_User", services);
     add<TF_STAMM_PROG>(registry, "TF_STAMM_PROG", services);
+    add<TF_Stamm_Wahlart>(registry, "TF_Stamm_Wahlart", services);
+    add<TF_Stamm_Wahlbereich>(registry, "TF_Stamm_Wahlbereich", services);
+    add<TF_AUSWAHL_WA>(registry, "TF_AUSWAHL_WA", services);
 }
 
 } // namespace tv
