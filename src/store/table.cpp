@@ -410,7 +410,8 @@ bool Table::locate(const QString& fields, const QStringList& values, LocateOptio
 
 void Table::loadRow() {
     const qint64 k = m_pos >= 0 ? m_keys[m_pos] : -1;
-    if (k == m_rowKey && m_rowGeneration == m_store->generation(m_sqlName))
+    // -1 also marks a row that must be read again, so an empty view never keeps the old row.
+    if (k >= 0 && k == m_rowKey && m_rowGeneration == m_store->generation(m_sqlName))
         return;
     m_row = QVector<QVariant>(m_columns.size());
     m_rowKey = k;
