@@ -18,6 +18,31 @@
 
 namespace tv::test {
 
+inline void showActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+inline void click(QWidget* window, const QString& name) {
+    auto* b = window->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
+    b->click();
+}
+
+// The names of the given controls that are enabled, in the order given.
+inline QString enabled(QWidget* window, const QStringList& names) {
+    QStringList on;
+    for (const QString& n : names) {
+        QWidget* w = window->findChild<QWidget*>(n);
+        EXPECT_NE(w, nullptr) << n.toStdString();
+        if (w && w->isEnabled())
+            on << n;
+    }
+    return on.join(' ');
+}
+
 class MasterDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,31 +56,6 @@ protected:
         ASSERT_TRUE(dm.t_mandant->isOpen());
         host.opened.clear();
         prompter.messages.clear();
-    }
-
-    static void showActive(QWidget* window) {
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-
-    static void click(QWidget* window, const QString& name) {
-        auto* b = window->findChild<QAbstractButton*>(name);
-        ASSERT_NE(b, nullptr) << name.toStdString();
-        ASSERT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
-        b->click();
-    }
-
-    // The names of the given controls that are enabled, in the order given.
-    static QString enabled(QWidget* window, const QStringList& names) {
-        QStringList on;
-        for (const QString& n : names) {
-            QWidget* w = window->findChild<QWidget*>(n);
-            EXPECT_NE(w, nullptr) << n.toStdString();
-            if (w && w->isEnabled())
-                on << n;
-        }
-        return on.join(' ');
     }
 
     void addUser(const QString& name) {
