@@ -1,0 +1,110 @@
+#pragma once
+
+// A started data module with one organisation, and helpers that write election data
+// straight into the tables and read them back with SQL, past every shared cursor.
+#include "../masterdata/fixture.h"
+
+#include "store/filter.h"
+#include "store/store.h"
+#include "store/table.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tv::test {
+
+class ElectionsTest : public MasterDataTest {
+protected:
+    void SetUp() override {
+        MasterDataTest::SetUp();
+        dm.t_mandant->append();
+        dm.t_mandant->setText("auswahl", "OV Mitte");
+        dm.t_mandant->setText("beh_bez_01", "OV Mitte");
+        dm.t_mandant->setText("md_kennz", "X");
+        dm.t_mandant->post();
+        md = dm.t_mandant->text("md_nr");
+        dm.t_wahlart->setFilter(Filter::eq("md_nr", md));
+        host.opened.clear();
+        prompter.messages.clear();
+    }
+
+    // Returns the new election type's number as text; it becomes current.
+    QString addType(const QString& bez, const QString& kind = "J", const QString& mdNr = {}) {
+        Table* t = dm.t_wahlart;
+        t->append();
+        t->setText("md_nr", mdNr.isEmpty() ? md : mdNr);
+        t->setText("wahlart_bez", bez);
+        t->setText("wahlgeb_bez", "Stadt");
+        t->setText("wahlart_ausw", bez + " - Stadt");
+        t->setText("wahlbereich", kind);
+        t->post();
+        const QString nr = t->text("nr");
+        t->edit();
+        t->setText("wa_nr_txt", nr);
+        t->post();
+        return nr;
+    }
+
+    qint64 addArea(const QString& waNr, const QString& number, const QString& bez = "Nord") {
+        return insert("wahlbereich", {"wahlart_nr", "wahlber_nr", "wahlber_bez", "auswahl"},
+                      {waNr, number, bez, number + " - " + bez});
+    }
+    qint64 addCandidate(const QString& waNr, const QString& wkNr, const QString& name, const QString& wkBez = "Nord") {
+        return insert("bew", {"wa_nr", "wk_nr", "bew_wk_nr", "wk_bez", "bew_nachname"}, {waNr, wkNr, wkNr, wkBez, name});
+    }
+    qint64 addTrusted(const QString& waNr, const QString& wkNr, const QString& name = "Vogt") {
+        return insert("vtp", {"wa_nr", "wk_nr", "vt1_nachname"}, {waNr, wkNr, name});
+    }
+    qint64 addAssembly(const QString& waNr, const QString& areas = "1, 3") {
+        return insert("vers", {"wa_nr", "vers_wber", "vers_leiter"}, {waNr, areas, "Lange"});
+    }
+
+    qint64 insert(const QString& table, const QStringList& fields, const QVariantList& values) {
+        QStringList marks;
+        for (int i = 0; i < fields.size(); ++i)
+            marks << "?";
+        dm.tvw_work.exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks.join(',')), values);
+        return rows("SELECT last_insert_rowid()").value(0).toLongLong();
+    }
+
+    // The rows of a query, each as its values joined by "|".
+    QStringList rows(const QString& sql, const QVariantList& binds = {}) {
+        Statement st = dm.tvw_work.prepare(sql);
+        st.bindAll(binds);
+        QStringList out;
+        while (st.step()) {
+            QStringList cols;
+            for (int c = 0; c < st.columnCount(); ++c)
+                cols << st.text(c);
+            out << cols.join('|');
+        }
+        return out;
+    }
+
+    static void type(QWidget* window, const QString& name, const QString& text) {
+        auto* edit = window->findChild<QLineEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name.toStdString();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    static QString label(QWidget* window, const QString& name) {
+        auto* l = window->findChild<QLabel*>(name);
+        return l ? l->text() : QString("<no %1>").arg(name);
+    }
+
+    // Chooses the entry with this text in a record chooser, as the user does.
+    static void choose(QWidget* window, const QString& chooser, const QString& text) {
+        auto* combo = window->findChild<QComboBox*>(chooser);
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    QString md;
+};
+
+} // namespace tv::test
