@@ -1,0 +1,212 @@
+#include "fixture.h"
+
+#include "elections/U_Stamm_Wahlart.h"
+
+#include <QCheckBox>
+
+using namespace tv;
+using namespace tv::test;
+
+namespace {
+
+const QStringList kControls{"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "import", "Beenden", "dbcb_1", "p_4"};
+const QString kAreaQuestion = "Für diese Wahlart ist noch kein Wahlbereich definiert!\rMöchten Sie jetzt einen Wahlbereich anlegen ? ";
+
+class WahlartTest : public ElectionsTest {
+protected:
+    // Windows opened from the election-type window, each noted with the mode and area
+    // position it was opened with; use runs while it is open.
+    void stub(const QString& id, std::function<void()> use = {}) {
+        host.factories[id] = [](QWidget* owner) { return new QDialog(owner); };
+        host.uses[id] = [this, id, use](QDialog*) {
+            openedWith << id + "|" + dm.ctx_mode + "|" + dm.ctx_wb_pos;
+            if (use)
+                use();
+        };
+    }
+
+    static bool statusShown(QWidget* w) {
+        for (const char* name : {"Label29", "Label30", "Label31", "Label32"})
+            if (w->findChild<QLabel*>(name)->isHidden())
+                return false;
+        return true;
+    }
+
+    QStringList openedWith;
+};
+
+TEST_F(WahlartTest, SavingNewElectionTypesFillsTheDerivedFieldsAndAsksForAreas) {
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    EXPECT_EQ(enabled(&w, kControls), "neu Beenden");
+    EXPECT_FALSE(statusShown(&w));
+
+    struct Case {
+        QString bez, gebiet;
+        bool direct;
+        std::deque<bool> answers;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"Ratswahl", "Musterstadt", false, {false}, {}},
+        {"Kreiswahl", "", false, {true}, {"TF_Stamm_Wahlbereich"}},
+        {"Buergermeisterwahl", "Musterstadt", true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bez.toStdString());
+        prompter.messages.clear();
+        host.opened.clear();
+        prompter.answers = c.answers;
+        click(&w, "neu");
+        EXPECT_EQ(enabled(&w, kControls), "Speichern Abbrechen");
+        type(&w, "wahlart_text", c.bez);
+        type(&w, "wahlgebiet_text", c.gebiet);
+        if (c.direct)
+            w.findChild<QCheckBox*>("cb_1")->click();
+        click(&w, "Speichern");
+
+        const QStringList saved = rows("SELECT nr, wa_nr_txt, wahlart_ausw, md_nr, wahlbereich FROM wahlart WHERE wahlart_bez = ?", {c.bez});
+        ASSERT_EQ(saved.size(), 1);
+        const QString nr = saved[0].section('|', 0, 0);
+        EXPECT_EQ(saved[0], nr + "|" + nr + "|" + c.bez + " - " + c.gebiet + "|" + md + "|" + (c.direct ? "N" : "J"));
+        EXPECT_EQ(prompter.messages, c.answers.empty() ? QStringList{} : QStringList{kAreaQuestion});
+        EXPECT_EQ(host.opened, c.opened);
+        if (!c.opened.isEmpty())
+            EXPECT_EQ(dm.ctx_mode, "stamm_wahlart");
+        EXPECT_EQ(enabled(&w, kControls), "neu aendern loeschen import Beenden dbcb_1 p_4");
+        EXPECT_TRUE(statusShown(&w));
+        EXPECT_EQ(label(&w, "Label29"), "Muss noch erfasst werden !");
+    }
+}
+
+TEST_F(WahlartTest, ChangingAnElectionTypeRewritesItsDisplayTextWithoutAskingWhenItHasAreas) {
+    const QString nr = addType("Ratswahl");
+    addArea(nr, "1");
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    click(&w, "aendern");
+    type(&w, "wahlgebiet_text", " Nord");
+    click(&w, "Speichern");
+    EXPECT_EQ(rows("SELECT wahlart_ausw, wa_nr_txt FROM wahlart"), QStringList{"Ratswahl - Stadt Nord|" + nr});
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(WahlartTest, DeleteAsksTwiceAndOnlyTheSecondYesDeletesEverything) {
+    const QString a = addType("Ratswahl");
+    addArea(a, "1");
+    addCandidate(a, "1", "Kern");
+    addTrusted(a, "1");
+    addAssembly(a);
+    const QString b = addType("Kreiswahl");
+    addArea(b, "1");
+    addCandidate(b, "1", "Kern");
+    dm.t_wahlart->gotoKey(a.toLongLong());
+    TF_Stamm_Wahlart w(services);
+
+    auto counts = [&] { return rows("SELECT (SELECT count(*) FROM wahlart), (SELECT count(*) FROM wahlbereich),"
+                                    " (SELECT count(*) FROM bew), (SELECT count(*) FROM vtp), (SELECT count(*) FROM vers)"); };
+    struct Case {
+        std::deque<bool> answers;
+        int questions;
+        QString left;
+    };
+    for (const Case& c : {Case{{false}, 1, "2|2|2|1|1"}, Case{{true, false}, 2, "2|2|2|1|1"}, Case{{true, true}, 2, "1|1|1|0|0"}}) {
+        prompter.messages.clear();
+        prompter.answers = c.answers;
+        click(&w, "loeschen");
+        EXPECT_EQ(prompter.messages.size(), c.questions);
+        EXPECT_EQ(counts(), QStringList{c.left});
+    }
+    EXPECT_EQ(prompter.messages.value(0), "Datensatz wirklich löschen ?\rAlle Daten für diese Wahlart werden gelöscht !'");
+    EXPECT_TRUE(prompter.messages.value(1).startsWith("Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"));
+    EXPECT_EQ(rows("SELECT wa_nr FROM bew"), QStringList{b});
+
+    // the last one: nothing left to show, no further message
+    prompter.messages.clear();
+    prompter.answers = {true, true};
+    click(&w, "loeschen");
+    EXPECT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(counts(), QStringList{"0|0|0|0|0"});
+    EXPECT_EQ(enabled(&w, kControls), "neu Beenden");
+    EXPECT_FALSE(statusShown(&w));
+}
+
+TEST_F(WahlartTest, BrowsingAndCreatingLeaveTheActiveElectionTypeAsItWas) {
+    const QString direct = addType("Bürgermeisterwahl", "N");
+    const QString list = addType("Ratswahl", "J");
+    dm.ctx_wahlbereich = "J";
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    EXPECT_EQ(label(&w, "Label13"), "Art der Vertretung:");
+    EXPECT_FALSE(w.findChild<QWidget*>("Button1")->isHidden());
+
+    choose(&w, "dbcb_1", "Bürgermeisterwahl - Stadt");
+    EXPECT_EQ(dm.ctx_wahlbereich, "N");
+    EXPECT_EQ(label(&w, "Label13"), "Amtsbezeichnung:");
+    EXPECT_TRUE(w.findChild<QWidget*>("Button1")->isHidden());
+
+    // ticking the box and saving does not switch the labels of the open window
+    click(&w, "aendern");
+    w.findChild<QCheckBox*>("cb_1")->click();
+    prompter.answers = {false};
+    click(&w, "Speichern");
+    EXPECT_EQ(label(&w, "Label13"), "Amtsbezeichnung:");
+
+    click(&w, "Beenden");
+    EXPECT_EQ(dm.t_wahlart->text("nr"), list);
+    EXPECT_EQ(dm.ctx_wahlbereich, "J");
+    EXPECT_EQ(rows("SELECT wahlbereich FROM wahlart WHERE nr = ?", {direct}), QStringList{"J"});
+}
+
+TEST_F(WahlartTest, StatusRowsCountTheElectionTypesDataAndFollowTheWindowsOpenedFromThem) {
+    const QString other = addType("Kreiswahl");
+    addTrusted(other, "1");
+    const QString nr = addType("Ratswahl");
+    addArea(nr, "1");
+    addCandidate(nr, "1", "Kern");
+    addCandidate(nr, "1", "Adler");
+    addAssembly(nr);
+    const qint64 second = addAssembly(nr);
+    stub("TF_STAMM_VERS", [&] { dm.tvw_work.exec("DELETE FROM vers WHERE tv_rowid = ?", {second}); });
+    TF_Stamm_Wahlart w(services);
+
+    EXPECT_EQ(label(&w, "Label29"), "Vorhanden !");
+    EXPECT_EQ(label(&w, "Label30"), "Muss noch erfasst werden !");
+    EXPECT_EQ(label(&w, "Label31"), "Vorhanden !");
+    EXPECT_EQ(label(&w, "Label32"), "Muss noch erfasst werden !"); // two assembly records are not right
+    // the tables stay filtered to the election type, on their first rows
+    EXPECT_EQ(dm.t_bew->filter().text(), Filter::eq("wa_nr", nr).text());
+    EXPECT_EQ(dm.t_bew->recordCount(), 2);
+    EXPECT_EQ(dm.t_bew->text("bew_nachname"), "Kern");
+    EXPECT_EQ(dm.t_wahlbereich->filter().text(), Filter::eq("wahlart_nr", nr).text());
+
+    click(&w, "Button4");
+    EXPECT_EQ(openedWith, QStringList{"TF_STAMM_VERS||"});
+    EXPECT_EQ(label(&w, "Label32"), "Vorhanden !");
+}
+
+TEST_F(WahlartTest, StatusButtonsOpenTheWindowsOfTheElectionKind) {
+    for (const char* id : {"TF_Stamm_Wahlbereich", "TF_WVS_VTP_KW", "TF_WVS_VTP_DW", "TF_BEW_KW_01", "TF_BEW_DW_01"})
+        stub(id);
+    addType("Bürgermeisterwahl", "N");
+    const QString list = addType("Ratswahl", "J");
+    TF_Stamm_Wahlart w(services);
+
+    click(&w, "Button3");
+    EXPECT_EQ(prompter.messages, QStringList{"Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"});
+    click(&w, "Button2"); // trusted persons are open to a list election without areas
+    const qint64 first = addArea(list, "1");
+    addArea(list, "2");
+    click(&w, "Button1");
+    click(&w, "Button2");
+    click(&w, "Button3");
+    choose(&w, "dbcb_1", "Bürgermeisterwahl - Stadt");
+    click(&w, "Button2");
+    click(&w, "Button3");
+    const QString pos = QString::number(first);
+    EXPECT_EQ(openedWith, (QStringList{"TF_WVS_VTP_KW|wahlbereich|", "TF_Stamm_Wahlbereich|wahlbereich|",
+                                       "TF_WVS_VTP_KW|wahlbereich|" + pos, "TF_BEW_KW_01|wahlbereich|" + pos,
+                                       "TF_WVS_VTP_DW|assist|" + pos, "TF_BEW_DW_01|assist|" + pos}));
+}
+
+} // namespace
