@@ -1,0 +1,43 @@
+#pragma once
+// Output of a rendered report: printer, PDF, HTML, plain text, CSV, .xlsx and
+// RTF. Each works without a window; errors throw ReportError.
+
+#include "reports/engine/rendered_report.h"
+
+#include <QList>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace tv::report {
+
+enum class ExportFormat { Pdf, Html, Text, Csv, Xlsx, Rtf };
+
+QList<ExportFormat> exportFormats();
+QString exportSuffix(ExportFormat f);   // "pdf"
+QString exportFilter(ExportFormat f);   // "PDF-Dokument (*.pdf)"
+// The format of a file name by its extension; false for an unknown one.
+bool exportFormatForPath(const QString& path, ExportFormat* format);
+
+// Writes the report in the given format (PDF: vector text, one page per page;
+// HTML: one file; text: the pages' lines; CSV (","), .xlsx: the column header
+// and the data band rows; RTF: the text flow).
+void exportReport(const RenderedReport& report, const QString& path, ExportFormat format);
+// The same, the format taken from the file's extension.
+void exportReport(const RenderedReport& report, const QString& path);
+
+// The contents of the text exports, for callers that want them in memory.
+QString reportToText(const RenderedReport& report);
+QString reportToHtml(const RenderedReport& report);
+QString reportToCsv(const RenderedReport& report);
+QByteArray reportToRtf(const RenderedReport& report);
+
+// Prints on a printer that is set up already (pages fromPage()..toPage()).
+void printReport(const RenderedReport& report, QPrinter& printer);
+// Shows the print dialog (1 copy, no duplex) and prints; false when cancelled.
+bool printReportWithDialog(const RenderedReport& report, QWidget* parent);
+// Prepares a printer for the report's page size and the engine's settings.
+void setupPrinter(const RenderedReport& report, QPrinter& printer);
+
+}  // namespace tv::report

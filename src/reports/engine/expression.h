@@ -1,0 +1,49 @@
+#pragma once
+// Placeholders in texts: "[t_bew.bew_vorname]" (a field), "[bew_vorname]"
+// (a field of the band's dataset), "[@Datum]", "[@Uhrzeit]", "[@Seite]",
+// "[@Seiten]" (system values), "[@Anzahl(t_bew)]", "[@Summe(t_bew.feld)]"
+// (aggregates; English names date, time, page, pages, count, sum work too).
+// "[[" is a literal "[".
+
+#include "reports/engine/report_model.h"
+
+#include <QList>
+#include <QString>
+
+namespace tv::report {
+
+struct FieldRef {
+    QString dataset;   // empty: the band's dataset
+    QString field;
+    static FieldRef parse(const QString& text);  // "t_bew.bew_nachname" or "bew_nachname"
+    bool operator==(const FieldRef&) const = default;
+};
+
+struct Placeholder {
+    enum Kind { Field, System, Aggregation, Unknown };
+    Kind kind = Unknown;
+    FieldRef ref;                       // field; aggregate argument (count: dataset only)
+    SystemValue system = SystemValue::Date;
+    Aggregate aggregate = Aggregate::None;
+    QString source;                     // the text between the brackets
+};
+
+// Parses one placeholder's inner text ("t_bew.x", "@Seite", "@Summe(t_bew.x)").
+Placeholder parsePlaceholder(const QString& inner);
+// The placeholders of a text, in order.
+QList<Placeholder> placeholdersOf(const QString& text);
+
+class EvalContext {
+public:
+    virtual ~EvalContext() = default;
+    virtual QString evaluate(const Placeholder& p) = 0;
+};
+
+// Replaces every placeholder by its value.
+QString expandText(const QString& text, EvalContext& ctx);
+
+// Markers for page values that are only known after the layout.
+inline const QString& pageNumberToken() { static const QString t(QChar(0xE000)); return t; }
+inline const QString& pageCountToken() { static const QString t(QChar(0xE001)); return t; }
+
+}  // namespace tv::report

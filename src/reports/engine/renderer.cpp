@@ -1,0 +1,1122 @@
+#include "reports/engine/renderer.h"
+
+#include "reports/engine/expression.h"
+#include "reports/engine/report_error.h"
+#include "reports/engine/text_measure.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace tv::report {
+
+namespace {
+
+constexpr double eps = 0.01;   // mm
+
+class EmptyCursor : public Cursor {
+public:
+    QStringList fieldNames() const override { return {}; }
+    bool next() override { return false; }
+    QString text(const QString&) const override { return {}; }
+    QByteArray picture(const QString&) const override { return {}; }
+};
+
+// What the renderer keeps of each element between band instances.
+struct ElementPrep {
+    QFont font;
+    TextMetrics metrics;
+    QImage fileImage;   // a picture from a file, loaded once
+};
+
+struct Accumulator {
+    Aggregate aggregate = Aggregate::None;
+    QString dataset;   // lower case
+    QString field;
+    double sum = 0;
+    qint64 count = 0;
+};
+
+// One piece of a laid-out band. Atomic pieces move to the next page whole;
+// the others (frames, backgrounds, vertical lines) may be cut.
+struct Piece {
+    double top = 0, bottom = 0;
+    bool atomic = true;
+    QList<PageItem> items;   // x on the sheet, y relative to the band's top
+};
+
+struct BandLayout {
+    int band = -1;
+    double height = 0;
+    bool keepTogether = false;
+    QList<Piece> pieces;
+    QStringList texts;       // the text elements' values, in reading order
+};
+
+QString lower(const QString& s) { return s.toLower(); }
+
+double parseNumber(const QString& text, bool* ok)
+{
+    const QString t = text.trimmed();
+    double v = t.toDouble(ok);
+    if (*ok)
+        return v;
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    v = german.toDouble(t, ok);
+    return v;
+}
+
+QString formatNumber(double v)
+{
+    static QLocale german = [] {
+        QLocale l(QLocale::German, QLocale::Germany);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    if (std::abs(v - std::round(v)) < 1e-9)
+        return german.toString(qint64(std::llround(v)));
+    return german.toString(v, 'f', 2);
+}
+
+void shiftItem(PageItem& it, double dy)
+{
+    it.rect.translate(0, dy);
+    it.line.translate(0, dy);
+}
+
+// The part of a cuttable item between y0 and y1 (band coordinates), or false.
+bool clipItem(const PageItem& in, double y0, double y1, PageItem* out)
+{
+    *out = in;
+    if (in.kind == PageItem::Line) {
+        const double a = std::min(in.line.y1(), in.line.y2());
+        const double b = std::max(in.line.y1(), in.line.y2());
+        if (std::abs(in.line.x1() - in.line.x2()) < eps) {   // vertical
+            const double na = std::max(a, y0), nb = std::min(b, y1);
+            if (nb - na <= eps)
+                return false;
+            out->line = QLineF(in.line.x1(), na, in.line.x2(), nb);
+            return true;
+        }
+        return a >= y0 - eps && b <= y1 + eps;
+    }
+    const double na = std::max(in.rect.top(), y0), nb = std::min(in.rect.bottom(), y1);
+    if (nb - na <= eps)
+        return false;
+    out->rect = QRectF(in.rect.left(), na, in.rect.width(), nb - na);
+    return true;
+}
+
+class Renderer : public EvalContext {
+public:
+    Renderer(const Report& report, DataProvider& data, const RenderOptions& options)
+        : m_r(report), m_data(data), m_opt(options)
+    {
+        if (!m_opt.date.isValid())
+            m_opt.date = QDate::currentDate();
+        if (!m_opt.time.isValid())
+            m_opt.time = QTime::currentTime();
+        m_out.pageSize = m_r.page.sizeMm();
+        m_out.title = m_r.title;
+        prepare();
+    }
+
+    RenderedReport run();
+
+    QString evaluate(const Placeholder& p) override;
+
+private:
+    void prepare();
+    QString defaultDataset(int band) const;
+    QString fieldText(const FieldRef& ref);
+    Cursor* cursorFor(const QString& dataset);
+    QByteArray pictureBytes(const FieldRef& ref);
+    QImage decodeImage(const QByteArray& bytes, const QString& what);
+    void warn(const QString& text);
+
+    BandLayout layoutBand(int band);
+    QString elementValue(int band, int index, const Element& e);
+    void addTextPieces(BandLayout& bl, int band, const Element& e, const ElementPrep& prep,
+                       const QString& value, double top, double height);
+    void addBoxPiece(BandLayout& bl, int band, const Element& e, double top, double height);
+
+    void startPage();
+    void finishPage(bool last);
+    void newPage();
+    void emitBand(const BandLayout& bl, double y);
+    void emitAt(const BandLayout& bl, double y);
+    void place(BandLayout bl);
+    void placeBand(int band);
+
+    bool runDataBand(int band);
+    void countRow(const QString& dataset);
+    void resetAccumulators(int band);
+    void finalizeTokens();
+
+    const Report& m_r;
+    DataProvider& m_data;
+    RenderOptions m_opt;
+    RenderedReport m_out;
+
+    QList<QList<ElementPrep>> m_prep;                 // per band, per element
+    QHash<int, QList<Accumulator>> m_acc;             // per band
+    QHash<QString, Cursor*> m_active;                 // dataset -> cursor of a running data band
+    std::map<QString, std::unique_ptr<Cursor>> m_current;  // dataset -> single-row cursor
+    QHash<QString, QStringList> m_fieldsOf;           // dataset -> field names (lower case)
+    QHash<QByteArray, QImage> m_images;
+    QSet<QString> m_warned;
+    int m_evalBand = -1;
+    QString m_mainDataset;   // of the first detail band: fields without a dataset
+    int m_firstDetail = -1;
+
+    // page state
+    double m_y = 0, m_limit = 0, m_contentTop = 0;
+    bool m_pageEmpty = true;
+    bool m_inData = false;
+    int m_columnHeader = -1;
+    int m_pageFooter = -1;
+    int m_pageHeader = -1;
+};
+
+void Renderer::warn(const QString& text)
+{
+    if (!m_warned.contains(text)) {
+        m_warned.insert(text);
+        m_out.warnings.append(text);
+    }
+}
+
+void Renderer::prepare()
+{
+    for (int b = 0; b < m_r.bands.size(); ++b) {
+        const Band& band = m_r.bands.at(b);
+        if (band.type == BandType::Detail && m_firstDetail < 0) {
+            m_firstDetail = b;
+            m_mainDataset = lower(band.dataset);
+        }
+        if (band.type == BandType::ColumnHeader && m_columnHeader < 0)
+            m_columnHeader = b;
+        if (band.type == BandType::PageFooter && m_pageFooter < 0)
+            m_pageFooter = b;
+        if (band.type == BandType::PageHeader && m_pageHeader < 0)
+            m_pageHeader = b;
+        QList<ElementPrep> preps;
+        for (const Element& e : band.elements) {
+            ElementPrep p;
+            p.font = makeFont(e.font, m_r.font);
+            p.metrics = textMetrics(p.font);
+            if (e.type == ElementType::Picture && e.field.isEmpty() && !e.file.isEmpty()) {
+                QString path = QDir::fromNativeSeparators(e.file);
+                if (QDir::isRelativePath(path) && !m_opt.baseDir.isEmpty())
+                    path = QDir(m_opt.baseDir).filePath(path);
+                QFile f(path);
+                if (f.open(QIODevice::ReadOnly))
+                    p.fileImage = decodeImage(f.readAll(), path);
+                else
+                    warn(QStringLiteral("Die Bilddatei „%1“ wurde nicht gefunden.")
+                             .arg(QDir::toNativeSeparators(path)));
+            }
+            preps.append(p);
+            // aggregates of this band
+            auto addAcc = [&](Aggregate a, const FieldRef& ref) {
+                Accumulator acc;
+                acc.aggregate = a;
+                acc.dataset = lower(ref.dataset.isEmpty() ? defaultDataset(b) : ref.dataset);
+                acc.field = lower(ref.field);
+                for (const Accumulator& x : m_acc.value(b))
+                    if (x.aggregate == a && x.dataset == acc.dataset && x.field == acc.field)
+                        return;
+                m_acc[b].append(acc);
+            };
+            if (e.type == ElementType::Field && e.aggregate != Aggregate::None) {
+                FieldRef ref = FieldRef::parse(e.field);
+                if (e.aggregate == Aggregate::Count && !e.field.contains(QLatin1Char('.')))
+                    ref = FieldRef{e.field.trimmed(), QString()};
+                addAcc(e.aggregate, ref);
+            }
+            if (e.type == ElementType::Text || e.type == ElementType::RichText)
+                for (const Placeholder& ph : placeholdersOf(e.text))
+                    if (ph.kind == Placeholder::Aggregation)
+                        addAcc(ph.aggregate, ph.ref);
+        }
+        m_prep.append(preps);
+    }
+}
+
+QString Renderer::defaultDataset(int band) const
+{
+    if (band < 0 || band >= m_r.bands.size())
+        return m_mainDataset;
+    const Band& b = m_r.bands.at(band);
+    if (b.isDataBand())
+        return lower(b.dataset);
+    if (b.type == BandType::GroupHeader || b.type == BandType::GroupFooter) {
+        const int db = m_r.bandIndex(b.dataBand);
+        if (db >= 0)
+            return lower(m_r.bands.at(db).dataset);
+    }
+    return m_mainDataset;
+}
+
+Cursor* Renderer::cursorFor(const QString& dataset)
+{
+    const QString key = lower(dataset);
+    if (Cursor* c = m_active.value(key))
+        return c;
+    auto it = m_current.find(key);
+    if (it == m_current.end()) {
+        std::unique_ptr<Cursor> c = m_data.current(dataset);
+        if (c) {
+            if (!c->next())
+                c = std::make_unique<EmptyCursor>();   // no current row: empty values
+        } else {
+            warn(QStringLiteral("Die Datenquelle „%1“ ist unbekannt.").arg(dataset));
+        }
+        it = m_current.emplace(key, std::move(c)).first;
+    }
+    return it->second.get();
+}
+
+QString Renderer::fieldText(const FieldRef& ref)
+{
+    const QString dataset = ref.dataset.isEmpty() ? defaultDataset(m_evalBand) : ref.dataset;
+    if (dataset.isEmpty()) {
+        warn(QStringLiteral("Das Feld „%1“ gehört zu keiner Datenquelle.").arg(ref.field));
+        return {};
+    }
+    Cursor* c = cursorFor(dataset);
+    if (!c)
+        return {};
+    const QString key = lower(dataset);
+    auto fields = m_fieldsOf.find(key);
+    if (fields == m_fieldsOf.end()) {
+        QStringList names;
+        for (const QString& f : m_data.fieldNames(dataset))
+            names.append(lower(f));
+        fields = m_fieldsOf.insert(key, names);
+    }
+    if (!fields->contains(lower(ref.field)))
+        warn(QStringLiteral("Das Feld „%1.%2“ ist unbekannt.").arg(dataset, ref.field));
+    return c->text(ref.field);
+}
+
+QByteArray Renderer::pictureBytes(const FieldRef& ref)
+{
+    const QString dataset = ref.dataset.isEmpty() ? defaultDataset(m_evalBand) : ref.dataset;
+    if (dataset.isEmpty())
+        return {};
+    Cursor* c = cursorFor(dataset);
+    return c ? c->picture(ref.field) : QByteArray();
+}
+
+QImage Renderer::decodeImage(const QByteArray& bytes, const QString& what)
+{
+    if (bytes.isEmpty())
+        return {};
+    const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    auto it = m_images.find(key);
+    if (it != m_images.end())
+        return *it;
+    QImage img;
+    if (!img.loadFromData(bytes))
+        warn(QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(what));
+    m_images.insert(key, img);   // the same QImage: PDF output embeds it once
+    return img;
+}
+
+QString Renderer::evaluate(const Placeholder& p)
+{
+    switch (p.kind) {
+    case Placeholder::Field:
+        return fieldText(p.ref);
+    case Placeholder::System:
+        switch (p.system) {
+        case SystemValue::Date: return m_opt.date.toString(QStringLiteral("dd.MM.yyyy"));
+        case SystemValue::Time: return m_opt.time.toString(QStringLiteral("hh:mm"));
+        case SystemValue::PageNumber: return pageNumberToken();
+        case SystemValue::PageCount: return pageCountToken();
+        case SystemValue::PageOfPages:
+            return QStringLiteral("Seite %1 von %2").arg(pageNumberToken(), pageCountToken());
+        }
+        return {};
+    case Placeholder::Aggregation: {
+        const QString ds = lower(p.ref.dataset.isEmpty() ? defaultDataset(m_evalBand) : p.ref.dataset);
+        for (const Accumulator& a : m_acc.value(m_evalBand))
+            if (a.aggregate == p.aggregate && a.dataset == ds && a.field == lower(p.ref.field))
+                return a.aggregate == Aggregate::Count ? QString::number(a.count) : formatNumber(a.sum);
+        return {};
+    }
+    case Placeholder::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString Renderer::elementValue(int band, int index, const Element& e)
+{
+    Q_UNUSED(index);
+    m_evalBand = band;
+    switch (e.type) {
+    case ElementType::Label:
+        return e.text;
+    case ElementType::Field: {
+        if (e.aggregate == Aggregate::None)
+            return fieldText(FieldRef::parse(e.field));
+        Placeholder p;
+        p.kind = Placeholder::Aggregation;
+        p.aggregate = e.aggregate;
+        p.ref = (e.aggregate == Aggregate::Count && !e.field.contains(QLatin1Char('.')))
+            ? FieldRef{e.field.trimmed(), QString()} : FieldRef::parse(e.field);
+        return evaluate(p);
+    }
+    case ElementType::Text:
+        return expandText(e.text, *this);
+    case ElementType::RichText: {
+        // values are escaped: a name with "<" stays text
+        struct Escaping : EvalContext {
+            EvalContext* inner;
+            QString evaluate(const Placeholder& p) override { return inner->evaluate(p).toHtmlEscaped(); }
+        } escaping;
+        escaping.inner = this;
+        return expandText(e.text, escaping);
+    }
+    case ElementType::SystemValue: {
+        Placeholder p;
+        p.kind = Placeholder::System;
+        p.system = e.system;
+        return evaluate(p);
+    }
+    default:
+        return {};
+    }
+}
+
+void Renderer::addBoxPiece(BandLayout& bl, int band, const Element& e, double top, double height)
+{
+    if (!e.background.isValid() && !e.frame.any())
+        return;
+    Piece piece;
+    piece.atomic = false;
+    piece.top = top;
+    piece.bottom = top + height;
+    const QRectF r(m_r.page.marginLeft + e.rect.x(), top, e.rect.width(), height);
+    if (e.background.isValid()) {
+        PageItem it;
+        it.kind = PageItem::Rect;
+        it.rect = r;
+        it.fill = e.background;
+        it.band = band;
+        piece.items.append(it);
+    }
+    auto side = [&](bool on, QLineF line) {
+        if (!on)
+            return;
+        PageItem it;
+        it.kind = PageItem::Line;
+        it.line = line;
+        it.color = e.frame.color;
+        it.penWidth = e.frame.width;
+        it.band = band;
+        piece.items.append(it);
+    };
+    side(e.frame.top, QLineF(r.topLeft(), r.topRight()));
+    side(e.frame.bottom, QLineF(r.bottomLeft(), r.bottomRight()));
+    side(e.frame.left, QLineF(r.topLeft(), r.bottomLeft()));
+    side(e.frame.right, QLineF(r.topRight(), r.bottomRight()));
+    bl.pieces.append(piece);
+}
+
+void Renderer::addTextPieces(BandLayout& bl, int band, const Element& e, const ElementPrep& prep,
+                             const QString& value, double top, double height)
+{
+    addBoxPiece(bl, band, e, top, height);
+    const double pad = e.padding;
+    const double width = e.rect.width() - 2 * pad;
+    const QList<TextLine> lines =
+        breakLines(value, prep.font, width, e.wordWrap, e.halign == HAlign::Justify);
+    const double lh = prep.metrics.lineHeight;
+    const double content = lines.size() * lh;
+    const double inner = height - 2 * pad;
+    double y = top + pad;
+    if (content < inner) {
+        if (e.valign == VAlign::Center)
+            y += (inner - content) / 2;
+        else if (e.valign == VAlign::Bottom)
+            y += inner - content;
+    }
+    int flags = Qt::AlignTop;
+    switch (e.halign) {
+    case HAlign::Left: case HAlign::Justify: flags |= Qt::AlignLeft; break;
+    case HAlign::Center: flags |= Qt::AlignHCenter; break;
+    case HAlign::Right: flags |= Qt::AlignRight; break;
+    }
+    const double limit = top + height - pad + eps;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0 && y + lh > limit)
+            break;   // a text that does not grow shows what fits
+        PageItem it;
+        it.kind = PageItem::Text;
+        it.rect = QRectF(m_r.page.marginLeft + e.rect.x() + pad, y, width, lh);
+        it.text = lines.at(i).text;
+        it.font = prep.font;
+        it.flags = flags;
+        if (lines.at(i).justify)
+            it.flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignJustify | Qt::TextJustificationForced;
+        it.color = e.color;
+        it.band = band;
+        Piece piece;
+        piece.top = y;
+        piece.bottom = y + lh;
+        piece.items.append(it);
+        bl.pieces.append(piece);
+        y += lh;
+    }
+}
+
+BandLayout Renderer::layoutBand(int band)
+{
+    const Band& b = m_r.bands.at(band);
+    BandLayout bl;
+    bl.band = band;
+    bl.keepTogether = b.keepTogether;
+    const int n = int(b.elements.size());
+
+    struct Work {
+        QString value;
+        QImage image;
+        double height = 0;     // as laid out
+        bool removed = false;
+        double top = 0;        // final
+    };
+    QList<Work> work(n);
+    QList<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int c) {
+        const QRectF& ra = b.elements.at(a).rect;
+        const QRectF& rc = b.elements.at(c).rect;
+        return ra.y() < rc.y() - eps || (std::abs(ra.y() - rc.y()) <= eps && ra.x() < rc.x());
+    });
+
+    // values and natural heights
+    for (int i = 0; i < n; ++i) {
+        const Element& e = b.elements.at(i);
+        const ElementPrep& prep = m_prep.at(band).at(i);
+        Work& w = work[i];
+        w.height = e.rect.height();
+        if (e.isText() || e.type == ElementType::RichText) {
+            w.value = elementValue(band, i, e);
+            if (w.value.isEmpty() && !e.printIfEmpty) {
+                w.removed = true;
+                continue;
+            }
+            if (e.canGrow) {
+                double content;
+                if (e.type == ElementType::RichText) {
+                    content = richTextHeight(w.value, prep.font, e.rect.width());
+                } else {
+                    const int lines = int(breakLines(w.value, prep.font, e.rect.width() - 2 * e.padding,
+                                                     e.wordWrap, false).size());
+                    content = lines * prep.metrics.lineHeight;
+                }
+                w.height = std::max(e.rect.height(), content + 2 * e.padding);
+            }
+        } else if (e.type == ElementType::Picture) {
+            if (!e.field.isEmpty()) {
+                m_evalBand = band;
+                w.image = decodeImage(pictureBytes(FieldRef::parse(e.field)), e.field);
+            } else {
+                w.image = prep.fileImage;
+            }
+            if (w.image.isNull() && !e.printIfEmpty)
+                w.removed = true;
+        }
+    }
+
+    // growth pushes down what lies below, within the same columns
+    QList<double> newTop(n), newBottom(n);
+    for (int k = 0; k < n; ++k) {
+        const int i = order.at(k);
+        const QRectF& r = b.elements.at(i).rect;
+        double shift = 0;
+        for (int j = 0; j < k; ++j) {
+            const int g = order.at(j);
+            const QRectF& rg = b.elements.at(g).rect;
+            const bool above = rg.bottom() <= r.top() + eps;
+            const bool overlap = rg.left() < r.right() - eps && rg.right() > r.left() + eps;
+            if (above && overlap && !work.at(g).removed)
+                shift = std::max(shift, newBottom.at(g) - rg.bottom());
+        }
+        newTop[i] = r.top() + shift;
+        newBottom[i] = newTop.at(i) + (work.at(i).removed ? 0 : work.at(i).height);
+    }
+
+    // empty elements that must not print take their strip with them
+    QList<QPair<double, double>> strips;
+    for (int i = 0; i < n; ++i) {
+        if (!work.at(i).removed)
+            continue;
+        const QRectF& r = b.elements.at(i).rect;
+        bool shared = false;
+        for (int j = 0; j < n && !shared; ++j) {
+            if (work.at(j).removed)
+                continue;
+            const QRectF& o = b.elements.at(j).rect;
+            shared = o.top() < r.bottom() - eps && o.bottom() > r.top() + eps;
+        }
+        if (!shared && r.height() > eps)
+            strips.append({r.top(), r.bottom()});
+    }
+    std::sort(strips.begin(), strips.end());
+    QList<QPair<double, double>> merged;
+    for (const auto& s : strips) {
+        if (!merged.isEmpty() && s.first <= merged.last().second + eps)
+            merged.last().second = std::max(merged.last().second, s.second);
+        else
+            merged.append(s);
+    }
+    auto removedAbove = [&](double y) {
+        double total = 0;
+        for (const auto& s : merged)
+            if (s.second <= y + eps)
+                total += s.second - s.first;
+        return total;
+    };
+    double removedTotal = 0;
+    for (const auto& s : merged)
+        removedTotal += s.second - s.first;
+
+    double maxOrigBottom = 0, maxNewBottom = 0;
+    for (int i = 0; i < n; ++i) {
+        maxOrigBottom = std::max(maxOrigBottom, b.elements.at(i).rect.bottom());
+        if (!work.at(i).removed)
+            maxNewBottom = std::max(maxNewBottom, newBottom.at(i));
+    }
+    bl.height = std::max(b.height, b.height + (maxNewBottom - std::max(maxOrigBottom, 0.0)))
+        - removedTotal;
+    if (n > 0 && maxNewBottom > b.height + eps)
+        bl.height = std::max(bl.height, maxNewBottom - removedTotal);
+    bl.height = std::max(bl.height, 0.0);
+
+    // pieces
+    for (int k = 0; k < n; ++k) {
+        const int i = order.at(k);
+        const Element& e = b.elements.at(i);
+        const Work& w = work.at(i);
+        if (e.isText())
+            bl.texts.append(w.value);
+        if (w.removed)
+            continue;
+        const double top = newTop.at(i) - removedAbove(e.rect.top());
+        const double h = w.height;
+        const double x = m_r.page.marginLeft + e.rect.x();
+        switch (e.type) {
+        case ElementType::Label:
+        case ElementType::Field:
+        case ElementType::Text:
+        case ElementType::SystemValue:
+            addTextPieces(bl, band, e, m_prep.at(band).at(i), w.value, top, h);
+            break;
+        case ElementType::RichText: {
+            addBoxPiece(bl, band, e, top, h);
+            PageItem it;
+            it.kind = PageItem::RichText;
+            it.rect = QRectF(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding,
+                             h - 2 * e.padding);
+            it.text = w.value;
+            it.font = m_prep.at(band).at(i).font;
+            it.color = e.color;
+            it.band = band;
+            bl.pieces.append(Piece{top, top + h, true, {it}});
+            break;
+        }
+        case ElementType::Picture: {
+            addBoxPiece(bl, band, e, top, h);
+            if (w.image.isNull())
+                break;
+            const QRectF box(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding,
+                             h - 2 * e.padding);
+            QRectF target = box;
+            if (e.scale == PictureScale::Fit) {
+                QSizeF s = QSizeF(w.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                target = QRectF(box.left() + (box.width() - s.width()) / 2,
+                                box.top() + (box.height() - s.height()) / 2, s.width(), s.height());
+            } else if (e.scale == PictureScale::None) {
+                const double dpm = w.image.dotsPerMeterX() > 0 ? w.image.dotsPerMeterX() : 3780;
+                const double dpmY = w.image.dotsPerMeterY() > 0 ? w.image.dotsPerMeterY() : 3780;
+                target = QRectF(box.topLeft(), QSizeF(w.image.width() * 1000.0 / dpm,
+                                                      w.image.height() * 1000.0 / dpmY))
+                             .intersected(box);
+            }
+            PageItem it;
+            it.kind = PageItem::Image;
+            it.rect = target;
+            it.image = w.image;
+            it.band = band;
+            bl.pieces.append(Piece{top, top + h, true, {it}});
+            break;
+        }
+        case ElementType::Line: {
+            PageItem it;
+            it.kind = PageItem::Line;
+            it.color = e.color;
+            it.penWidth = e.penWidth;
+            it.band = band;
+            const QRectF r(x, top, e.rect.width(), h);
+            bool atomic = true;
+            switch (e.direction) {
+            case LineDirection::Horizontal:
+                it.line = QLineF(r.left(), r.center().y(), r.right(), r.center().y());
+                break;
+            case LineDirection::Vertical:
+                it.line = QLineF(r.center().x(), r.top(), r.center().x(), r.bottom());
+                atomic = false;
+                break;
+            case LineDirection::Diagonal:
+                it.line = QLineF(r.topLeft(), r.bottomRight());
+                break;
+            }
+            bl.pieces.append(Piece{top, top + h, atomic, {it}});
+            break;
+        }
+        case ElementType::Rectangle: {
+            PageItem it;
+            it.kind = PageItem::Rect;
+            it.rect = QRectF(x, top, e.rect.width(), h);
+            it.color = e.color;
+            it.penWidth = e.penWidth;
+            it.fill = e.background;
+            it.band = band;
+            bl.pieces.append(Piece{top, top + h, false, {it}});
+            break;
+        }
+        }
+    }
+    return bl;
+}
+
+// Page handling ------------------------------------------------------------
+
+void Renderer::startPage()
+{
+    if (m_out.pages.size() >= m_opt.maxPages)
+        throw ReportError(QStringLiteral("Der Bericht „%1“ ergäbe mehr als %2 Seiten; er wird abgebrochen.")
+                              .arg(m_r.title)
+                              .arg(m_opt.maxPages));
+    m_out.pages.append(RenderedPage());
+    const QSizeF size = m_r.page.sizeMm();
+    m_y = m_r.page.marginTop;
+    m_limit = size.height() - m_r.page.marginBottom;
+    if (m_pageFooter >= 0)
+        m_limit -= m_r.bands.at(m_pageFooter).height;
+    if (m_pageFooter >= 0)
+        resetAccumulators(m_pageFooter);
+    const bool first = m_out.pages.size() == 1;
+    if (m_pageHeader >= 0 && (!first || m_r.bands.at(m_pageHeader).printOnFirstPage)) {
+        const BandLayout bl = layoutBand(m_pageHeader);
+        emitAt(bl, m_y);
+        m_y += bl.height;
+    }
+    if (m_inData && m_columnHeader >= 0 && m_r.bands.at(m_columnHeader).everyPage) {
+        const BandLayout bl = layoutBand(m_columnHeader);
+        emitAt(bl, m_y);
+        m_y += bl.height;
+    }
+    m_contentTop = m_y;
+    m_pageEmpty = true;
+}
+
+void Renderer::finishPage(bool last)
+{
+    if (m_pageFooter < 0 || m_out.pages.isEmpty())
+        return;
+    const Band& f = m_r.bands.at(m_pageFooter);
+    const bool first = m_out.pages.size() == 1;
+    if ((first && !f.printOnFirstPage) || (last && !f.printOnLastPage))
+        return;
+    const BandLayout bl = layoutBand(m_pageFooter);
+    emitAt(bl, m_r.page.sizeMm().height() - m_r.page.marginBottom - f.height);
+}
+
+void Renderer::newPage()
+{
+    finishPage(false);
+    startPage();
+}
+
+void Renderer::emitAt(const BandLayout& bl, double y)
+{
+    RenderedPage& page = m_out.pages.last();
+    for (const Piece& p : bl.pieces)
+        for (PageItem it : p.items) {
+            shiftItem(it, y);
+            page.items.append(it);
+        }
+}
+
+void Renderer::emitBand(const BandLayout& bl, double y)
+{
+    emitAt(bl, y);
+    m_pageEmpty = false;
+}
+
+void Renderer::place(BandLayout bl)
+{
+    for (;;) {
+        const double avail = m_limit - m_y;
+        if (bl.height <= avail + eps) {
+            emitBand(bl, m_y);
+            m_y += bl.height;
+            return;
+        }
+        if (!m_pageEmpty && bl.keepTogether) {
+            newPage();
+            continue;
+        }
+        if (avail < 1.0) {
+            if (!m_pageEmpty) {
+                newPage();
+                continue;
+            }
+            warn(QStringLiteral("Ein Band ist höher als die Seite und wird abgeschnitten."));
+            emitBand(bl, m_y);
+            m_y += bl.height;
+            return;
+        }
+        // the deepest cut at or above the page end that runs through no atomic piece
+        double cut = avail;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Piece& p : bl.pieces)
+                if (p.atomic && p.top < cut - eps && p.bottom > cut + eps) {
+                    cut = p.top;
+                    moved = true;
+                }
+        }
+        bool force = false;
+        if (cut <= eps) {
+            if (!m_pageEmpty) {
+                newPage();
+                continue;
+            }
+            cut = avail;   // a piece taller than a page: cut it where the page ends
+            force = true;
+        }
+        BandLayout first, rest;
+        first.band = rest.band = bl.band;
+        first.height = cut;
+        rest.height = bl.height - cut;
+        rest.keepTogether = bl.keepTogether;
+        for (const Piece& p : bl.pieces) {
+            if (p.bottom <= cut + eps || (force && p.atomic && p.top < cut - eps)) {
+                first.pieces.append(p);
+            } else if (p.atomic || p.top >= cut - eps) {
+                Piece moved = p;
+                moved.top -= cut;
+                moved.bottom -= cut;
+                for (PageItem& it : moved.items)
+                    shiftItem(it, -cut);
+                rest.pieces.append(moved);
+            } else {
+                Piece a = p, b = p;
+                a.items.clear();
+                b.items.clear();
+                a.bottom = cut;
+                b.top = 0;
+                b.bottom = p.bottom - cut;
+                for (const PageItem& it : p.items) {
+                    PageItem part;
+                    if (clipItem(it, p.top, cut, &part))
+                        a.items.append(part);
+                    if (clipItem(it, cut, p.bottom, &part)) {
+                        shiftItem(part, -cut);
+                        b.items.append(part);
+                    }
+                }
+                first.pieces.append(a);
+                rest.pieces.append(b);
+            }
+        }
+        emitBand(first, m_y);
+        newPage();
+        bl = rest;
+    }
+}
+
+void Renderer::placeBand(int band)
+{
+    const Band& b = m_r.bands.at(band);
+    if (b.startNewPage && !m_pageEmpty)
+        newPage();
+    place(layoutBand(band));
+}
+
+// Aggregates ------------------------------------------------------------------
+
+void Renderer::countRow(const QString& dataset)
+{
+    const QString ds = lower(dataset);
+    for (auto it = m_acc.begin(); it != m_acc.end(); ++it) {
+        for (Accumulator& a : it.value()) {
+            if (a.dataset != ds)
+                continue;
+            if (a.aggregate == Aggregate::Count) {
+                if (a.field.isEmpty() || !m_active.value(ds)->text(a.field).isEmpty())
+                    ++a.count;
+            } else {
+                bool ok = false;
+                const double v = parseNumber(m_active.value(ds)->text(a.field), &ok);
+                if (ok)
+                    a.sum += v;
+            }
+        }
+    }
+}
+
+void Renderer::resetAccumulators(int band)
+{
+    auto it = m_acc.find(band);
+    if (it == m_acc.end())
+        return;
+    for (Accumulator& a : *it) {
+        a.sum = 0;
+        a.count = 0;
+    }
+}
+
+// Data bands ------------------------------------------------------------------
+
+bool Renderer::runDataBand(int band)
+{
+    const Band& b = m_r.bands.at(band);
+    const QString ds = lower(b.dataset);
+    if (b.dataset.isEmpty()) {
+        // a detail without a dataset prints once, over the current rows
+        if (b.startNewPage && !m_pageEmpty)
+            newPage();
+        const BandLayout bl = layoutBand(band);
+        m_out.detailRows.append(bl.texts);
+        place(bl);
+        return true;
+    }
+
+    QList<FieldCondition> equal;
+    if (b.type == BandType::SubDetail) {
+        for (const FieldLink& l : b.links)
+            equal.append({l.field, fieldText(FieldRef{b.master, l.masterField})});
+    }
+    std::unique_ptr<Cursor> cursor = m_data.open(b.dataset, equal);
+    if (!cursor) {
+        warn(QStringLiteral("Die Datenquelle „%1“ ist unbekannt.").arg(b.dataset));
+        return false;
+    }
+
+    // the groups of this band: one level per expression, headers first
+    struct Level { QString expression; int header = -1; int footer = -1; };
+    QList<Level> levels;
+    // groups without a named data band belong to the first detail band
+    const bool firstDetail = band == m_firstDetail;
+    auto belongs = [&](const Band& g) {
+        return g.dataBand.isEmpty() ? firstDetail : g.dataBand.compare(b.name, Qt::CaseInsensitive) == 0;
+    };
+    for (int i = 0; i < m_r.bands.size(); ++i) {
+        const Band& g = m_r.bands.at(i);
+        if (g.type == BandType::GroupHeader && belongs(g))
+            levels.append(Level{g.expression.trimmed(), i, -1});
+    }
+    for (int i = 0; i < m_r.bands.size(); ++i) {
+        const Band& g = m_r.bands.at(i);
+        if (g.type != BandType::GroupFooter || !belongs(g))
+            continue;
+        bool paired = false;
+        for (Level& l : levels)
+            if (l.footer < 0 && l.expression == g.expression.trimmed()) {
+                l.footer = i;
+                paired = true;
+                break;
+            }
+        if (!paired)
+            levels.append(Level{g.expression.trimmed(), -1, i});
+    }
+    auto groupValues = [&]() {
+        QStringList values;
+        for (const Level& l : levels) {
+            const QString& x = l.expression;
+            m_evalBand = band;
+            values.append(x.contains(QLatin1Char('[')) ? expandText(x, *this)
+                          : x.isEmpty()                ? QString()
+                                                       : fieldText(FieldRef::parse(x)));
+        }
+        return values;
+    };
+
+    std::unique_ptr<Cursor> ahead;
+    if (!levels.isEmpty()) {
+        ahead = m_data.open(b.dataset, equal);
+        if (ahead)
+            ahead->next();
+    }
+
+    Cursor* previous = m_active.value(ds);
+    m_active.insert(ds, cursor.get());
+    QStringList prevValues;
+    bool any = false;
+    while (cursor->next()) {
+        const bool aheadValid = ahead && ahead->next();
+        const QStringList values = groupValues();
+        int startLevel = 0;
+        if (any) {
+            startLevel = int(levels.size());
+            for (int k = 0; k < levels.size(); ++k)
+                if (values.at(k) != prevValues.at(k)) {
+                    startLevel = k;
+                    break;
+                }
+        }
+        for (int k = startLevel; k < levels.size(); ++k) {
+            if (levels.at(k).footer >= 0)
+                resetAccumulators(levels.at(k).footer);
+            if (levels.at(k).header >= 0) {
+                const int h = levels.at(k).header;
+                resetAccumulators(h);
+                // a group header stays with the first row of its group
+                if (m_r.bands.at(h).startNewPage && !m_pageEmpty)
+                    newPage();
+                const BandLayout header = layoutBand(h);
+                if (!m_pageEmpty && m_y + header.height + b.height > m_limit + eps)
+                    newPage();
+                place(header);
+            }
+        }
+        countRow(ds);
+        const BandLayout bl = layoutBand(band);
+        if (b.startNewPage && !m_pageEmpty)
+            newPage();
+        m_out.detailRows.append(bl.texts);
+        place(bl);
+        any = true;
+
+        for (int i = 0; i < m_r.bands.size(); ++i) {
+            const Band& s = m_r.bands.at(i);
+            if (s.type == BandType::SubDetail
+                && (s.master.compare(b.dataset, Qt::CaseInsensitive) == 0
+                    || s.master.compare(b.name, Qt::CaseInsensitive) == 0)
+                && lower(s.dataset) != ds)
+                runDataBand(i);
+        }
+
+        int endLevel = int(levels.size());
+        if (!aheadValid) {
+            endLevel = 0;
+        } else if (!levels.isEmpty()) {
+            m_active.insert(ds, ahead.get());
+            const QStringList next = groupValues();
+            m_active.insert(ds, cursor.get());
+            for (int k = 0; k < levels.size(); ++k)
+                if (next.at(k) != values.at(k)) {
+                    endLevel = k;
+                    break;
+                }
+        }
+        for (int k = int(levels.size()) - 1; k >= endLevel; --k)
+            if (levels.at(k).footer >= 0)
+                placeBand(levels.at(k).footer);
+        prevValues = values;
+    }
+    if (!any && b.printIfEmpty) {
+        const BandLayout bl = layoutBand(band);
+        m_out.detailRows.append(bl.texts);
+        place(bl);
+    }
+    if (previous)
+        m_active.insert(ds, previous);
+    else
+        m_active.remove(ds);
+    return any;
+}
+
+void Renderer::finalizeTokens()
+{
+    const QString count = QString::number(m_out.pages.size());
+    for (int p = 0; p < m_out.pages.size(); ++p) {
+        const QString number = QString::number(p + 1);
+        for (PageItem& it : m_out.pages[p].items) {
+            if (it.kind != PageItem::Text && it.kind != PageItem::RichText)
+                continue;
+            if (it.text.contains(pageNumberToken()))
+                it.text.replace(pageNumberToken(), number);
+            if (it.text.contains(pageCountToken()))
+                it.text.replace(pageCountToken(), count);
+        }
+    }
+    for (QStringList& row : m_out.detailRows)
+        for (QString& cell : row)
+            cell.remove(pageNumberToken()).remove(pageCountToken());
+}
+
+RenderedReport Renderer::run()
+{
+    startPage();
+    for (int i = 0; i < m_r.bands.size(); ++i)
+        if (m_r.bands.at(i).type == BandType::Title)
+            place(layoutBand(i));
+
+    // top-level data bands: details, and sub-details whose master is no data band
+    QList<int> topLevel;
+    for (int i = 0; i < m_r.bands.size(); ++i) {
+        const Band& b = m_r.bands.at(i);
+        if (b.type == BandType::Detail) {
+            topLevel.append(i);
+        } else if (b.type == BandType::SubDetail) {
+            bool nested = false;
+            for (const Band& m : m_r.bands)
+                if (m.isDataBand() && &m != &b && !m.dataset.isEmpty()
+                    && (b.master.compare(m.dataset, Qt::CaseInsensitive) == 0
+                        || b.master.compare(m.name, Qt::CaseInsensitive) == 0))
+                    nested = true;
+            if (!nested)
+                topLevel.append(i);
+        }
+    }
+    bool anyRow = topLevel.isEmpty();
+    if (!topLevel.isEmpty()) {
+        m_inData = true;
+        if (m_columnHeader >= 0) {
+            const BandLayout bl = layoutBand(m_columnHeader);
+            m_out.columnHeader = bl.texts;
+            place(bl);
+        }
+        for (int i : topLevel)
+            anyRow = runDataBand(i) || anyRow;
+        m_inData = false;
+    }
+    if (!anyRow && !m_r.printIfEmpty) {
+        m_out.pages.clear();
+        m_out.detailRows.clear();
+        return std::move(m_out);
+    }
+    for (int i = 0; i < m_r.bands.size(); ++i)
+        if (m_r.bands.at(i).type == BandType::Summary)
+            placeBand(i);
+    finishPage(true);
+    finalizeTokens();
+    return std::move(m_out);
+}
+
+}  // namespace
+
+RenderedReport renderReport(const Report& report, DataProvider& data, const RenderOptions& options)
+{
+    Renderer renderer(report, data, options);
+    return renderer.run();
+}
+
+}  // namespace tv::report

@@ -1,0 +1,42 @@
+#include "reports/engine/report_engine.h"
+
+#include "reports/engine/report_designer.h"
+#include "reports/engine/report_preview.h"
+
+#include <QFileInfo>
+
+namespace tv::report {
+
+RenderedReport renderTemplate(const QString& path, DataProvider& data, RenderOptions options)
+{
+    const Report report = loadReport(path);
+    if (options.baseDir.isEmpty())
+        options.baseDir = QFileInfo(path).absolutePath();
+    RenderedReport rendered = renderReport(report, data, options);
+    if (rendered.title.isEmpty())
+        rendered.title = QFileInfo(path).completeBaseName();
+    return rendered;
+}
+
+void previewTemplate(const QString& path, DataProvider& data, QWidget* parent)
+{
+    ReportPreview preview(renderTemplate(path, data), parent);
+    preview.exec();
+}
+
+void designTemplate(const QString& path, DataProvider* data, QWidget* parent)
+{
+    ReportDesigner designer(path, data, parent);
+    designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
+    designer.exec();
+}
+
+void renderTemplateToFile(const QString& path, DataProvider& data, const QString& output, RenderOptions options)
+{
+    ExportFormat format;
+    if (!exportFormatForPath(output, &format))
+        exportReport(RenderedReport(), output);   // throws the message for an unknown extension
+    exportReport(renderTemplate(path, data, options), output, format);
+}
+
+}  // namespace tv::report

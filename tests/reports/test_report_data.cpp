@@ -1,0 +1,97 @@
+// The engine over the data module's shared tables: reports honour the
+// callers' filters and never move a shared cursor or change a filter.
+
+#include "report_fixtures.h"
+
+#include "../common/script_prompter.h"
+
+#include "core/dm_lt.h"
+#include "core/installation.h"
+#include "core/startup.h"
+#include "reports/engine/renderer.h"
+#include "reports/report_data.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace tv;
+using namespace tv::report;
+using namespace fixtures;
+
+namespace {
+
+class ReportDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString root = tmp.filePath("root/");
+        createInstallation(root);
+        QFile ini(tmp.filePath("tv.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(root.toUtf8());
+        ini.close();
+        createDataModule(dm, resolveStartupPaths(tmp.path(), tmp.filePath("user")), prompter, host);
+        ASSERT_TRUE(dm.t_bew->isOpen());
+        for (const auto& [area, name] : {std::pair{"1", "Adler"}, {"2", "Brandt"}, {"1", "Özdemir"}, {"2", "Dorn"},
+                                         {"1", "Engel"}}) {
+            dm.t_bew->append();
+            dm.t_bew->setText("wa_nr", "4");
+            dm.t_bew->setText("wk_nr", QString::fromUtf8(area));
+            dm.t_bew->setText("bew_nachname", QString::fromUtf8(name));
+            dm.t_bew->post();
+        }
+        for (const auto& [nr, name] : {std::pair{"1", "Nord"}, {"2", "Süd"}}) {
+            dm.t_wahlbereich->append();
+            dm.t_wahlbereich->setText("wahlart_nr", "4");
+            dm.t_wahlbereich->setText("wahlber_nr", QString::fromUtf8(nr));
+            dm.t_wahlbereich->setText("wahlber_bez", QString::fromUtf8(name));
+            dm.t_wahlbereich->post();
+        }
+    }
+
+    QTemporaryDir tmp;
+    MemoryRegistry registry;
+    DmLt dm{registry};
+    tv::test::ScriptPrompter prompter;
+    tv::test::RecordingHost host;
+};
+
+}  // namespace
+
+TEST_F(ReportDataTest, ReportsSeeTheCallersFilterAndLeaveTheCursorsAlone)
+{
+    dm.t_bew->setFilter(Filter::eq("wa_nr", "4") && Filter::eq("wk_nr", "1"));
+    dm.t_bew->next();
+    const qint64 key = dm.t_bew->key();
+    const QString filter = dm.t_bew->filter().text();
+
+    DmLtReportData data(dm);
+    EXPECT_TRUE(data.datasetNames().contains("T_export"));
+    EXPECT_TRUE(data.datasetNames().contains("q_wvs_export_1"));
+    EXPECT_TRUE(data.fieldNames("T_BEW").contains("bew_nachname", Qt::CaseInsensitive));
+
+    Report r;
+    r.bands = {band(BandType::Title, 6, {text("Aktuell: [t_bew.bew_nachname]", 0, 0)}),
+               band(BandType::Detail, 5, {field("bew_nachname", 0, 0)}, "t_bew")};
+    const RenderedReport out = renderReport(r, data);
+    EXPECT_EQ(allTexts(out), (QStringList{"Aktuell: Özdemir", "Adler", "Özdemir", "Engel"}));
+    EXPECT_EQ(dm.t_bew->key(), key);
+    EXPECT_EQ(dm.t_bew->filter().text(), filter);
+    EXPECT_EQ(dm.t_bew->recordCount(), 3);
+}
+
+TEST_F(ReportDataTest, SubDetailOverTheAreasOfAType)
+{
+    dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", "4"));
+    dm.t_bew->setFilter(Filter());
+    DmLtReportData data(dm);
+    Band sub = band(BandType::SubDetail, 5, {field("t_bew.bew_nachname", 10, 0)}, "t_bew");
+    sub.master = "t_wahlbereich";
+    sub.links = {{"wa_nr", "wahlart_nr"}, {"wk_nr", "wahlber_nr"}};
+    Report r;
+    r.bands = {band(BandType::Detail, 6, {field("wahlber_bez", 0, 0)}, "t_wahlbereich"), sub};
+    const RenderedReport out = renderReport(r, data);
+    EXPECT_EQ(allTexts(out), (QStringList{"Nord", "Adler", "Özdemir", "Engel", "Süd", "Brandt", "Dorn"}));
+    EXPECT_EQ(dm.t_wahlbereich->recNo(), 1);
+}
