@@ -1,0 +1,185 @@
+#include "fixture.h"
+
+#include "elections/U_AUSWAHL_WA.h"
+#include "elections/U_Stamm_Wahlart.h"
+#include "elections/takeover.h"
+#include "ui/takeover_target.h"
+
+using namespace tv;
+using namespace tv::test;
+
+namespace {
+
+// The window that started the takeover, noting what the chooser told it.
+class Target : public QDialog, public TakeoverTarget {
+public:
+    int records = 0;
+    int entries = 0;
+    void showTakenOverRecord() override { ++records; }
+    void showTakenOverEntry() override { ++entries; }
+};
+
+class TakeoverTest : public ElectionsTest {
+protected:
+    // Fills every given field of the current entry with its own name, so a copy shows
+    // which fields it carried.
+    static void fillAll(Table* t, const QStringList& fields) {
+        for (const QString& f : fields)
+            t->setText(f, f);
+    }
+
+    QString fieldsOf(const QString& table, const QStringList& fields, const QString& where, const QVariantList& binds) {
+        return rows(QString("SELECT %1 FROM %2 WHERE %3").arg(fields.join(", "), table, where), binds).join('#');
+    }
+
+    // Starts a takeover as the target windows do, with the current election type as target.
+    void startTakeover(const QString& mode) {
+        dm.ctx_mode = mode;
+        dm.ctx_target_wa_nr = dm.t_wahlart->text("nr");
+        dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
+    }
+};
+
+TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
+    dm.t_wahlart->append();
+    fillAll(dm.t_wahlart, electionTypeTakeoverFields());
+    dm.t_wahlart->setText("md_nr", md);
+    dm.t_wahlart->setText("wahlbereich", "J");
+    dm.t_wahlart->setText("wahlgeb_bez", "Altstadt");
+    dm.t_wahlart->setText("wahlart_ausw", "Quelle");
+    dm.t_wahlart->post();
+    const QString source = dm.t_wahlart->text("nr");
+    const QString target = addType("Ratswahl");
+    addArea(source, "1");
+    addAssembly(source);
+
+    host.factories["TF_AUSWAHL_WA"] = [this](QWidget* owner) { return new TF_AUSWAHL_WA(services, owner); };
+    host.uses["TF_AUSWAHL_WA"] = [this](QDialog* chooser) {
+        EXPECT_EQ(dm.ctx_mode, "uebernahme_wa");
+        EXPECT_EQ(dm.ctx_target_wa_nr, dm.t_wahlart->text("nr"));
+        choose(chooser, "dbcb_1", "Quelle");
+        click(chooser, "Button1");
+    };
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    ASSERT_EQ(dm.t_wahlart->text("nr"), target);
+
+    click(&w, "import");
+    EXPECT_EQ(enabled(&w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "import", "Beenden", "dbcb_1"}),
+              "Speichern Abbrechen");
+    EXPECT_EQ(w.findChild<QLineEdit*>("wahlart_text")->text(), "wahlart_bez");
+    EXPECT_EQ(w.findChild<QLineEdit*>("wahlgebiet_text")->text(), "");
+    EXPECT_EQ(label(&w, "Label13"), "Art der Vertretung:");
+    EXPECT_EQ(label(&w, "Label29"), "Muss noch erfasst werden !");
+    click(&w, "Abbrechen");
+    EXPECT_EQ(rows("SELECT count(*) FROM wahlart"), QStringList{"2"});
+
+    click(&w, "import");
+    type(&w, "wahlgebiet_text", "Neustadt");
+    prompter.answers = {false};
+    click(&w, "Speichern");
+    EXPECT_EQ(prompter.messages.value(0), "Für diese Wahlart ist noch kein Wahlbereich definiert!\rMöchten Sie jetzt einen Wahlbereich anlegen ? ");
+    const QString copy = rows("SELECT max(nr) FROM wahlart").value(0);
+    QStringList compared = electionTypeTakeoverFields();
+    compared.removeAll("wahlart_ausw"); // rebuilt on saving
+    EXPECT_EQ(fieldsOf("wahlart", compared, "nr = ?", {copy}), fieldsOf("wahlart", compared, "nr = ?", {source}));
+    EXPECT_EQ(fieldsOf("wahlart", {"md_nr", "wahlgeb_bez", "wahlart_ausw", "wa_nr_txt"}, "nr = ?", {copy}),
+              md + "|Neustadt|wahlart_bez - Neustadt|" + copy);
+    EXPECT_EQ(rows("SELECT (SELECT count(*) FROM wahlbereich WHERE wahlart_nr = ?1) + (SELECT count(*) FROM vers WHERE wa_nr = ?1)",
+                   {copy}),
+              QStringList{"0"});
+}
+
+// The assembly and the trusted persons of a direct election are copied the same way:
+// the first record of the source into a new record of the target, or a message.
+TEST_F(TakeoverTest, ARecordOfTheSourceIsCopiedToTheTargetOrTheChooserSaysThereIsNone) {
+    struct Case {
+        QString mode;
+        Table* table;
+        QStringList copied, notCopied;
+        QString* position;
+        QString nothing;
+    };
+    const Case cases[] = {
+        {"uebernahme_vers", dm.t_vers, assemblyTakeoverFields(), {"vers_wber"}, &dm.ctx_vers_pos,
+         "Für diese Wahlart wurde noch keine Daten erfasst!"},
+        {"uebernahme_vtp_dw", dm.t_vtp, trustedPersonsTakeoverFields(), {"wk_nr"}, &dm.ctx_vtp_pos,
+         "Für diese Wahlart wurde noch keine Vertrauensperson erfasst!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        prompter.messages.clear();
+        const QString source = addType("Quelle " + c.mode, "N");
+        const QString empty = addType("Leer " + c.mode, "N");
+        const QString target = addType("Ziel " + c.mode, "N");
+        c.table->setFilter(Filter::eq("wa_nr", source));
+        c.table->append();
+        fillAll(c.table, c.copied + c.notCopied);
+        c.table->setText("wa_nr", source);
+        c.table->post();
+        ASSERT_TRUE(dm.t_wahlart->gotoKey(target.toLongLong()));
+        startTakeover(c.mode);
+
+        Target window;
+        TF_AUSWAHL_WA chooser(services, &window);
+        chooser.show();
+        choose(&chooser, "dbcb_1", "Leer " + c.mode + " - Stadt");
+        click(&chooser, "Button1");
+        EXPECT_EQ(prompter.messages, QStringList{c.nothing});
+        EXPECT_TRUE(chooser.isVisible());
+        EXPECT_EQ(window.records, 0);
+        EXPECT_EQ(dm.t_wahlart->text("nr"), target);
+        EXPECT_EQ(c.table->filter().text(), Filter::eq("wa_nr", target).text());
+        EXPECT_TRUE(c.table->isEmpty());
+
+        choose(&chooser, "dbcb_1", "Quelle " + c.mode + " - Stadt");
+        click(&chooser, "Button1");
+        EXPECT_FALSE(chooser.isVisible());
+        EXPECT_EQ(window.records, 1);
+        const QString name = c.table->sqlName();
+        EXPECT_EQ(fieldsOf(name, c.copied, "wa_nr = ?", {target}), fieldsOf(name, c.copied, "wa_nr = ?", {source}));
+        EXPECT_EQ(fieldsOf(name, c.notCopied, "wa_nr = ?", {target}), "");
+        EXPECT_EQ(dm.t_wahlart->text("nr"), target);
+        EXPECT_EQ(c.table->filter().text(), Filter::eq("wa_nr", target).text());
+        EXPECT_EQ(QString::number(c.table->key()), *c.position);
+        EXPECT_EQ(c.table->text("wa_nr"), target);
+    }
+}
+
+TEST_F(TakeoverTest, TrustedPersonsOfADirectElectionComeOnlyFromDirectElections) {
+    addType("Ratswahl", "J");
+    addType("Landratswahl", "N", "99");
+    const QString target = addType("Bürgermeisterwahl", "N");
+    startTakeover("uebernahme_vtp_dw");
+    {
+        TF_AUSWAHL_WA chooser(services);
+        auto* list = chooser.findChild<QComboBox*>("dbcb_1");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->itemText(0), "Bürgermeisterwahl - Stadt");
+        click(&chooser, "Button2");
+    }
+    EXPECT_EQ(dm.t_wahlart->recordCount(), 2); // the organisation's list again
+    EXPECT_EQ(dm.t_wahlart->text("nr"), target);
+}
+
+TEST_F(TakeoverTest, CancellingWritesNothingAndKeepsTheTarget) {
+    const QString source = addType("Kreiswahl", "N");
+    addAssembly(source);
+    const QString target = addType("Ratswahl", "N");
+    const QStringList before = rows("SELECT count(*) FROM wahlart UNION ALL SELECT count(*) FROM vers");
+    for (const char* mode : {"uebernahme_wa", "uebernahme_vers"}) {
+        startTakeover(mode);
+        Target window;
+        TF_AUSWAHL_WA chooser(services, &window);
+        chooser.show();
+        choose(&chooser, "dbcb_1", "Kreiswahl - Stadt");
+        EXPECT_EQ(dm.t_wahlart->text("nr"), source);
+        click(&chooser, "Button2");
+        EXPECT_EQ(dm.t_wahlart->text("nr"), target) << mode;
+        EXPECT_FALSE(dm.t_wahlart->isEditing());
+        EXPECT_EQ(window.records + window.entries, 0);
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM wahlart UNION ALL SELECT count(*) FROM vers"), before);
+}
+
+} // namespace
