@@ -1,0 +1,190 @@
+#include "directories/U_IMPORT_VERZ.h"
+
+#include "core/dm_lt.h"
+#include "core/paths.h"
+#include "exchange/import_choice.h"
+#include "ui/guarded.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+// The roots the drive list offers: the file system root and every mounted disk (a USB
+// stick appears here as its mount point).
+QStringList driveRoots() {
+    QStringList roots;
+    for (const QFileInfo& drive : QDir::drives())
+        roots << QDir::toNativeSeparators(drive.absoluteFilePath());
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = QDir::toNativeSeparators(volume.rootPath());
+        if (volume.isValid() && volume.isReady() && volume.device().startsWith("/dev/") && !roots.contains(root))
+            roots << root;
+    }
+    return roots;
+}
+
+// The directory itself when it exists, else the nearest existing one above it, else home.
+QString existingDirectory(const QString& path) {
+    QString dir = QDir::cleanPath(nativePath(path));
+    while (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
+        const QString up = QFileInfo(dir).path();
+        if (up == dir)
+            break;
+        dir = up;
+    }
+    return QFileInfo(dir).isDir() && !path.isEmpty() ? QFileInfo(dir).absoluteFilePath() : QDir::homePath();
+}
+
+} // namespace
+
+TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
+    : QDialog(owner), m_s(services), m_requester(dynamic_cast<ImportFileRequester*>(owner)) {
+    setObjectName(QStringLiteral("F_IMPORT_VERZ"));
+    setWindowTitle(QStringLiteral("Tessavon-P - Dateiauswahl (Import)"));
+    if (m_requester)
+        m_requester->importChoice = {}; // each opening starts unconfirmed
+
+    auto* form = new QFormLayout;
+    m_drives = new QComboBox(this);
+    m_drives->setObjectName(QStringLiteral("DriveComboBox1"));
+    m_drives->addItems(driveRoots());
+    form->addRow(QStringLiteral("&Laufwerk:"), m_drives);
+
+    auto* dirBox = new QVBoxLayout;
+    m_dirLabel = new QLabel(this);
+    m_dirLabel->setWordWrap(true);
+    m_dirList = new QListWidget(this);
+    m_dirList->setObjectName(QStringLiteral("DirectoryListBox1"));
+    m_dirList->setMinimumHeight(140);
+    dirBox->addWidget(m_dirLabel);
+    dirBox->addWidget(m_dirList);
+    auto* dirCaption = new QLabel(QStringLiteral("&Verzeichnis:"), this);
+    dirCaption->setBuddy(m_dirList);
+    form->addRow(dirCaption, dirBox);
+
+    auto* fileBox = new QVBoxLayout;
+    m_fileList = new QListWidget(this);
+    m_fileList->setObjectName(QStringLiteral("FileListBox1"));
+    m_fileList->setMinimumHeight(140);
+    fileBox->addWidget(m_fileList);
+    fileBox->addWidget(new QLabel(QStringLiteral("Wählen Sie aus der Dateiliste die zu importierende Datei."), this));
+    auto* fileCaption = new QLabel(QStringLiteral("&Dateiliste:"), this);
+    fileCaption->setBuddy(m_fileList);
+    form->addRow(fileCaption, fileBox);
+
+    m_file = new QLineEdit(this);
+    m_file->setObjectName(QStringLiteral("Edit1"));
+    m_file->setReadOnly(true);
+    form->addRow(QStringLiteral("Zu importierende Datei:"), m_file);
+
+    m_memberChoice = new QWidget(this);
+    m_memberChoice->setObjectName(QStringLiteral("rg_1"));
+    auto* choiceLayout = new QVBoxLayout(m_memberChoice);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
+    m_add = new QRadioButton(QStringLiteral("Datensätze hinzufügen"), m_memberChoice);
+    m_add->setObjectName(QStringLiteral("rb_hinzufuegen"));
+    m_rebuild = new QRadioButton(QStringLiteral("Mitgliederdatei neu aufbauen"), m_memberChoice);
+    m_rebuild->setObjectName(QStringLiteral("rb_neu_aufbauen"));
+    auto* group = new QButtonGroup(m_memberChoice);
+    group->addButton(m_add);
+    group->addButton(m_rebuild);
+    m_add->setChecked(true);
+    choiceLayout->addWidget(m_add);
+    choiceLayout->addWidget(m_rebuild);
+    form->addRow(QString(), m_memberChoice);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* weiter = new QPushButton(QStringLiteral("Weiter"), this);
+    weiter->setObjectName(QStringLiteral("Weiter"));
+    weiter->setDefault(true);
+    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    abbrechen->setObjectName(QStringLiteral("Abbrechen"));
+    buttons->addWidget(weiter);
+    buttons->addWidget(abbrechen);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(m_drives, &QComboBox::activated, this, [this](int i) { guard(m_s.prompter, [=, this] { DriveChange(i); }); });
+    connect(m_dirList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { guard(m_s.prompter, [=, this] { DirectoryOpen(item); }); });
+    connect(m_fileList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { FileClick(item); });
+    connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { WeiterClick(); });
+    connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { AbbrechenClick(); });
+
+    resize(560, 600);
+    FormActivate();
+}
+
+void TF_IMPORT_VERZ::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_fileList->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_IMPORT_VERZ::FormActivate() {
+    m_memberChoice->setVisible(isMemberImportMode(m_s.dm.ctx_mode));
+    setDirectory(existingDirectory(m_s.dm.ctx_import_dir));
+}
+
+void TF_IMPORT_VERZ::setDirectory(const QString& dir) {
+    QDir d(dir);
+    m_dir = d.absolutePath();
+    m_dirLabel->setText(QDir::toNativeSeparators(m_dir));
+    m_file->clear();
+
+    m_dirList->clear();
+    if (!d.isRoot())
+        m_dirList->addItem(QStringLiteral(".."));
+    m_dirList->addItems(d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+
+    m_fileList->clear();
+    m_fileList->addItems(d.entryList(importFilePatterns(), QDir::Files, QDir::Name | QDir::IgnoreCase));
+
+    int best = -1;
+    for (int i = 0; i < m_drives->count(); ++i) {
+        const QString root = QDir::fromNativeSeparators(m_drives->itemText(i));
+        if (m_dir.startsWith(root) && (best < 0 || root.size() > m_drives->itemText(best).size()))
+            best = i;
+    }
+    m_drives->setCurrentIndex(best);
+}
+
+void TF_IMPORT_VERZ::DriveChange(int index) { setDirectory(QDir::fromNativeSeparators(m_drives->itemText(index))); }
+
+void TF_IMPORT_VERZ::DirectoryOpen(QListWidgetItem* item) {
+    if (item)
+        setDirectory(QDir::cleanPath(QDir(m_dir).filePath(item->text())));
+}
+
+void TF_IMPORT_VERZ::FileClick(QListWidgetItem* item) { m_file->setText(item ? item->text() : QString()); }
+
+void TF_IMPORT_VERZ::WeiterClick() {
+    if (m_file->text().isEmpty()) {
+        m_s.prompter.information(QStringLiteral("Es wurde keine Importdatei ausgewählt!"));
+        return;
+    }
+    if (m_requester)
+        m_requester->importChoice = {true, QDir(m_dir).filePath(m_file->text()),
+                                     m_memberChoice->isVisibleTo(this) && m_rebuild->isChecked()};
+    accept();
+}
+
+void TF_IMPORT_VERZ::AbbrechenClick() { reject(); }
+
+} // namespace tv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/services.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QRadioButton;
+class QWidget;
+
+namespace tv {
+
+class ImportFileRequester;
+
+// "Tessavon-P - Dateiauswahl (Import)": picks the spreadsheet file an import reads, from the
+// import directory or any other. The job comes in ctx_mode; the member jobs also choose
+// between adding to the member file and building it anew. The choice goes to the window that
+// opened the chooser (an ImportFileRequester), and only when "Weiter" confirms it.
+class TF_IMPORT_VERZ : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_IMPORT_VERZ(Services services, QWidget* owner = nullptr);
+
+    QString directory() const { return m_dir; }
+    void setDirectory(const QString& dir); // fills the directory and file lists
+
+    void WeiterClick();
+    void AbbrechenClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    void DriveChange(int index);
+    void DirectoryOpen(QListWidgetItem* item);
+    void FileClick(QListWidgetItem* item);
+
+    Services m_s;
+    ImportFileRequester* m_requester;
+    QString m_dir;
+    QComboBox* m_drives;
+    QLabel* m_dirLabel;
+    QListWidget* m_dirList;
+    QListWidget* m_fileList;
+    QLineEdit* m_file;
+    QWidget* m_memberChoice;
+    QRadioButton* m_add;
+    QRadioButton* m_rebuild;
+};
+
+} // namespace tv

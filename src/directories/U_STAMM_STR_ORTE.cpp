@@ -1,0 +1,38 @@
+#include "directories/U_STAMM_STR_ORTE.h"
+
+#include "core/dm_lt.h"
+#include "ui/db_controls.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+
+namespace tv {
+
+TF_STAMM_STR_ORTE::TF_STAMM_STR_ORTE(Services services, QWidget* owner)
+    : RecordEditingWindow(services, services.dm.t_stamm_str_orte, owner) {
+    setObjectName(QStringLiteral("F_STAMM_STR_ORTE"));
+    setWindowTitle(QStringLiteral("Straßenbestand - Orte"));
+
+    auto* chooserRow = new QFormLayout;
+    auto* dbcb_1 = new DbLookupCombo(&m_s.dm.ds_stamm_str_orte, QStringLiteral("str_ort"), QStringLiteral("nr"), this);
+    dbcb_1->setObjectName(QStringLiteral("dbcb_1"));
+    dbcb_1->setMinimumWidth(360);
+    chooserRow->addRow(QStringLiteral("&Auswahl:"), dbcb_1);
+    body()->addLayout(chooserRow);
+    setChooser(dbcb_1);
+
+    auto* p_1 = new QGroupBox(this);
+    p_1->setObjectName(QStringLiteral("p_1"));
+    auto* form = new QFormLayout(p_1);
+    auto* place = new DbEdit(&m_s.dm.ds_stamm_str_orte, QStringLiteral("str_ort"), p_1);
+    place->setMaxLength(100);
+    form->addRow(QStringLiteral("&Ortsbezeichnung:"), place);
+    body()->addWidget(p_1);
+    addEntryPanel(p_1);
+    setFirstEntryField(place);
+
+    resize(560, 220);
+    windowCreated();
+}
+
+} // namespace tv

@@ -1,0 +1,193 @@
+#include "directories/U_Stamm_Mitglieder.h"
+
+#include "core/dm_lt.h"
+#include "directories/member_import.h"
+#include "directories/member_transfer.h"
+#include "ui/db_controls.h"
+#include "ui/guarded.h"
+#include "ui/table_model.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+const QString kHint = QStringLiteral(
+    "Markieren Sie in der Liste das gewünschte Parteimitglied und übernehmen Sie es anschließend "
+    "mit einer der Schaltflächen.\n\n"
+    "Bei Wahlen zu Vertretungen (Rat, Kreistag) kann zuvor ein Wahlbereich ausgewählt werden; "
+    "bei Direktwahlen (Bürgermeister/in, Landrätin/Landrat) besteht diese Möglichkeit nicht.\n\n"
+    "Bei der Übernahme von Vertrauenspersonen werden bereits vorhandene Datensätze überschrieben!");
+
+// The wait cursor while an import runs.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TF_Stamm_Mitglieder::TF_Stamm_Mitglieder(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+    setObjectName(QStringLiteral("F_Stamm_Mitglieder"));
+    setWindowTitle(QStringLiteral("Parteimitglieder (aus Mitgliederverwaltung)"));
+    DmLt& dm = m_s.dm;
+
+    // toolbar
+    auto* toolbar = new QHBoxLayout;
+    auto* import = new QToolButton(this);
+    import->setObjectName(QStringLiteral("import"));
+    import->setText(QStringLiteral("Import aus Mitgliederverwaltungen"));
+    import->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    import->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    import->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(import);
+    for (const MemberLayoutDef& layout : memberLayouts()) {
+        QAction* entry = menu->addAction(layout.menuText);
+        entry->setObjectName(layout.mode);
+        connect(entry, &QAction::triggered, this, [this, &layout] { guard(m_s.prompter, [&] { importClick(layout); }); });
+    }
+    import->setMenu(menu);
+    auto* beenden = new QToolButton(this);
+    beenden->setObjectName(QStringLiteral("Beenden"));
+    beenden->setText(QStringLiteral("Beenden"));
+    beenden->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    beenden->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    beenden->setMinimumWidth(72);
+    connectGuarded(beenden, &QToolButton::clicked, this, m_s.prompter, [this] { BeendenClick(); });
+    toolbar->addWidget(import);
+    toolbar->addWidget(beenden);
+    toolbar->addStretch(1);
+
+    // left: search and list
+    auto* left = new QVBoxLayout;
+    auto* searchRow = new QFormLayout;
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("suchbegriff"));
+    searchRow->addRow(QStringLiteral("&Suchbegriff:"), m_search);
+    left->addLayout(searchRow);
+    auto* listCaption = new QLabel(QStringLiteral("&Parteimitglieder:"), this);
+    m_list = new DbGrid(&dm.ds_mitglieder, {{QStringLiteral("Auswahl"), QStringLiteral("mtgl_auswahl")},
+                                            {QStringLiteral("Ort"), QStringLiteral("mtgl_ort")},
+                                            {QStringLiteral("Geburtsdatum"), QStringLiteral("mtgl_gebdat")}},
+                        this);
+    m_list->setObjectName(QStringLiteral("DBGrid1"));
+    m_list->horizontalHeader()->resizeSection(0, 260);
+    m_list->horizontalHeader()->resizeSection(1, 160);
+    listCaption->setBuddy(m_list);
+    left->addWidget(listCaption);
+    left->addWidget(m_list, 1);
+
+    // right: area chooser, transfer buttons, hint
+    auto* right = new QVBoxLayout;
+    m_areaCaption = new QLabel(QStringLiteral("&Auswahl - Wahlbereich:"), this);
+    m_area = new DbLookupCombo(&dm.ds_wahlbereich, QStringLiteral("auswahl"), QStringLiteral("nr"), this);
+    m_area->setObjectName(QStringLiteral("dbcb_1"));
+    paintInfoBackground(m_area);
+    m_areaCaption->setBuddy(m_area);
+    right->addWidget(m_areaCaption);
+    right->addWidget(m_area);
+    right->addSpacing(8);
+    const std::pair<const char*, const char*> buttons[] = {{"Button1", "Übernahme in Bewerberdatei"},
+                                                           {"Button2", "Übernahme - 1. Vertrauensperson"},
+                                                           {"Button3", "Übernahme - 2. Vertrauensperson"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QLatin1String(name));
+        right->addWidget(b);
+        m_transferButtons << b;
+    }
+    connectGuarded(m_transferButtons[0], &QPushButton::clicked, this, m_s.prompter, [this] { Button1Click(); });
+    connectGuarded(m_transferButtons[1], &QPushButton::clicked, this, m_s.prompter, [this] { Button2Click(); });
+    connectGuarded(m_transferButtons[2], &QPushButton::clicked, this, m_s.prompter, [this] { Button3Click(); });
+    auto* hint = new QPlainTextEdit(kHint, this);
+    hint->setObjectName(QStringLiteral("Memo1"));
+    hint->setReadOnly(true);
+    hint->setFocusPolicy(Qt::NoFocus);
+    right->addWidget(hint, 1);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+
+    m_statusBar = new QLabel(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setFrameShape(QFrame::Panel);
+    m_statusBar->setFrameShadow(QFrame::Sunken);
+    m_statusBar->setContentsMargins(4, 2, 4, 2);
+    paintInfoBackground(m_statusBar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addLayout(columns, 1);
+    layout->addWidget(m_statusBar);
+
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { guard(m_s.prompter, [&] { suchbegriffChange(text); }); });
+    setTabOrder(m_search, m_list);
+    resize(900, 600);
+    guard(m_s.prompter, [this] { FormCreate(); });
+}
+
+void TF_Stamm_Mitglieder::FormCreate() {
+    DmLt& dm = m_s.dm;
+    m_statusBar->setText(dm.organisationLine(QStringLiteral("auswahl")));
+    dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), dm.t_wahlart->text(QStringLiteral("nr"))));
+    const bool list = dm.ctx_wahlbereich == QLatin1String("J");
+    const bool areas = !dm.t_wahlbereich->isEmpty();
+    m_areaCaption->setVisible(list);
+    m_area->setVisible(list);
+    m_area->setEnabled(list && areas);
+    for (QAbstractButton* b : std::as_const(m_transferButtons))
+        b->setEnabled(!list || areas);
+}
+
+void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
+    m_s.dm.ctx_mode = layout.mode;
+    m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
+    if (!importChoice.confirmed)
+        return;
+    BusyCursor busy;
+    importMembers(m_s.dm, layout.layout, importChoice.path, importChoice.rebuild);
+}
+
+void TF_Stamm_Mitglieder::suchbegriffChange(const QString& text) {
+    m_s.dm.t_mitglieder->locate(QStringLiteral("mtgl_auswahl"), text, LocateOptions{true, true});
+}
+
+void TF_Stamm_Mitglieder::transfer(const std::function<void()>& copy) {
+    const QString obstacle = transferObstacle(m_s.dm);
+    if (!obstacle.isEmpty()) {
+        m_s.prompter.information(obstacle);
+        return;
+    }
+    copy();
+    m_s.prompter.information(QStringLiteral("Datensatz erfolgreich übernommen!"));
+}
+
+void TF_Stamm_Mitglieder::Button1Click() {
+    transfer([this] { transferToCandidates(m_s.dm); });
+}
+
+void TF_Stamm_Mitglieder::Button2Click() {
+    transfer([this] { transferToTrustedPerson(m_s.dm, TrustedPerson::First); });
+}
+
+void TF_Stamm_Mitglieder::Button3Click() {
+    transfer([this] { transferToTrustedPerson(m_s.dm, TrustedPerson::Second); });
+}
+
+void TF_Stamm_Mitglieder::BeendenClick() { close(); }
+
+} // namespace tv

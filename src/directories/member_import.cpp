@@ -1,0 +1,157 @@
+#include "directories/member_import.h"
+
+#include "core/dm_lt.h"
+#include "store/schema.h"
+
+namespace tv {
+
+namespace {
+
+const QString kAuswahl = QStringLiteral("MTGL_AUSWAHL");
+const QString kMember = QStringLiteral("MTGL_PARTEI_MITGL");
+const QString kGender = QStringLiteral("MTGL_GESCHL");
+
+QList<MemberLayoutDef> makeLayouts() {
+    return {
+        {MemberLayout::Qav, QStringLiteral("qav"), QStringLiteral("import_bew_qav"),
+         QStringLiteral("Import - QAV (Mitgliederverwaltung ULV / Excel-Datei)"),
+         ColumnMap{{"MTGL_TITEL", "A"}, {"MTGL_NAME_ZUSATZ", "B"}, {"MTGL_VORNAME", "C"},
+                   {"MTGL_NACHNAME", "D"}, {"MTGL_STRASSE", "E"}, {"MTGL_PLZ", "F"},
+                   {"MTGL_ORT", "G"}, {"MTGL_GEBDAT", "H"}, {"MTGL_GEBORT", "I"},
+                   {"MTGL_GESCHL", "J"}},
+         QStringLiteral("M"), QStringLiteral("W")},
+        {MemberLayout::Zaf, QStringLiteral("zaf"), QStringLiteral("import_bew_zaf"),
+         QStringLiteral("Import - ZAF (Mitgliederverwaltung / Excel-Datei)"),
+         ColumnMap{{"MTGL_GESCHL", "G"}, {"MTGL_TITEL", "H"}, {"MTGL_VORNAME", "K"},
+                   {"MTGL_NACHNAME", "L"}, {"MTGL_STRASSE", "R"}, {"MTGL_PLZ", "T"},
+                   {"MTGL_ORT", "U"}, {"MTGL_TEL_P", "AC"}, {"MTGL_FAX", "AD"},
+                   {"MTGL_TEL_D", "AE"}, {"MTGL_BERUF", "AK"}, {"MTGL_GEBDAT", "AL"}},
+         QStringLiteral("H"), QStringLiteral("F")},
+        {MemberLayout::Opk, QStringLiteral("opk"), QStringLiteral("import_bew_opk"),
+         QStringLiteral("Import - OPK (Mitgliederverwaltung KELPA / Excel-Datei)"),
+         ColumnMap{{"MTGL_NACHNAME", "A"}, {"MTGL_NAME_ZUSATZ", "B"}, {"MTGL_VORNAME", "C"},
+                   {"MTGL_TITEL", "D"}, {"MTGL_GESCHL", "E"}, {"MTGL_GEBDAT", "F"},
+                   {"MTGL_PARTEI_MITGL", "G"}, {"MTGL_STRASSE", "H"}, {"MTGL_HSNR", "I"},
+                   {"MTGL_PLZ", "J"}, {"MTGL_ORT", "K"}, {"MTGL_TEL_P", "L"},
+                   {"MTGL_FAX", "M"}, {"MTGL_MAIL", "N"}},
+         QStringLiteral("M"), QStringLiteral("W")},
+        {MemberLayout::Neutral, QStringLiteral("neutral"), QStringLiteral("import_bew_neutral"),
+         QStringLiteral("Import - Neutrale Bewerberliste / Excel-Datei"),
+         ColumnMap{{"MTGL_GESCHL", "A"}, {"MTGL_TITEL", "B"}, {"MTGL_VORNAME", "C"},
+                   {"MTGL_NACHNAME", "D"}, {"MTGL_NAME_ZUSATZ", "E"}, {"MTGL_STRASSE", "F"},
+                   {"MTGL_HSNR", "G"}, {"MTGL_HSNR_ZUSATZ", "H"}, {"MTGL_PLZ", "I"},
+                   {"MTGL_ORT", "J"}, {"MTGL_TEL_P", "K"}, {"MTGL_TEL_D", "L"},
+                   {"MTGL_FAX", "M"}, {"MTGL_MAIL", "N"}, {"MTGL_GEBDAT", "O"},
+                   {"MTGL_GEBORT", "P"}, {"MTGL_BERUF", "Q"}, {"MTGL_PARTEI_MITGL", "R"}},
+         QStringLiteral("M"), QStringLiteral("W")},
+    };
+}
+
+QString normalisedGender(const MemberLayoutDef& def, const QString& letter) {
+    if (letter == def.male)
+        return QStringLiteral("m");
+    if (letter == def.female)
+        return QStringLiteral("w");
+    return letter;
+}
+
+// The shared handle is closed by a rebuild (and by a rollback of one); it always ends open
+// on its index, whatever happened to the file.
+void reopenMembers(DmLt& dm) {
+    Table* t = dm.t_mitglieder;
+    if (!t->isOpen())
+        t->open();
+    t->setIndexName(QStringLiteral("ind_auswahl"));
+}
+
+// Adds one member per data row, already in the form the post-processing gives: the
+// membership flag the file brings is replaced by "J" anyway, so it is not read.
+int insertRows(Store& store, const MemberLayoutDef& def, const QString& path) {
+    QStringList columns{kAuswahl, kMember};
+    QList<int> mapped; // positions in the map's values that are stored
+    int surname = -1, firstName = -1, gender = -1;
+    for (int i = 0; i < def.map.size(); ++i) {
+        const QString& field = def.map.fields()[i];
+        if (field == kMember)
+            continue;
+        if (field == QLatin1String("MTGL_NACHNAME"))
+            surname = i;
+        else if (field == QLatin1String("MTGL_VORNAME"))
+            firstName = i;
+        else if (field == kGender)
+            gender = i;
+        columns << field;
+        mapped << i;
+    }
+    Statement insert = store.prepare(QStringLiteral("INSERT INTO mitglieder (%1) VALUES (?%2)")
+                                         .arg(columns.join(QLatin1Char(',')),
+                                              QStringLiteral(",?").repeated(columns.size() - 1)));
+    int rows = 0;
+    readMappedRows(path, def.map, [&](const QStringList& values) {
+        insert.bind(1, values.value(surname) + QStringLiteral(", ") + values.value(firstName));
+        insert.bind(2, QStringLiteral("J"));
+        for (int c = 0; c < mapped.size(); ++c) {
+            const int i = mapped[c];
+            insert.bind(c + 3, i == gender ? normalisedGender(def, values[i]) : values[i]);
+        }
+        insert.run();
+        ++rows;
+    });
+    return rows;
+}
+
+// The post-processing over the members that were there before; rows already in their
+// final form are not touched, so a large file is not rewritten for nothing.
+void postProcessAll(Store& store, const MemberLayoutDef& def) {
+    store.exec(QStringLiteral(
+                   "UPDATE mitglieder SET MTGL_AUSWAHL = MTGL_NACHNAME || ', ' || MTGL_VORNAME,"
+                   " MTGL_PARTEI_MITGL = 'J',"
+                   " MTGL_GESCHL = CASE MTGL_GESCHL WHEN ?1 THEN 'm' WHEN ?2 THEN 'w' ELSE MTGL_GESCHL END"
+                   " WHERE MTGL_AUSWAHL <> MTGL_NACHNAME || ', ' || MTGL_VORNAME"
+                   " OR MTGL_PARTEI_MITGL <> 'J' OR MTGL_GESCHL IN (?1, ?2)"),
+               {def.male, def.female});
+}
+
+} // namespace
+
+const QList<MemberLayoutDef>& memberLayouts() {
+    static const QList<MemberLayoutDef> layouts = makeLayouts();
+    return layouts;
+}
+
+const MemberLayoutDef& memberLayout(MemberLayout layout) {
+    for (const MemberLayoutDef& def : memberLayouts())
+        if (def.layout == layout)
+            return def;
+    return memberLayouts().front();
+}
+
+const MemberLayoutDef* findMemberLayout(const QString& nameOrMode) {
+    for (const MemberLayoutDef& def : memberLayouts())
+        if (nameOrMode.compare(def.name, Qt::CaseInsensitive) == 0 || nameOrMode == def.mode)
+            return &def;
+    return nullptr;
+}
+
+int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebuild) {
+    const MemberLayoutDef& def = memberLayout(layout);
+    Store& store = dm.tvw_stamm;
+    int rows = 0;
+    try {
+        Store::Transaction tx(store);
+        if (rebuild) {
+            store.dropTable(QStringLiteral("mitglieder.db"));
+            store.createTable(schema::mitglieder());
+        }
+        rows = insertRows(store, def, path);
+        postProcessAll(store, def);
+        tx.commit();
+    } catch (...) {
+        reopenMembers(dm);
+        throw;
+    }
+    reopenMembers(dm);
+    return rows;
+}
+
+} // namespace tv

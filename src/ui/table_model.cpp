@@ -1,0 +1,133 @@
+#include "ui/table_model.h"
+
+#include "core/dm_lt.h"
+#include "store/store.h"
+#include "store/table.h"
+
+#include <QHeaderView>
+
+namespace tv {
+
+namespace {
+constexpr int kCacheRows = 2048; // a few screens of rows; read again when scrolled back
+}
+
+TableModel::TableModel(Table* table, QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns)) {
+    connect(m_table, &Table::viewChanged, this, &TableModel::reload);
+    reload();
+}
+
+void TableModel::reload() {
+    beginResetModel();
+    m_cache.clear();
+    m_select.clear();
+    if (m_table->isOpen()) {
+        QStringList fields;
+        for (const Column& c : std::as_const(m_columns))
+            fields << m_table->column(c.field);
+        m_select = QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid = ?")
+                       .arg(fields.join(QLatin1Char(',')), m_table->sqlName());
+    }
+    endResetModel();
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_table->isOpen())
+        return 0;
+    return m_table->recordCount();
+}
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+const QStringList& TableModel::rowAt(int row) const {
+    static const QStringList none;
+    if (m_select.isEmpty() || !m_table->isOpen())
+        return none;
+    const quint64 generation = m_table->store()->generation(m_table->sqlName());
+    if (generation != m_cacheGeneration || m_cache.size() > kCacheRows) {
+        m_cache.clear();
+        m_cacheGeneration = generation;
+    }
+    const qint64 key = m_table->keyAt(row);
+    if (key < 0)
+        return none;
+    auto it = m_cache.find(key);
+    if (it != m_cache.end())
+        return *it;
+    QStringList values;
+    Statement st = m_table->store()->prepare(m_select);
+    st.bind(1, key);
+    if (st.step())
+        for (int c = 0; c < m_columns.size(); ++c)
+            values << st.text(c);
+    return *m_cache.insert(key, values);
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    try {
+        return rowAt(index.row()).value(index.column());
+    } catch (const std::exception&) {
+        return {}; // a table closed under the view (a rebuild) shows nothing until reloaded
+    }
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns[section].caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ---------------------------------------------------------------- DbGrid
+
+DbGrid::DbGrid(DataSource* source, QList<TableModel::Column> columns, QWidget* parent)
+    : QTableView(parent), m_model(new TableModel(source->table(), std::move(columns), this)) {
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { moveCursor(current); });
+    Table* table = m_model->table();
+    connect(table, &Table::currentChanged, this, &DbGrid::followCursor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::followCursor);
+    followCursor();
+}
+
+void DbGrid::moveCursor(const QModelIndex& current) {
+    if (m_updating || !current.isValid())
+        return;
+    Table* table = m_model->table();
+    if (table->isOpen() && !table->isEditing())
+        table->gotoKey(table->keyAt(current.row()));
+}
+
+void DbGrid::followCursor() {
+    Table* table = m_model->table();
+    if (!table->isOpen() || table->isEditing())
+        return;
+    const int row = table->recNo() - 1;
+    if (row == currentIndex().row())
+        return;
+    m_updating = true;
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        const QModelIndex index = m_model->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index, QAbstractItemView::PositionAtTop);
+    }
+    m_updating = false;
+}
+
+} // namespace tv
