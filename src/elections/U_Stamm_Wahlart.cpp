@@ -294,9 +294,10 @@ void TF_Stamm_Wahlart::modeChanged(Mode mode) {
     }
 }
 
+// The toolbar and the status rows have followed the choice already.
 void TF_Stamm_Wahlart::dbcb_1Click() {
     refreshKind();
-    refreshView();
+    statusBar()->setText(contextLine());
 }
 
 // ---------------------------------------------------------------- toolbar

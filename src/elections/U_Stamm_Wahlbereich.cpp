@@ -62,7 +62,7 @@ TF_Stamm_Wahlbereich::TF_Stamm_Wahlbereich(Services services, QWidget* owner)
             areas->setFilter(Filter::eq(QStringLiteral("Wahlart_Nr"), m_electionTypeNr));
     }
     showNumber();
-    resize(640, 420);
+    resize(640, 340);
     windowCreated();
 }
 
@@ -78,8 +78,7 @@ void TF_Stamm_Wahlbereich::buildPanels() {
     m_chooserLabel->setBuddy(m_chooser);
     chooserRow->addRow(m_chooserLabel, m_chooser);
     body()->addWidget(p_1);
-    setChooser(m_chooser);
-    connect(m_chooser, &DbLookupCombo::chosen, this, [this] { guard(m_s.prompter, [this] { refreshView(); }); });
+    setChooser(m_chooser); // a choice shows the area's number and its status rows
 
     auto* p_2 = new QGroupBox(this);
     p_2->setObjectName(QStringLiteral("p_2"));
