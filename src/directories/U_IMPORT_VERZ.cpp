@@ -124,7 +124,12 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
     connect(m_drives, &QComboBox::activated, this, [this](int i) { guard(m_s.prompter, [=, this] { DriveChange(i); }); });
     connect(m_dirList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { guard(m_s.prompter, [=, this] { DirectoryOpen(item); }); });
-    connect(m_fileList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) { FileClick(item); });
+    // Selection, not the current item: a list getting the focus makes its first file current
+    // without anybody having chosen it.
+    connect(m_fileList, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = m_fileList->selectedItems();
+        FileClick(chosen.isEmpty() ? nullptr : chosen.first());
+    });
     connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { WeiterClick(); });
     connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { AbbrechenClick(); });
 

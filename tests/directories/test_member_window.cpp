@@ -1,0 +1,219 @@
+#include "fixture.h"
+
+#include "directories/U_Stamm_Mitglieder.h"
+#include "directories/member_import.h"
+#include "exchange/import_choice.h"
+#include "ui/table_model.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace tv;
+using namespace tv::test;
+
+namespace {
+
+class MemberWindowTest : public DirectoriesTest {
+protected:
+    void SetUp() override {
+        DirectoriesTest::SetUp();
+        writeWorkbook(file("mitglieder.xlsx"),
+                      {{"Titel", "Zusatz", "Vorname", "Nachname"},
+                       rowWith({{"C", "Hans"}, {"D", "Meier"}, {"G", "Hameln"}, {"H", "03.07.1967"}, {"J", "M"}}),
+                       rowWith({{"C", "Eva"}, {"D", "Ahrens"}, {"J", "W"}}),
+                       rowWith({{"C", "Ayşe"}, {"D", "Özdemir"}, {"J", "W"}}),
+                       rowWith({{"C", "Karl"}, {"D", "Meierhof"}, {"J", "M"}})});
+    }
+
+    std::unique_ptr<TF_Stamm_Mitglieder> openWindow() {
+        auto w = std::make_unique<TF_Stamm_Mitglieder>(services);
+        w->show();
+        return w;
+    }
+
+    void runImport(TF_Stamm_Mitglieder& w, const QString& mode) {
+        auto* button = w.findChild<QToolButton*>("import");
+        ASSERT_NE(button, nullptr);
+        QAction* entry = button->menu()->findChild<QAction*>(mode);
+        ASSERT_NE(entry, nullptr) << mode.toStdString();
+        entry->trigger();
+    }
+
+    QString current() { return dm.t_mitglieder->text("mtgl_auswahl"); }
+};
+
+TEST_F(MemberWindowTest, ImportThroughTheChooserAddsOrRebuilds) {
+    auto w = openWindow();
+    auto* button = w->findChild<QToolButton*>("import");
+    QStringList entries;
+    for (QAction* a : button->menu()->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{"Import - QAV (Mitgliederverwaltung ULV / Excel-Datei)",
+                                    "Import - ZAF (Mitgliederverwaltung / Excel-Datei)",
+                                    "Import - OPK (Mitgliederverwaltung KELPA / Excel-Datei)",
+                                    "Import - Neutrale Bewerberliste / Excel-Datei"}));
+
+    chooseFile("mitglieder.xlsx");
+    runImport(*w, "import_bew_qav");
+    EXPECT_EQ(dm.ctx_mode, "import_bew_qav");
+    runImport(*w, "import_bew_qav");
+    EXPECT_EQ(dm.t_mitglieder->recordCount(), 8);
+
+    chooseFile(""); // "Abbrechen": a confirmation of an earlier opening does not count
+    runImport(*w, "import_bew_qav");
+    EXPECT_EQ(dm.t_mitglieder->recordCount(), 8);
+
+    chooseFile("mitglieder.xlsx", true);
+    runImport(*w, "import_bew_qav");
+    EXPECT_EQ(dm.t_mitglieder->recordCount(), 4);
+    auto* grid = w->findChild<DbGrid*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Ahrens, Eva");
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "Hameln");
+    EXPECT_EQ(grid->model()->index(1, 2).data().toString(), "03.07.1967");
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
+}
+
+TEST_F(MemberWindowTest, AnUnreadableFileIsReportedAndChangesNothing) {
+    importMembers(dm, MemberLayout::Qav, file("mitglieder.xlsx"), true);
+    QFile bad(file("kaputt.xls"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\xD0\xCF\x11\xE0 kein Arbeitsblatt");
+    bad.close();
+    auto w = openWindow();
+    chooseFile("kaputt.xls", true);
+    runImport(*w, "import_bew_opk");
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains("kaputt.xls")) << prompter.messages[0].toStdString();
+    EXPECT_EQ(dm.t_mitglieder->recordCount(), 4);
+}
+
+TEST_F(MemberWindowTest, SearchMovesToTheFirstMatchIgnoringCase) {
+    importMembers(dm, MemberLayout::Qav, file("mitglieder.xlsx"), true);
+    auto w = openWindow();
+    auto* search = w->findChild<QLineEdit*>("suchbegriff");
+    auto* grid = w->findChild<DbGrid*>("DBGrid1");
+    const std::pair<const char*, const char*> steps[] = {
+        {"meier", "Meier, Hans"}, {"meierh", "Meierhof, Karl"}, {"xyz", "Meierhof, Karl"},
+        {"öz", "Özdemir, Ayşe"},   {"OZ", "Özdemir, Ayşe"},        {"a", "Ahrens, Eva"}};
+    for (const auto& [typed, found] : steps) {
+        search->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(current(), QString::fromUtf8(found)) << typed;
+        EXPECT_EQ(grid->currentIndex().data().toString(), QString::fromUtf8(found)) << typed;
+    }
+    // choosing a row in the list moves the member cursor
+    grid->setCurrentIndex(grid->model()->index(2, 0));
+    EXPECT_EQ(current(), "Meierhof, Karl");
+}
+
+TEST_F(MemberWindowTest, OpeningSetsTheAreaChooserAndButtonsByElectionKind) {
+    const QStringList buttons{"dbcb_1", "Button1", "Button2", "Button3"};
+    {
+        const QString type = addElectionType("J");
+        addArea(type, "1", "Nord");
+        addArea(type, "2", "Süd");
+        auto w = openWindow();
+        EXPECT_TRUE(w->findChild<QComboBox*>("dbcb_1")->isVisible());
+        EXPECT_EQ(enabled(w.get(), buttons), "dbcb_1 Button1 Button2 Button3");
+        EXPECT_EQ(w->findChild<QComboBox*>("dbcb_1")->currentText(), "1 - Nord");
+        EXPECT_EQ(w->findChild<QLabel*>("StatusBar1")->text(), "OV Mitte - Ratswahl/Stadt Hameln");
+    }
+    {
+        addElectionType("J", "Kreiswahl");
+        auto w = openWindow();
+        EXPECT_TRUE(w->findChild<QComboBox*>("dbcb_1")->isVisible());
+        EXPECT_EQ(enabled(w.get(), buttons), "");
+    }
+    {
+        addElectionType("N", "Landratswahl");
+        auto w = openWindow();
+        EXPECT_FALSE(w->findChild<QComboBox*>("dbcb_1")->isVisible());
+        EXPECT_EQ(enabled(w.get(), {"Button1", "Button2", "Button3"}), "Button1 Button2 Button3");
+    }
+}
+
+TEST_F(MemberWindowTest, TransferButtonsCopyTheMarkedMemberOrSayWhyNot) {
+    const QString type = addElectionType("J");
+    addArea(type, "1", "Nord");
+    addArea(type, "2", "Süd");
+    auto w = openWindow();
+    click(w.get(), "Button1"); // empty member file
+    EXPECT_EQ(prompter.messages, QStringList{"Die Mitgliederdatei ist leer - es wurde kein Mitglied ausgewählt!"});
+    dm.t_bew->setFilter(Filter());
+    EXPECT_TRUE(dm.t_bew->isEmpty());
+
+    importMembers(dm, MemberLayout::Qav, file("mitglieder.xlsx"), true);
+    prompter.messages.clear();
+    w->findChild<QLineEdit*>("suchbegriff")->setText("meier");
+    auto* areas = w->findChild<QComboBox*>("dbcb_1");
+    areas->setCurrentIndex(1);
+    emit areas->activated(1);
+    click(w.get(), "Button1");
+    click(w.get(), "Button3");
+    EXPECT_EQ(prompter.messages, QStringList(2, "Datensatz erfolgreich übernommen!"));
+    dm.t_bew->setFilter(Filter());
+    ASSERT_EQ(dm.t_bew->recordCount(), 1);
+    EXPECT_EQ(dm.t_bew->text("bew_auswahl"), "Meier, Hans");
+    EXPECT_EQ(dm.t_bew->text("wk_nr"), "2");
+    EXPECT_EQ(dm.t_vtp->text("vt2_nachname"), "Meier");
+    EXPECT_EQ(dm.t_vtp->text("wk_nr"), "2");
+}
+
+class ImportChooserTest : public DirectoriesTest {};
+
+// The requester the chooser writes into.
+class Requester : public QWidget, public ImportFileRequester {};
+
+TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
+    dm.ctx_import_dir = tmp.path() + "\\in\\";
+    QDir().mkpath(tmp.filePath("in/sub"));
+    for (const char* name : {"a.xls", "b.XLSX", "c.ods", "d.csv", "e.txt", "f.pdf"}) {
+        QFile f(tmp.filePath(QString("in/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Requester owner;
+    owner.importChoice = {true, "alt", true};
+    dm.ctx_mode = "import_strassen";
+    TF_IMPORT_VERZ chooser(services, &owner);
+    chooser.show();
+    EXPECT_FALSE(owner.importChoice.confirmed); // each opening starts unconfirmed
+    EXPECT_EQ(chooser.directory(), tmp.filePath("in"));
+    EXPECT_FALSE(chooser.findChild<QWidget*>("rg_1")->isVisible());
+    auto* files = chooser.findChild<QListWidget*>("FileListBox1");
+    QStringList listed;
+    for (int i = 0; i < files->count(); ++i)
+        listed << files->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{"a.xls", "b.XLSX", "c.ods", "d.csv"}));
+    auto* dirs = chooser.findChild<QListWidget*>("DirectoryListBox1");
+    EXPECT_EQ(dirs->item(1)->text(), "sub");
+
+    click(&chooser, "Weiter");
+    EXPECT_EQ(prompter.messages, QStringList{"Es wurde keine Importdatei ausgewählt!"});
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_FALSE(owner.importChoice.confirmed);
+
+    files->setCurrentRow(3);
+    EXPECT_EQ(chooser.findChild<QLineEdit*>("Edit1")->text(), "d.csv");
+    click(&chooser, "Weiter");
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_TRUE(owner.importChoice.confirmed);
+    EXPECT_EQ(owner.importChoice.path, tmp.filePath("in/d.csv"));
+    EXPECT_FALSE(owner.importChoice.rebuild);
+}
+
+TEST_F(ImportChooserTest, MemberJobsOfferAddingOrRebuilding) {
+    for (const char* mode : {"import_bew_qav", "import_bew_zaf", "import_bew_opk", "import_bew_neutral"}) {
+        dm.ctx_mode = mode;
+        Requester owner;
+        TF_IMPORT_VERZ chooser(services, &owner);
+        chooser.show();
+        EXPECT_TRUE(chooser.findChild<QWidget*>("rg_1")->isVisible()) << mode;
+        EXPECT_TRUE(chooser.findChild<QAbstractButton*>("rb_hinzufuegen")->isChecked()) << mode;
+    }
+}
+
+} // namespace
