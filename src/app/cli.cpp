@@ -1,6 +1,9 @@
 #include "app/cli.h"
 
 #include "core/installation.h"
+#include "directories/member_import.h"
+#include "directories/street_import.h"
+#include "exchange/sheet_reader.h"
 #include "core/startup.h"
 #include "store/error.h"
 #include "store/registry.h"
@@ -69,6 +72,59 @@ int info(CliContext& c, const QStringList&) {
     return 0;
 }
 
+// Takes "--name VALUE" out of args; empty when it is not there.
+QString takeOption(QStringList& args, const QString& name) {
+    const int i = int(args.indexOf(name));
+    if (i < 0 || i + 1 >= args.size())
+        return {};
+    const QString value = args[i + 1];
+    args.remove(i, 2);
+    return value;
+}
+
+bool takeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+
+int usageError(CliContext& c, const char* usage) {
+    c.err << "Aufruf: tessavon-cli --data-root VERZEICHNIS " << usage << '\n';
+    return 2;
+}
+
+// The data rows of the first sheet as the imports see them: row 1 skipped, cells by tabs.
+int readSheetCommand(CliContext& c, const QStringList& args) {
+    if (args.size() != 1)
+        return usageError(c, "read-sheet DATEI");
+    readSheet(args[0], [&](int row, const QStringList& cells) {
+        if (row > 1)
+            c.out << cells.join(QLatin1Char('\t')) << '\n';
+    });
+    return 0;
+}
+
+int importMembersCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const MemberLayoutDef* layout = findMemberLayout(takeOption(args, QStringLiteral("--layout")));
+    const bool rebuild = takeFlag(args, QStringLiteral("--rebuild"));
+    if (!layout || args.size() != 1)
+        return usageError(c, "import-members --layout qav|opk|zaf|neutral [--rebuild] DATEI");
+    const int rows = importMembers(c.dm, layout->layout, args[0], rebuild);
+    c.out << rows << " Mitglieder eingelesen, " << c.dm.t_mitglieder->recordCount() << " in der Mitgliederdatei\n";
+    return 0;
+}
+
+int importStreetsCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const QString place = takeOption(args, QStringLiteral("--place"));
+    if (place.isEmpty() || args.size() != 1)
+        return usageError(c, "import-streets --place ORT DATEI");
+    const QString placeNr = placeNrByName(c.dm, place);
+    if (placeNr.isEmpty()) {
+        c.prompter.error(QStringLiteral("Der Ort „%1“ ist im Straßenbestand nicht vorhanden.").arg(place));
+        return 1;
+    }
+    c.out << importStreets(c.dm, args[0], placeNr) << " Straßen eingelesen\n";
+    return 0;
+}
+
 void usage(QTextStream& err) {
     err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
@@ -80,6 +136,13 @@ void usage(QTextStream& err) {
 QList<CliCommand> cliCommands() {
     return {
         {QStringLiteral("info"), QStringLiteral("info    Land, Wahlmodul, Kontext und Tabellen anzeigen"), info},
+        {QStringLiteral("read-sheet"),
+         QStringLiteral("read-sheet DATEI    Datenzeilen einer Tabellendatei anzeigen (ohne Zeile 1)"), readSheetCommand},
+        {QStringLiteral("import-members"),
+         QStringLiteral("import-members --layout qav|opk|zaf|neutral [--rebuild] DATEI    Mitglieder einlesen"),
+         importMembersCommand},
+        {QStringLiteral("import-streets"),
+         QStringLiteral("import-streets --place ORT DATEI    Straßen eines Ortes einlesen"), importStreetsCommand},
     };
 }
 

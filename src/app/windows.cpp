@@ -4,6 +4,10 @@
 #include "app/U_Auswahl_User.h"
 #include "app/U_Hinweis_Erstinstallation.h"
 #include "app/U_WAHL_WECHSELN.h"
+#include "directories/U_IMPORT_VERZ.h"
+#include "directories/U_STAMM_STR.h"
+#include "directories/U_STAMM_STR_ORTE.h"
+#include "directories/U_Stamm_Mitglieder.h"
 #include "elections/U_AUSWAHL_WA.h"
 #include "elections/U_Stamm_Wahlart.h"
 #include "elections/U_Stamm_Wahlbereich.h"
@@ -12,6 +16,7 @@
 #include "masterdata/U_Stamm_Mandant.h"
 #include "masterdata/U_Stamm_Partei.h"
 #include "masterdata/U_Stamm_User.h"
+#include "reports/U_DRUCK_PROTOKOLL.h"
 #include "ui/window_host.h"
 
 namespace tv {
@@ -38,6 +43,11 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_Stamm_Wahlart>(registry, "TF_Stamm_Wahlart", services);
     add<TF_Stamm_Wahlbereich>(registry, "TF_Stamm_Wahlbereich", services);
     add<TF_AUSWAHL_WA>(registry, "TF_AUSWAHL_WA", services);
+    add<TF_DRUCK_PROTOKOLL>(registry, "TF_DRUCK_PROTOKOLL", services);
+    add<TF_IMPORT_VERZ>(registry, "TF_IMPORT_VERZ", services);
+    add<TF_Stamm_Mitglieder>(registry, "TF_Stamm_Mitglieder", services);
+    add<TF_STAMM_STR_ORTE>(registry, "TF_STAMM_STR_ORTE", services);
+    add<TF_STAMM_STR>(registry, "TF_STAMM_STR", services);
 }
 
 } // namespace tv
