@@ -5,10 +5,14 @@
 #include "directories/street_import.h"
 #include "exchange/sheet_reader.h"
 #include "core/startup.h"
+#include "reports/catalogue.h"
+#include "reports/engine/report_engine.h"
+#include "reports/report_data.h"
 #include "store/error.h"
 #include "store/registry.h"
 
 #include <QDir>
+#include <QMap>
 
 namespace tv {
 
@@ -125,6 +129,48 @@ int importStreetsCommand(CliContext& c, const QStringList& arguments) {
     return 0;
 }
 
+// Renders a template over the data root's tables into a file whose extension names the
+// format. "--filter TABLE:FIELD=VALUE" sets a filter with the value bound; several on one
+// table are joined with AND.
+int renderCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    QMap<Table*, Filter> filters;
+    for (QString spec; !(spec = takeOption(args, QStringLiteral("--filter"))).isEmpty();) {
+        const int colon = int(spec.indexOf(QLatin1Char(':')));
+        const int equals = int(spec.indexOf(QLatin1Char('=')));
+        if (colon <= 0 || equals <= colon + 1) {
+            c.prompter.error(QStringLiteral("Der Filter „%1“ hat nicht die Form TABELLE:FELD=WERT.").arg(spec));
+            return 1;
+        }
+        const QString tableName = spec.left(colon);
+        const QString field = spec.mid(colon + 1, equals - colon - 1);
+        Table* table = c.dm.tableByName(tableName);
+        if (!table) {
+            c.prompter.error(QStringLiteral("Die Tabelle „%1“ ist unbekannt.").arg(tableName));
+            return 1;
+        }
+        table->open();
+        if (!table->hasField(field)) {
+            c.prompter.error(QStringLiteral("Die Tabelle „%1“ hat kein Feld „%2“.").arg(tableName, field));
+            return 1;
+        }
+        const Filter condition = Filter::eq(field, spec.mid(equals + 1));
+        Filter& filter = filters[table];
+        filter = filter.isEmpty() ? condition : filter && condition;
+    }
+    if (out.isEmpty() || args.size() != 1)
+        return usageError(c, "render VORLAGE --out DATEI [--filter TABELLE:FELD=WERT ...]");
+    // the letters and protocols over the scratch table read its last contents
+    if (!c.dm.T_export->isOpen() && c.dm.tvw_work.tableExists(c.dm.T_export->fileName()))
+        c.dm.T_export->open();
+    for (auto it = filters.begin(); it != filters.end(); ++it)
+        it.key()->setFilter(it.value());
+    DmLtReportData data(c.dm);
+    report::renderTemplateToFile(templatePath(args[0]), data, out);
+    return 0;
+}
+
 void usage(QTextStream& err) {
     err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
@@ -143,6 +189,10 @@ QList<CliCommand> cliCommands() {
          importMembersCommand},
         {QStringLiteral("import-streets"),
          QStringLiteral("import-streets --place ORT DATEI    Straßen eines Ortes einlesen"), importStreetsCommand},
+        {QStringLiteral("render"),
+         QStringLiteral("render VORLAGE --out DATEI [--filter TABELLE:FELD=WERT ...]    Vorlage als PDF, HTML, "
+                        "Text, CSV, RTF oder .xlsx ausgeben"),
+         renderCommand},
     };
 }
 

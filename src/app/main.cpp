@@ -2,6 +2,8 @@
 #include "app/windows.h"
 #include "core/dm_lt.h"
 #include "core/startup.h"
+#include "reports/engine/report_engine.h"
+#include "reports/letters.h"
 #include "ui/help.h"
 #include "ui/message_prompter.h"
 #include "ui/window_host.h"
@@ -28,6 +30,12 @@ int main(int argc, char** argv) {
     tv::TF_Haupt mainWindow(services);
     mainWindow.openDocument = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    mainWindow.designTemplate = [&](const QString& path, bool trustedPersonLetter) {
+        tv::designLetterTemplate(dm, path, trustedPersonLetter,
+                                 [&](const QString& file, tv::report::DataProvider* data) {
+                                     tv::report::designTemplate(file, data, &mainWindow);
+                                 });
     };
 
     const tv::StartupPaths paths = tv::resolveStartupPaths(
