@@ -147,6 +147,35 @@ TEST_F(MemberImportTest, AFileThatCannotBeReadLeavesTheMembersAsTheyWere) {
     }
 }
 
+// A workbook whose sheet breaks near its end: the reader has passed rows on before it notices.
+TEST_F(MemberImportTest, AFileBreakingMidwayAddsNone) {
+    writeWorkbook(file("good.xlsx"), {kHeading, rowWith({{"C", "Hans"}, {"D", "Meier"}})});
+    import(MemberLayout::Qav, "good.xlsx", true);
+    Sheet many{kHeading};
+    for (int i = 0; i < 3000; ++i)
+        many << rowWith({{"C", QString("Vorname %1").arg(i)}, {"D", QString("Name %1").arg(i * 7919)}});
+    writeWorkbook(file("broken.xlsx"), many);
+    QFile f(file("broken.xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const qsizetype start = bytes.indexOf("xl/worksheets/sheet1.xml");
+    const qsizetype end = bytes.indexOf("PK", start + 30);
+    ASSERT_GT(start, 0);
+    ASSERT_GT(end, start);
+    const qsizetype at = start + (end - start) * 9 / 10;
+    bytes[at] = char(bytes[at] ^ 0x55);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    int passed = 0;
+    EXPECT_THROW(readSheet(file("broken.xlsx"), [&](int, const QStringList&) { ++passed; }), SheetError);
+    ASSERT_GT(passed, 100) << "the file must break after rows were read";
+
+    EXPECT_THROW(import(MemberLayout::Qav, "broken.xlsx", false), SheetError);
+    EXPECT_EQ(field("MTGL_AUSWAHL"), QStringList{"Meier, Hans"});
+    EXPECT_EQ(dm.t_mitglieder->recordCount(), 1);
+}
+
 TEST_F(MemberImportTest, AHeadingOnlySheetRebuildsAnEmptyFile) {
     writeWorkbook(file("good.xlsx"), {kHeading, rowWith({{"C", "Hans"}, {"D", "Meier"}})});
     import(MemberLayout::Qav, "good.xlsx", false);
