@@ -10,8 +10,33 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 
 namespace tv {
+
+namespace {
+
+// The notice "IMPORT WIRD AUSGEFÜHRT !" and the wait cursor while the import runs; both go
+// away again however the import ends.
+class ImportNotice {
+public:
+    explicit ImportNotice(QWidget* notice) : m_notice(notice) {
+        m_notice->show();
+        if (QLayout* layout = m_notice->parentWidget()->layout())
+            layout->activate(); // placed at once, so the repaint shows it before the work starts
+        m_notice->repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~ImportNotice() {
+        QApplication::restoreOverrideCursor();
+        m_notice->hide();
+    }
+
+private:
+    QWidget* m_notice;
+};
+
+} // namespace
 
 TF_STAMM_STR::TF_STAMM_STR(Services services, QWidget* owner)
     : RecordEditingWindow(services, services.dm.t_stamm_str, owner, Toolbar{true, true, true}) {
@@ -89,22 +114,14 @@ void TF_STAMM_STR::importClick() {
     m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
     if (!importChoice.confirmed)
         return;
-    m_notice->show();
-    m_notice->repaint();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Finish {
-        TF_STAMM_STR* window;
-        ~Finish() {
-            QApplication::restoreOverrideCursor();
-            window->m_notice->hide();
-        }
-    } finish{this};
-    importStreets(dm, importChoice.path, dm.t_stamm_str_orte->text(QStringLiteral("nr")));
+    {
+        const ImportNotice notice(m_notice);
+        importStreets(dm, importChoice.path, dm.t_stamm_str_orte->text(QStringLiteral("nr")));
+    }
     Table* streets = dm.t_stamm_str;
     streets->setFilter(streets->filter());
     streets->first();
     syncMode();
-    m_notice->hide();
     m_s.prompter.information(QStringLiteral("IMPORT BEENDET!"));
 }
 

@@ -42,10 +42,27 @@ struct BusyCursor {
 TF_Stamm_Mitglieder::TF_Stamm_Mitglieder(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
     setObjectName(QStringLiteral("F_Stamm_Mitglieder"));
     setWindowTitle(QStringLiteral("Parteimitglieder (aus Mitgliederverwaltung)"));
-    DmLt& dm = m_s.dm;
 
-    // toolbar
-    auto* toolbar = new QHBoxLayout;
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(buildMemberList(), 3);
+    columns->addLayout(buildTransferPanel(), 2);
+    m_statusBar = new QLabel(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setFrameShape(QFrame::Panel);
+    m_statusBar->setFrameShadow(QFrame::Sunken);
+    m_statusBar->setContentsMargins(4, 2, 4, 2);
+    paintInfoBackground(m_statusBar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildToolbar());
+    layout->addLayout(columns, 1);
+    layout->addWidget(m_statusBar);
+    setTabOrder(m_search, m_list);
+    resize(900, 600);
+    guard(m_s.prompter, [this] { FormCreate(); });
+}
+
+QLayout* TF_Stamm_Mitglieder::buildToolbar() {
     auto* import = new QToolButton(this);
     import->setObjectName(QStringLiteral("import"));
     import->setText(QStringLiteral("Import aus Mitgliederverwaltungen"));
@@ -59,6 +76,7 @@ TF_Stamm_Mitglieder::TF_Stamm_Mitglieder(Services services, QWidget* owner) : QD
         connect(entry, &QAction::triggered, this, [this, &layout] { guard(m_s.prompter, [&] { importClick(layout); }); });
     }
     import->setMenu(menu);
+
     auto* beenden = new QToolButton(this);
     beenden->setObjectName(QStringLiteral("Beenden"));
     beenden->setText(QStringLiteral("Beenden"));
@@ -66,78 +84,71 @@ TF_Stamm_Mitglieder::TF_Stamm_Mitglieder(Services services, QWidget* owner) : QD
     beenden->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     beenden->setMinimumWidth(72);
     connectGuarded(beenden, &QToolButton::clicked, this, m_s.prompter, [this] { BeendenClick(); });
+
+    auto* toolbar = new QHBoxLayout;
     toolbar->addWidget(import);
     toolbar->addWidget(beenden);
     toolbar->addStretch(1);
+    return toolbar;
+}
 
-    // left: search and list
-    auto* left = new QVBoxLayout;
+QLayout* TF_Stamm_Mitglieder::buildMemberList() {
     auto* searchRow = new QFormLayout;
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("suchbegriff"));
     searchRow->addRow(QStringLiteral("&Suchbegriff:"), m_search);
-    left->addLayout(searchRow);
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { guard(m_s.prompter, [&] { suchbegriffChange(text); }); });
+
     auto* listCaption = new QLabel(QStringLiteral("&Parteimitglieder:"), this);
-    m_list = new DbGrid(&dm.ds_mitglieder, {{QStringLiteral("Auswahl"), QStringLiteral("mtgl_auswahl")},
-                                            {QStringLiteral("Ort"), QStringLiteral("mtgl_ort")},
-                                            {QStringLiteral("Geburtsdatum"), QStringLiteral("mtgl_gebdat")}},
+    m_list = new DbGrid(&m_s.dm.ds_mitglieder, {{QStringLiteral("Auswahl"), QStringLiteral("mtgl_auswahl")},
+                                                {QStringLiteral("Ort"), QStringLiteral("mtgl_ort")},
+                                                {QStringLiteral("Geburtsdatum"), QStringLiteral("mtgl_gebdat")}},
                         this);
     m_list->setObjectName(QStringLiteral("DBGrid1"));
     m_list->horizontalHeader()->resizeSection(0, 260);
     m_list->horizontalHeader()->resizeSection(1, 160);
     listCaption->setBuddy(m_list);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(searchRow);
     left->addWidget(listCaption);
     left->addWidget(m_list, 1);
+    return left;
+}
 
-    // right: area chooser, transfer buttons, hint
+QLayout* TF_Stamm_Mitglieder::buildTransferPanel() {
     auto* right = new QVBoxLayout;
     m_areaCaption = new QLabel(QStringLiteral("&Auswahl - Wahlbereich:"), this);
-    m_area = new DbLookupCombo(&dm.ds_wahlbereich, QStringLiteral("auswahl"), QStringLiteral("nr"), this);
+    m_area = new DbLookupCombo(&m_s.dm.ds_wahlbereich, QStringLiteral("auswahl"), QStringLiteral("nr"), this);
     m_area->setObjectName(QStringLiteral("dbcb_1"));
     paintInfoBackground(m_area);
     m_areaCaption->setBuddy(m_area);
     right->addWidget(m_areaCaption);
     right->addWidget(m_area);
     right->addSpacing(8);
-    const std::pair<const char*, const char*> buttons[] = {{"Button1", "Übernahme in Bewerberdatei"},
-                                                           {"Button2", "Übernahme - 1. Vertrauensperson"},
-                                                           {"Button3", "Übernahme - 2. Vertrauensperson"}};
-    for (const auto& [name, caption] : buttons) {
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (TF_Stamm_Mitglieder::*click)();
+    } buttons[] = {{"Button1", "Übernahme in Bewerberdatei", &TF_Stamm_Mitglieder::Button1Click},
+                   {"Button2", "Übernahme - 1. Vertrauensperson", &TF_Stamm_Mitglieder::Button2Click},
+                   {"Button3", "Übernahme - 2. Vertrauensperson", &TF_Stamm_Mitglieder::Button3Click}};
+    for (const auto& [name, caption, click] : buttons) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
+        connectGuarded(b, &QPushButton::clicked, this, m_s.prompter, [this, click = click] { (this->*click)(); });
         right->addWidget(b);
         m_transferButtons << b;
     }
-    connectGuarded(m_transferButtons[0], &QPushButton::clicked, this, m_s.prompter, [this] { Button1Click(); });
-    connectGuarded(m_transferButtons[1], &QPushButton::clicked, this, m_s.prompter, [this] { Button2Click(); });
-    connectGuarded(m_transferButtons[2], &QPushButton::clicked, this, m_s.prompter, [this] { Button3Click(); });
+
     auto* hint = new QPlainTextEdit(kHint, this);
     hint->setObjectName(QStringLiteral("Memo1"));
     hint->setReadOnly(true);
     hint->setFocusPolicy(Qt::NoFocus);
     right->addWidget(hint, 1);
-
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-
-    m_statusBar = new QLabel(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar->setFrameShape(QFrame::Panel);
-    m_statusBar->setFrameShadow(QFrame::Sunken);
-    m_statusBar->setContentsMargins(4, 2, 4, 2);
-    paintInfoBackground(m_statusBar);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(toolbar);
-    layout->addLayout(columns, 1);
-    layout->addWidget(m_statusBar);
-
-    connect(m_search, &QLineEdit::textChanged, this,
-            [this](const QString& text) { guard(m_s.prompter, [&] { suchbegriffChange(text); }); });
-    setTabOrder(m_search, m_list);
-    resize(900, 600);
-    guard(m_s.prompter, [this] { FormCreate(); });
+    return right;
 }
 
 void TF_Stamm_Mitglieder::FormCreate() {

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 namespace tv {
@@ -33,6 +34,9 @@ public:
     void BeendenClick();
 
 private:
+    QLayout* buildToolbar();
+    QLayout* buildMemberList();
+    QLayout* buildTransferPanel();
     void FormCreate();
     void transfer(const std::function<void()>& copy);
 
