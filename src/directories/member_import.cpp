@@ -1,6 +1,7 @@
 #include "directories/member_import.h"
 
 #include "core/dm_lt.h"
+#include "store/error.h"
 #include "store/schema.h"
 
 #include <sqlite3.h>
@@ -90,13 +91,15 @@ int insertRows(Store& store, const MemberLayoutDef& def, const QString& path) {
     Statement insert = store.prepare(QStringLiteral("INSERT INTO mitglieder (%1) VALUES (?%2)")
                                          .arg(columns.join(QLatin1Char(',')),
                                               QStringLiteral(",?").repeated(columns.size() - 1)));
-    // The texts are bound without being copied by SQLite: they stay alive in these
-    // buffers until the row is written. This halves the time per row of a large file.
+    // The texts are bound without SQLite copying them: they stay alive in these buffers
+    // until the row is written, which spares an allocation per cell of a large file.
     std::vector<QByteArray> utf8(columns.size());
     auto bind = [&](int column, const QString& text) {
         QByteArray& buffer = utf8[column];
         buffer = text.toUtf8();
-        sqlite3_bind_text(insert.handle(), column + 1, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+        if (sqlite3_bind_text(insert.handle(), column + 1, buffer.constData(), int(buffer.size()), SQLITE_STATIC) !=
+            SQLITE_OK)
+            throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(QString::fromUtf8(sqlite3_errmsg(store.handle()))));
     };
     int rows = 0;
     readMappedRows(path, def.map, [&](const QStringList& values) {
