@@ -130,6 +130,11 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
         const QList<QListWidgetItem*> chosen = m_fileList->selectedItems();
         FileClick(chosen.isEmpty() ? nullptr : chosen.first());
     });
+    // a double click (or Enter) on a file chooses it and goes on
+    connect(m_fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        item->setSelected(true);
+        guard(m_s.prompter, [this] { WeiterClick(); });
+    });
     connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { WeiterClick(); });
     connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { AbbrechenClick(); });
 
