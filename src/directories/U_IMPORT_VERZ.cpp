@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "exchange/import_choice.h"
 #include "ui/guarded.h"
+#include "ui/help.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -55,6 +56,7 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
     : QDialog(owner), m_s(services), m_requester(dynamic_cast<ImportFileRequester*>(owner)) {
     setObjectName(QStringLiteral("F_IMPORT_VERZ"));
     setWindowTitle(QStringLiteral("Tessavon-P - Dateiauswahl (Import)"));
+    setHelpContext(this, 1053);
     if (m_requester)
         m_requester->importChoice = {}; // each opening starts unconfirmed
 

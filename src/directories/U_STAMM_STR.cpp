@@ -4,6 +4,7 @@
 #include "directories/street_import.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
+#include "ui/help.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,6 +43,7 @@ TF_STAMM_STR::TF_STAMM_STR(Services services, QWidget* owner)
     : RecordEditingWindow(services, services.dm.t_stamm_str, owner, Toolbar{true, true, true}) {
     setObjectName(QStringLiteral("F_STAMM_STR"));
     setWindowTitle(QStringLiteral("Straßenbestand - Straßen"));
+    setHelpContext(this, 1052);
     toolbarButton(QStringLiteral("import"))->setText(QStringLiteral("Import"));
     DmLt& dm = m_s.dm;
 

@@ -2,6 +2,7 @@
 
 #include "core/dm_lt.h"
 #include "ui/db_controls.h"
+#include "ui/help.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@ TF_STAMM_STR_ORTE::TF_STAMM_STR_ORTE(Services services, QWidget* owner)
     : RecordEditingWindow(services, services.dm.t_stamm_str_orte, owner) {
     setObjectName(QStringLiteral("F_STAMM_STR_ORTE"));
     setWindowTitle(QStringLiteral("Straßenbestand - Orte"));
+    setHelpContext(this, 1051);
 
     auto* chooserRow = new QFormLayout;
     auto* dbcb_1 = new DbLookupCombo(&m_s.dm.ds_stamm_str_orte, QStringLiteral("str_ort"), QStringLiteral("nr"), this);

@@ -5,6 +5,7 @@
 #include "directories/member_transfer.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
+#include "ui/help.h"
 #include "ui/table_model.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ struct BusyCursor {
 TF_Stamm_Mitglieder::TF_Stamm_Mitglieder(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
     setObjectName(QStringLiteral("F_Stamm_Mitglieder"));
     setWindowTitle(QStringLiteral("Parteimitglieder (aus Mitgliederverwaltung)"));
+    setHelpContext(this, 1050);
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(buildMemberList(), 3);

@@ -3,6 +3,7 @@
 #include "directories/U_Stamm_Mitglieder.h"
 #include "directories/member_import.h"
 #include "exchange/import_choice.h"
+#include "ui/help.h"
 #include "ui/table_model.h"
 
 #include <QComboBox>
@@ -213,6 +214,21 @@ TEST_F(ImportChooserTest, MemberJobsOfferAddingOrRebuilding) {
         chooser.show();
         EXPECT_TRUE(chooser.findChild<QWidget*>("rg_1")->isVisible()) << mode;
         EXPECT_TRUE(chooser.findChild<QAbstractButton*>("rb_hinzufuegen")->isChecked()) << mode;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportChooserTest, TheMemberAndChooserWindowsHaveHelpTopics) {
+    Requester owner;
+    TF_IMPORT_VERZ chooser(services, &owner);
+    TF_Stamm_Mitglieder members(services);
+    for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&members)}) {
+        const int context = w->property("helpContext").toInt();
+        EXPECT_TRUE(helpTopicHtml(context).contains("<h1>" + w->windowTitle().remove("Tessavon-P - ")))
+            << w->windowTitle().toStdString();
     }
 }
 
