@@ -2,6 +2,7 @@
 
 #include "store/collation.h"
 #include "store/error.h"
+#include "store/sql.h"
 #include "store/schema.h"
 #include "store/store.h"
 
@@ -12,12 +13,6 @@
 namespace tv {
 
 namespace {
-
-QString quoteIdent(const QString& name) {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 QStringList splitFields(const QString& fields) {
     QStringList out;

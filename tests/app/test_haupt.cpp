@@ -1,4 +1,4 @@
-#include "../common/script_prompter.h"
+#include "../common/data_root.h"
 
 #include "app/U_haupt.h"
 #include "core/dm_lt.h"
@@ -20,19 +20,11 @@ using namespace tv::test;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public DataRootTest {
 protected:
     void SetUp() override {
-        root = tmp.filePath("root/");
-        createInstallation(root);
-        QFile ini(tmp.filePath("tv.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(root.toUtf8());
-        ini.close();
+        DataRootTest::SetUp();
         window = std::make_unique<TF_Haupt>(services);
-        createDataModule(dm, resolveStartupPaths(tmp.path(), tmp.filePath("user")), prompter, host);
-        host.opened.clear();
-        prompter.messages.clear();
     }
 
     void trigger(const QString& name) {
@@ -53,13 +45,6 @@ protected:
         dm.t_wahlart->post();
     }
 
-    QTemporaryDir tmp;
-    QString root;
-    MemoryRegistry registry;
-    DmLt dm{registry};
-    ScriptPrompter prompter;
-    RecordingHost host;
-    Services services{dm, prompter, host};
     std::unique_ptr<TF_Haupt> window;
 };
 

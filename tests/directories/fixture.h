@@ -2,19 +2,12 @@
 
 // A started data module with an organisation, the party and an active election type, and
 // member and street workbooks written by the test itself.
-#include "../common/script_prompter.h"
+#include "../common/data_root.h"
 
-#include "core/dm_lt.h"
-#include "core/installation.h"
-#include "core/services.h"
-#include "core/startup.h"
 #include "directories/U_IMPORT_VERZ.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -48,34 +41,12 @@ inline QStringList rowWith(std::initializer_list<std::pair<const char*, QString>
     return row;
 }
 
-inline void click(QWidget* window, const QString& name) {
-    auto* b = window->findChild<QAbstractButton*>(name);
-    ASSERT_NE(b, nullptr) << name.toStdString();
-    ASSERT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
-    b->click();
-}
 
-inline QString enabled(QWidget* window, const QStringList& names) {
-    QStringList on;
-    for (const QString& n : names) {
-        QWidget* w = window->findChild<QWidget*>(n);
-        EXPECT_NE(w, nullptr) << n.toStdString();
-        if (w && w->isEnabled())
-            on << n;
-    }
-    return on.join(' ');
-}
 
-class DirectoriesTest : public ::testing::Test {
+class DirectoriesTest : public DataRootTest {
 protected:
     void SetUp() override {
-        root = tmp.filePath("root/");
-        createInstallation(root);
-        QFile ini(tmp.filePath("tv.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(root.toUtf8());
-        ini.close();
-        createDataModule(dm, resolveStartupPaths(tmp.path(), tmp.filePath("user")), prompter, host);
+        DataRootTest::SetUp();
         ASSERT_TRUE(dm.t_mitglieder->isOpen());
         dm.t_stamm->edit();
         dm.t_stamm->setText("p_bez", "Offene Partei Kommunal");
@@ -134,14 +105,6 @@ protected:
     }
 
     QString file(const QString& name) const { return tmp.filePath(name); }
-
-    QTemporaryDir tmp;
-    QString root;
-    MemoryRegistry registry;
-    DmLt dm{registry};
-    ScriptPrompter prompter;
-    RecordingHost host;
-    Services services{dm, prompter, host};
 };
 
 } // namespace tv::test

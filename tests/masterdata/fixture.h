@@ -2,75 +2,17 @@
 
 // A started data module on a fresh installation, with helpers to click the named buttons of
 // a window and to read which controls are enabled.
-#include "../common/script_prompter.h"
-
-#include "core/dm_lt.h"
-#include "core/installation.h"
-#include "core/services.h"
-#include "core/startup.h"
-
-#include <QAbstractButton>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QWidget>
-#include <gtest/gtest.h>
+#include "../common/data_root.h"
 
 namespace tv::test {
 
-inline void showActive(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-}
-
-inline void click(QWidget* window, const QString& name) {
-    auto* b = window->findChild<QAbstractButton*>(name);
-    ASSERT_NE(b, nullptr) << name.toStdString();
-    ASSERT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
-    b->click();
-}
-
-// The names of the given controls that are enabled, in the order given.
-inline QString enabled(QWidget* window, const QStringList& names) {
-    QStringList on;
-    for (const QString& n : names) {
-        QWidget* w = window->findChild<QWidget*>(n);
-        EXPECT_NE(w, nullptr) << n.toStdString();
-        if (w && w->isEnabled())
-            on << n;
-    }
-    return on.join(' ');
-}
-
-class MasterDataTest : public ::testing::Test {
+class MasterDataTest : public DataRootTest {
 protected:
-    void SetUp() override {
-        root = tmp.filePath("root/");
-        createInstallation(root);
-        QFile ini(tmp.filePath("tv.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(root.toUtf8());
-        ini.close();
-        createDataModule(dm, resolveStartupPaths(tmp.path(), tmp.filePath("user")), prompter, host);
-        ASSERT_TRUE(dm.t_mandant->isOpen());
-        host.opened.clear();
-        prompter.messages.clear();
-    }
-
     void addUser(const QString& name) {
         dm.t_user->append();
         dm.t_user->setText("user_name", name);
         dm.t_user->post();
     }
-
-    QTemporaryDir tmp;
-    QString root;
-    MemoryRegistry registry;
-    DmLt dm{registry};
-    ScriptPrompter prompter;
-    RecordingHost host;
-    Services services{dm, prompter, host};
 };
 
 } // namespace tv::test

@@ -3,7 +3,7 @@
 
 #include "report_fixtures.h"
 
-#include "../common/script_prompter.h"
+#include "../common/data_root.h"
 
 #include "core/dm_lt.h"
 #include "core/installation.h"
@@ -52,18 +52,11 @@ TEST(Catalogue, ProtocolTemplateByTheExportsToken)
 
 namespace {
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public tv::test::DataRootTest {
 protected:
     void SetUp() override
     {
-        const QString root = tmp.filePath("root/");
-        createInstallation(root);
-        QFile ini(tmp.filePath("tv.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(root.toUtf8());
-        ini.close();
-        createDataModule(dm, resolveStartupPaths(tmp.path(), tmp.filePath("user")), prompter, host);
-        ASSERT_TRUE(dm.t_bew->isOpen());
+        DataRootTest::SetUp();
         ASSERT_FALSE(dm.ctx_report_dir.isEmpty());
     }
 
@@ -77,11 +70,6 @@ protected:
 
     QStringList exportFields() { return dm.T_export->isOpen() ? dm.T_export->fieldNames() : QStringList(); }
 
-    QTemporaryDir tmp;
-    MemoryRegistry registry;
-    DmLt dm{registry};
-    tv::test::ScriptPrompter prompter;
-    tv::test::RecordingHost host;
 };
 
 QString pageText(const RenderedReport& r, int page) { return pageTexts(r, page).join(QLatin1Char('\n')); }

@@ -3,7 +3,7 @@
 
 #include "report_fixtures.h"
 
-#include "../common/script_prompter.h"
+#include "../common/data_root.h"
 
 #include "core/dm_lt.h"
 #include "core/installation.h"
@@ -21,18 +21,11 @@ using namespace fixtures;
 
 namespace {
 
-class ReportDataTest : public ::testing::Test {
+class ReportDataTest : public tv::test::DataRootTest {
 protected:
     void SetUp() override
     {
-        const QString root = tmp.filePath("root/");
-        createInstallation(root);
-        QFile ini(tmp.filePath("tv.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(root.toUtf8());
-        ini.close();
-        createDataModule(dm, resolveStartupPaths(tmp.path(), tmp.filePath("user")), prompter, host);
-        ASSERT_TRUE(dm.t_bew->isOpen());
+        DataRootTest::SetUp();
         for (const auto& [area, name] : {std::pair{"1", "Adler"}, {"2", "Brandt"}, {"1", "Özdemir"}, {"2", "Dorn"},
                                          {"1", "Engel"}}) {
             dm.t_bew->append();
@@ -50,11 +43,6 @@ protected:
         }
     }
 
-    QTemporaryDir tmp;
-    MemoryRegistry registry;
-    DmLt dm{registry};
-    tv::test::ScriptPrompter prompter;
-    tv::test::RecordingHost host;
 };
 
 }  // namespace

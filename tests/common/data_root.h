@@ -1,0 +1,72 @@
+#pragma once
+
+// A fresh installation under a temporary data root named by tv.ini, the data module started
+// on it with the tests' prompter and window host, and helpers to drive a window by the
+// names of its controls.
+#include "qt_gtest.h"
+#include "script_prompter.h"
+
+#include "core/dm_lt.h"
+#include "core/installation.h"
+#include "core/services.h"
+#include "core/startup.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace tv::test {
+
+inline void showActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+inline void click(QWidget* window, const QString& name) {
+    auto* b = window->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
+    b->click();
+}
+
+// The names of the given controls that are enabled, in the order given.
+inline QString enabled(QWidget* window, const QStringList& names) {
+    QStringList on;
+    for (const QString& n : names) {
+        QWidget* w = window->findChild<QWidget*>(n);
+        EXPECT_NE(w, nullptr) << n.toStdString();
+        if (w && w->isEnabled())
+            on << n;
+    }
+    return on.join(' ');
+}
+
+class DataRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("root/");
+        createInstallation(root);
+        QFile ini(tmp.filePath("tv.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(root.toUtf8());
+        ini.close();
+        createDataModule(dm, resolveStartupPaths(tmp.path(), tmp.filePath("user")), prompter, host);
+        ASSERT_TRUE(dm.t_mandant->isOpen() && dm.t_bew->isOpen());
+        host.opened.clear();
+        prompter.messages.clear();
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    MemoryRegistry registry;
+    DmLt dm{registry};
+    ScriptPrompter prompter;
+    RecordingHost host;
+    Services services{dm, prompter, host};
+};
+
+} // namespace tv::test
