@@ -1,6 +1,7 @@
 // Start-up to the main window with 100,000 members and 10,000 candidates, a prefix search
 // keystroke in the members, and switching the candidates' filter between areas.
 #include "app/U_haupt.h"
+#include "bench_support.h"
 #include "core/dm_lt.h"
 #include "core/installation.h"
 #include "core/interaction.h"
@@ -19,19 +20,8 @@ using namespace tv;
 
 namespace {
 
-class QuietPrompter : public Prompter {
-public:
-    void information(const QString&) override {}
-    bool warningYesNo(const QString&) override { return false; }
-    bool confirmYesCancel(const QString&) override { return false; }
-    void error(const QString& t) override { qFatal("%s", qPrintable(t)); }
-};
-
-class NoWindows : public WindowHost {
-public:
-    void open(const QString&, QWidget*) override {}
-    bool has(const QString&) const override { return false; }
-};
+using bench::NoWindows;
+using bench::QuietPrompter;
 
 const QStringList kSurnames = {"Müller", "Schmidt", "Özdemir", "Meyer", "Weber", "Wagner", "Becker", "Schulz",
                                "Hoffmann", "Koch", "Richter", "Klein", "Wolf", "Schröder", "Neumann", "Braun"};

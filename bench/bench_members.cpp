@@ -5,6 +5,7 @@
 // The workbooks are generated once per run into a temporary folder (or into TV_BENCH_DIR,
 // where they are kept and reused). Run: build-bench/bench/bench_members
 
+#include "bench_support.h"
 #include "core/dm_lt.h"
 #include "core/installation.h"
 #include "core/interaction.h"
@@ -20,8 +21,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <xlsxwriter.h>
 
 #include <memory>
 
@@ -29,90 +28,17 @@ using namespace tv;
 
 namespace {
 
-constexpr int kXlsxRows = 100000;
 
-class QuietPrompter : public Prompter {
-public:
-    void information(const QString&) override {}
-    bool warningYesNo(const QString&) override { return false; }
-    bool confirmYesCancel(const QString&) override { return false; }
-    void error(const QString& t) override { qFatal("%s", qPrintable(t)); }
-};
-
-class NoWindows : public WindowHost {
-public:
-    void open(const QString&, QWidget*) override {}
-    bool has(const QString&) const override { return false; }
-};
-
-const char* const kSurnames[] = {"Müller", "Schmidt", "Özdemir", "Meyer", "Weber", "Wagner", "Becker", "Schulz"};
-const char* const kFirstNames[] = {"Anna", "Ben", "Clara", "Jürgen", "Emma", "Felix", "Ayşe", "Hans"};
-const char* const kPlaces[] = {"Göttingen", "Hannover", "Hann. Münden", "Celle", "Lüneburg"};
-
-// A row of the neutral candidate list (columns A to R); the birth date stays text, as the
-// member systems export it.
-QStringList memberRow(int i) {
-    const QString n = QString::number(i);
-    return {i % 2 ? "M" : "W",
-            i % 10 == 0 ? "Dr." : "",
-            QString::fromUtf8(kFirstNames[i % 8]),
-            QString::fromUtf8(kSurnames[i % 8]) + QString::number(i % 997),
-            i % 50 == 0 ? "von" : "",
-            "Straße " + QString::number(i % 900),
-            QString::number(i % 120 + 1),
-            i % 7 == 0 ? "a" : "",
-            QStringLiteral("%1").arg(30000 + i % 9000, 5, 10, QChar(u'0')),
-            QString::fromUtf8(kPlaces[i % 5]),
-            "0551 " + n,
-            i % 3 == 0 ? "0511 " + n : "",
-            "",
-            "mitglied" + n + "@example.org",
-            QStringLiteral("%1.%2.%3").arg(i % 28 + 1, 2, 10, QChar(u'0')).arg(i % 12 + 1, 2, 10, QChar(u'0')).arg(1940 + i % 60),
-            QString::fromUtf8(kPlaces[(i + 2) % 5]),
-            "Beruf " + QString::number(i % 40),
-            "J"};
-}
-
-const QStringList kHeading{"Geschlecht", "Titel", "Vorname", "Nachname", "Zusatz", "Straße", "Nr.", "Nr.-Zusatz",
-                           "PLZ", "Ort", "Tel. privat", "Tel. dienstl.", "Fax", "E-Mail", "Geburtsdatum",
-                           "Geburtsort", "Beruf", "Mitglied"};
-
-void writeXlsx(const QString& path) {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* wb = workbook_new(file.constData());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Mitglieder");
-    for (int i = 0; i <= kXlsxRows; ++i) {
-        const QStringList row = i == 0 ? kHeading : memberRow(i);
-        for (int c = 0; c < row.size(); ++c)
-            if (!row[c].isEmpty())
-                worksheet_write_string(ws, lxw_row_t(i), lxw_col_t(c), row[c].toUtf8().constData(), nullptr);
-    }
-    workbook_close(wb);
-}
-
-// A data root with the delivered defaults and the two workbooks.
+// A data root with the delivered defaults, and the two member workbooks.
 struct Fixture {
     std::unique_ptr<QTemporaryDir> temp = std::make_unique<QTemporaryDir>();
     QString program = temp->filePath("prog/");
-    QString xlsx, xls;
+    QString xlsx = bench::memberWorkbooks().xlsx;
+    QString xls = bench::memberWorkbooks().xls;
 
     Fixture() {
-        QString dir = qEnvironmentVariable("TV_BENCH_DIR");
-        if (dir.isEmpty())
-            dir = temp->path();
-        QDir().mkpath(dir);
         QDir().mkpath(program);
         createInstallation(program);
-        xlsx = QDir(dir).filePath("mitglieder_neutral_100000.xlsx");
-        xls = QDir(dir).filePath("mitglieder_neutral_65535.xls");
-        if (!QFile::exists(xlsx))
-            writeXlsx(xlsx);
-        if (!QFile::exists(xls)) {
-            XlsWriter writer("Mitglieder", kHeading);
-            for (int i = 1; i <= XlsWriter::kMaxDataRows; ++i)
-                writer.addRow(memberRow(i));
-            writer.save(xls);
-        }
     }
 };
 
@@ -124,20 +50,14 @@ Fixture& fixture() {
 struct Running {
     MemoryRegistry registry;
     DmLt dm{registry};
-    QuietPrompter prompter;
-    NoWindows host;
+    bench::QuietPrompter prompter;
+    bench::NoWindows host;
     Running() { createDataModule(dm, resolveStartupPaths(fixture().program, fixture().program), prompter, host); }
 };
 
 Running& running() {
     static Running r;
     return r;
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 void importWorkbook(benchmark::State& state, const QString& path, int expectedRows) {
@@ -147,10 +67,10 @@ void importWorkbook(benchmark::State& state, const QString& path, int expectedRo
             state.SkipWithError("wrong number of rows");
     }
     state.counters["rows"] = expectedRows;
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
-void BM_ImportMembersXlsx100k(benchmark::State& state) { importWorkbook(state, fixture().xlsx, kXlsxRows); }
+void BM_ImportMembersXlsx100k(benchmark::State& state) { importWorkbook(state, fixture().xlsx, bench::kXlsxMemberRows); }
 BENCHMARK(BM_ImportMembersXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ImportMembersXls65535(benchmark::State& state) {
@@ -175,7 +95,7 @@ void BM_MemberWindowSearchKeystroke(benchmark::State& state) {
         window.repaint();
     }
     state.counters["members"] = r.dm.t_mitglieder->recordCount();
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_MemberWindowSearchKeystroke)->Unit(benchmark::kMicrosecond);
 

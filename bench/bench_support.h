@@ -1,0 +1,44 @@
+#pragma once
+
+// What the benchmarks share: a prompter and window host that never block, the generated
+// member workbooks and the peak memory of the process.
+#include "core/interaction.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tv::bench {
+
+class QuietPrompter : public Prompter {
+public:
+    void information(const QString&) override {}
+    bool warningYesNo(const QString&) override { return false; }
+    bool confirmYesCancel(const QString&) override { return false; }
+    void error(const QString& text) override { qFatal("%s", qPrintable(text)); }
+};
+
+class NoWindows : public WindowHost {
+public:
+    void open(const QString&, QWidget*) override {}
+    bool has(const QString&) const override { return false; }
+};
+
+inline constexpr int kXlsxMemberRows = 100000;
+
+// Heading and data row i of a member workbook in the neutral layout (columns A to R).
+const QStringList& memberHeading();
+QStringList memberRow(int i);
+
+// The member workbooks, generated once per run into a temporary folder, or into
+// TV_BENCH_DIR, where they are kept and reused: 100,000 rows as .xlsx (birth dates as date
+// cells) and the 65,535 rows an .xls holds.
+struct MemberWorkbooks {
+    QString dir;
+    QString xlsx;
+    QString xls;
+};
+const MemberWorkbooks& memberWorkbooks();
+
+double peakMegabytes();
+
+} // namespace tv::bench
