@@ -180,10 +180,12 @@ int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebui
         Store::Transaction tx(store);
         if (rebuild) {
             store.dropTable(QStringLiteral("mitglieder.db"));
-            store.createTable(schema::mitglieder());
+            store.createTable(schema::mitglieder(), false);
         }
         rows = insertRows(store, def, path);
-        if (!rebuild) // a new file holds only rows added in their final form
+        if (rebuild)
+            store.createIndexes(schema::mitglieder());
+        else // a new file holds only rows added in their final form
             postProcessAll(store, def);
         tx.commit();
     } catch (...) {

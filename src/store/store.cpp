@@ -2,6 +2,7 @@
 
 #include "store/collation.h"
 #include "store/error.h"
+#include "store/sql.h"
 #include "store/table.h"
 
 #include <QDir>
@@ -15,12 +16,6 @@
 namespace tv {
 
 namespace {
-
-QString quoteIdent(const QString& name) {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
@@ -223,7 +218,7 @@ bool Store::tableExists(const QString& fileName) {
     return st.step();
 }
 
-void Store::createTable(const TableDef& def) {
+void Store::createTable(const TableDef& def, bool withIndexes) {
     const QString name = sqlTableName(def.fileName);
     QStringList cols;
     bool hasKey = false;
@@ -247,6 +242,15 @@ void Store::createTable(const TableDef& def) {
         cols.prepend(QStringLiteral("tv_rowid INTEGER PRIMARY KEY AUTOINCREMENT"));
     Transaction tx(*this);
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(name), cols.join(QLatin1String(", "))));
+    if (withIndexes)
+        createIndexes(def);
+    tx.commit();
+    touch(name);
+}
+
+void Store::createIndexes(const TableDef& def) {
+    const QString name = sqlTableName(def.fileName);
+    Transaction tx(*this);
     for (const IndexDef& idx : def.indexes) {
         QStringList f;
         for (const QString& field : idx.fields)
@@ -264,7 +268,6 @@ void Store::createTable(const TableDef& def) {
                       f.join(QLatin1String(", "))));
     }
     tx.commit();
-    touch(name);
 }
 
 void Store::dropTable(const QString& fileName) {

@@ -63,7 +63,10 @@ public:
     static void createAt(const QString& dir);
 
     bool tableExists(const QString& fileName);
-    void createTable(const TableDef& def);
+    // withIndexes false: the indexes are made later by createIndexes(), after a bulk load,
+    // which is faster than keeping them up to date row by row.
+    void createTable(const TableDef& def, bool withIndexes = true);
+    void createIndexes(const TableDef& def);
     void dropTable(const QString& fileName);
 
     Statement prepare(const QString& sql);
