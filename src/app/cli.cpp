@@ -136,15 +136,15 @@ int renderCommand(CliContext& c, const QStringList& arguments) {
     QStringList args = arguments;
     const QString out = takeOption(args, QStringLiteral("--out"));
     QMap<Table*, Filter> filters;
-    for (QString spec; !(spec = takeOption(args, QStringLiteral("--filter"))).isEmpty();) {
-        const int colon = int(spec.indexOf(QLatin1Char(':')));
-        const int equals = int(spec.indexOf(QLatin1Char('=')));
+    for (QString filterText; !(filterText = takeOption(args, QStringLiteral("--filter"))).isEmpty();) {
+        const int colon = int(filterText.indexOf(QLatin1Char(':')));
+        const int equals = int(filterText.indexOf(QLatin1Char('=')));
         if (colon <= 0 || equals <= colon + 1) {
-            c.prompter.error(QStringLiteral("Der Filter „%1“ hat nicht die Form TABELLE:FELD=WERT.").arg(spec));
+            c.prompter.error(QStringLiteral("Der Filter „%1“ hat nicht die Form TABELLE:FELD=WERT.").arg(filterText));
             return 1;
         }
-        const QString tableName = spec.left(colon);
-        const QString field = spec.mid(colon + 1, equals - colon - 1);
+        const QString tableName = filterText.left(colon);
+        const QString field = filterText.mid(colon + 1, equals - colon - 1);
         Table* table = c.dm.tableByName(tableName);
         if (!table) {
             c.prompter.error(QStringLiteral("Die Tabelle „%1“ ist unbekannt.").arg(tableName));
@@ -155,7 +155,7 @@ int renderCommand(CliContext& c, const QStringList& arguments) {
             c.prompter.error(QStringLiteral("Die Tabelle „%1“ hat kein Feld „%2“.").arg(tableName, field));
             return 1;
         }
-        const Filter condition = Filter::eq(field, spec.mid(equals + 1));
+        const Filter condition = Filter::eq(field, filterText.mid(equals + 1));
         Filter& filter = filters[table];
         filter = filter.isEmpty() ? condition : filter && condition;
     }
