@@ -353,7 +353,17 @@ bool Table::gotoKey(qint64 key) {
 bool Table::locate(const QString& fields, const QStringList& values, LocateOptions options) {
     ensureFresh();
     finishEntry();
-    const QStringList names = splitFields(fields);
+    const qint64 found = findFirst(splitFields(fields), values, options);
+    const int pos = found >= 0 ? int(m_keys.indexOf(found)) : -1;
+    if (pos < 0)
+        return false;
+    setPos(pos);
+    return true;
+}
+
+// The key of the first row of the view that matches, or -1. The statement is done before
+// the caller moves the cursor, so nothing that reacts to the move can disturb it.
+qint64 Table::findFirst(const QStringList& names, const QStringList& values, LocateOptions options) {
     QVariantList binds;
     QString where = viewCondition(binds);
     // A prefix of the field the view is sorted by in the German collation: seek in the
@@ -367,13 +377,7 @@ bool Table::locate(const QString& fields, const QStringList& values, LocateOptio
                                             .arg(column(names[0]), quoteIdent(m_sqlName), where,
                                                  QLatin1String(kGermanCollation), viewOrder()));
         st.bindAll(binds);
-        if (!st.step() || !germanStartsWith(st.text(1), values.value(0)))
-            return false;
-        const int pos = int(m_keys.indexOf(st.integer(0)));
-        if (pos < 0)
-            return false;
-        setPos(pos);
-        return true;
+        return st.step() && germanStartsWith(st.text(1), values.value(0)) ? st.integer(0) : -1;
     }
     for (int i = 0; i < names.size(); ++i) {
         const QString col = column(names[i]);
@@ -391,14 +395,7 @@ bool Table::locate(const QString& fields, const QStringList& values, LocateOptio
     Statement st = m_store->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
                                         .arg(quoteIdent(m_sqlName), where, viewOrder()));
     st.bindAll(binds);
-    if (!st.step())
-        return false;
-    const qint64 found = st.integer(0);
-    int pos = int(m_keys.indexOf(found));
-    if (pos < 0)
-        return false;
-    setPos(pos);
-    return true;
+    return st.step() ? st.integer(0) : -1;
 }
 
 // ---------------------------------------------------------------- fields

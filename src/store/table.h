@@ -116,6 +116,7 @@ signals:
 
 private:
     int columnIndex(const QString& field) const;
+    qint64 findFirst(const QStringList& fields, const QStringList& values, LocateOptions options);
     void requireOpen() const;
     void ensureFresh();
     void reloadKeys(qint64 keepKey);

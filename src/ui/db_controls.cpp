@@ -5,6 +5,7 @@
 #include "store/table.h"
 
 #include <QResizeEvent>
+#include <QSignalBlocker>
 
 namespace tv {
 
@@ -148,21 +149,24 @@ DbLookupCombo::DbLookupCombo(DataSource* source, QString listField, QString keyF
 }
 
 void DbLookupCombo::reload() {
-    m_updating = true;
-    clear();
+    // The rows are read to the end before the list changes, and the list changes without
+    // signals, so no handler runs in the middle of either.
+    QList<QPair<QString, qint64>> rows;
     if (m_table->isOpen()) {
         QVariantList binds;
         const QString where = m_table->viewCondition(binds);
         Statement st = m_table->store()->prepare(
-            QStringLiteral("SELECT rowid, %1, %2 FROM \"%3\" WHERE %4 ORDER BY %5")
-                .arg(m_table->column(m_listField), m_table->column(m_keyField), m_table->sqlName(), where,
-                     m_table->viewOrder()));
+            QStringLiteral("SELECT rowid, %1 FROM \"%2\" WHERE %3 ORDER BY %4")
+                .arg(m_table->column(m_listField), m_table->sqlName(), where, m_table->viewOrder()));
         st.bindAll(binds);
         while (st.step())
-            addItem(st.text(1), st.integer(0));
+            rows.append({st.text(1), st.integer(0)});
     }
     m_dirty = false;
-    m_updating = false;
+    const QSignalBlocker blocker(this);
+    clear();
+    for (const auto& [text, key] : rows)
+        addItem(text, key);
 }
 
 void DbLookupCombo::followCursor() {
