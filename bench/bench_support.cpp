@@ -2,7 +2,10 @@
 
 #include "exchange/xls_writer.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -104,6 +107,15 @@ double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+int runWithApplication(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
 }
 
 } // namespace tv::bench

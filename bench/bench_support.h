@@ -41,4 +41,8 @@ const MemberWorkbooks& memberWorkbooks();
 
 double peakMegabytes();
 
+// Runs the benchmarks inside a QApplication on the offscreen platform, in test mode so no
+// real settings are touched.
+int runWithApplication(int argc, char** argv);
+
 } // namespace tv::bench

@@ -25,6 +25,14 @@ protected:
         createInstallation(root);
     }
 
+    // Changes the delivered master data behind the program's back.
+    void changeMaster(const QString& sql) {
+        Store s("x");
+        s.setPath(root + "DATEN");
+        s.activate();
+        s.exec(sql);
+    }
+
     void writeIni(const QByteArray& content) {
         QFile f(program + "tv.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -111,12 +119,7 @@ TEST_F(StartupTest, UnreadableIniStopsWithMessage) {
 
 TEST_F(StartupTest, MissingTableIsReportedAndStartupStops) {
     writeIni(root.toUtf8());
-    {
-        Store s("x");
-        s.setPath(root + "DATEN");
-        s.activate();
-        s.dropTable("staat.DB");
-    }
+    changeMaster("DROP TABLE staat");
     auto dm = start();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].contains("staat.DB"));
@@ -132,12 +135,7 @@ TEST_F(StartupTest, NoIniAndNoInstallationUsesUserDataRoot) {
 
 TEST_F(StartupTest, NoLandMarkedLeavesModulesUnfiltered) {
     writeIni(root.toUtf8());
-    {
-        Store s("x");
-        s.setPath(root + "DATEN");
-        s.activate();
-        s.exec("UPDATE bundesland SET kennz = ''");
-    }
+    changeMaster("UPDATE bundesland SET kennz = ''");
     auto dm = start();
     EXPECT_TRUE(dm->ctx_wa_nr.isEmpty());
     EXPECT_FALSE(dm->t_wahlen->isFiltered());
@@ -146,12 +144,7 @@ TEST_F(StartupTest, NoLandMarkedLeavesModulesUnfiltered) {
 
 TEST_F(StartupTest, MarkedButInactiveModuleIsNotActivated) {
     writeIni(root.toUtf8());
-    {
-        Store s("x");
-        s.setPath(root + "DATEN");
-        s.activate();
-        s.exec("UPDATE wahlen SET wa_aktiv = 'N'");
-    }
+    changeMaster("UPDATE wahlen SET wa_aktiv = 'N'");
     auto dm = start();
     EXPECT_TRUE(dm->ctx_wa_nr.isEmpty());
     EXPECT_TRUE(dm->ctx_report_dir.isEmpty());
