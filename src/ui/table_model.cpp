@@ -1,6 +1,7 @@
 #include "ui/table_model.h"
 
 #include "core/dm_lt.h"
+#include "store/sql.h"
 #include "store/store.h"
 #include "store/table.h"
 
@@ -26,8 +27,8 @@ void TableModel::reload() {
         QStringList fields;
         for (const Column& c : std::as_const(m_columns))
             fields << m_table->column(c.field);
-        m_select = QStringLiteral("SELECT %1 FROM \"%2\" WHERE rowid = ?")
-                       .arg(fields.join(QLatin1Char(',')), m_table->sqlName());
+        m_select = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                       .arg(fields.join(QLatin1Char(',')), quoteIdent(m_table->sqlName()));
     }
     endResetModel();
 }

@@ -57,11 +57,15 @@ TEST_F(MemberWindowTest, ImportThroughTheChooserAddsOrRebuilds) {
                                     "Import - OPK (Mitgliederverwaltung KELPA / Excel-Datei)",
                                     "Import - Neutrale Bewerberliste / Excel-Datei"}));
 
+    auto* grid = w->findChild<DbGrid*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
     chooseFile("mitglieder.xlsx");
     runImport(*w, "import_bew_qav");
     EXPECT_EQ(dm.ctx_mode, "import_bew_qav");
     runImport(*w, "import_bew_qav");
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 8);
+    EXPECT_EQ(grid->model()->rowCount(), 8); // the list shows the added members at once
+    EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "Ahrens, Eva");
 
     chooseFile(""); // "Abbrechen": a confirmation of an earlier opening does not count
     runImport(*w, "import_bew_qav");
@@ -70,8 +74,6 @@ TEST_F(MemberWindowTest, ImportThroughTheChooserAddsOrRebuilds) {
     chooseFile("mitglieder.xlsx", true);
     runImport(*w, "import_bew_qav");
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 4);
-    auto* grid = w->findChild<DbGrid*>("DBGrid1");
-    ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->model()->rowCount(), 4);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Ahrens, Eva");
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "Hameln");
