@@ -144,6 +144,24 @@ TEST_F(MemberTransferTest, TrustedPersonOneOverwritesOnlyThePersonOne) {
     EXPECT_EQ(dm.t_vtp->recordCount(), 2);
 }
 
+// A direct election has one record without area for both persons.
+TEST_F(MemberTransferTest, DirectElectionKeepsBothPersonsInOneRecord) {
+    const QString type = addElectionType("N", "Bürgermeisterwahl");
+    addMember("Erster", "m", "");
+    transferToTrustedPerson(dm, TrustedPerson::First);
+    addMember("Zweiter", "w", "");
+    transferToTrustedPerson(dm, TrustedPerson::Second);
+
+    dm.t_vtp->setFilter(Filter());
+    ASSERT_EQ(dm.t_vtp->recordCount(), 1);
+    EXPECT_EQ(dm.t_vtp->text("wa_nr"), type);
+    EXPECT_EQ(dm.t_vtp->text("wk_nr"), "");
+    EXPECT_EQ(dm.t_vtp->text("vt1_nachname"), "Erster");
+    EXPECT_EQ(dm.t_vtp->text("vt1_anrede_02"), "Herrn");
+    EXPECT_EQ(dm.t_vtp->text("vt2_nachname"), "Zweiter");
+    EXPECT_EQ(dm.t_vtp->text("vt2_anrede"), "Frau");
+}
+
 TEST_F(MemberTransferTest, WithoutMemberTypeOrAreaNothingIsCreated) {
     struct Case {
         const char* what;
