@@ -62,6 +62,7 @@ TF_Stamm_Wahlbereich::TF_Stamm_Wahlbereich(Services services, QWidget* owner)
             areas->setFilter(Filter::eq(QStringLiteral("Wahlart_Nr"), m_electionTypeNr));
     }
     showNumber();
+    statusBar()->setAlignment(Qt::AlignCenter);
     resize(640, 340);
     windowCreated();
 }
@@ -170,10 +171,15 @@ void TF_Stamm_Wahlbereich::modeChanged(Mode mode) {
         for (const char* name : {"neu", "aendern", "loeschen"})
             toolbarButton(QLatin1String(name))->setEnabled(false);
         m_chooser->setEnabled(false);
-        return;
     }
-    if (mode == Mode::Browse)
+    if (mode == Mode::Browse && !m_noElectionType) {
         computeStatusRows();
+    } else if (mode != Mode::Editing) {
+        // Without an area nothing can have been recorded for one; the rows must not keep
+        // the counts of an area just deleted.
+        showStatus(m_trustedStatus, false);
+        showStatus(m_candidatesStatus, false);
+    }
 }
 
 Filter TF_Stamm_Wahlbereich::currentAreaFilter(const char* electionTypeField) {

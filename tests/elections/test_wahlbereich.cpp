@@ -81,6 +81,12 @@ TEST_F(WahlbereichTest, ANewAreaStartsOnlyWithANumberNotYetUsedInTheElectionType
     }
     EXPECT_EQ(areasOf(a), (QStringList{"1 - Nord", "3 - Süd", "03 - West", "5 - "}));
     EXPECT_EQ(rows("SELECT mandant_nr, wahlgeb_bez FROM wahlbereich WHERE wahlber_nr = '03'"), QStringList{md + "|Stadt"});
+
+    // an area number has at most four characters
+    click(&w, "neu");
+    type(&w, "wahlbereich_nr_text", "12345");
+    EXPECT_EQ(number(&w), "1234");
+    click(&w, "Abbrechen");
 }
 
 TEST_F(WahlbereichTest, RenumberingMovesThisElectionTypesDependantsToTheNewNumber) {
@@ -157,6 +163,9 @@ TEST_F(WahlbereichTest, DeletingAnAreaAsksAndTakesItsDependantsAlong) {
     EXPECT_EQ(prompter.messages.size(), 3); // no "Keine Datensätze vorhanden!" after the last one
     EXPECT_EQ(enabled(&w, kControls), "neu Beenden");
     EXPECT_EQ(number(&w), "");
+    // the rows no longer show what the deleted area had
+    EXPECT_EQ(label(&w, "Label30"), "Muss noch erfasst werden !");
+    EXPECT_EQ(label(&w, "Label31"), "Muss noch erfasst werden !");
 }
 
 TEST_F(WahlbereichTest, TheWordingFollowsTheLand) {
