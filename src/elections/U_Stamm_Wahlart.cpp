@@ -25,6 +25,8 @@ namespace {
 
 const QString kListElection = QStringLiteral("J");
 const QString kDirectElection = QStringLiteral("N");
+// ctx_mode of the area window opened after saving a list election without areas.
+const QString kModeAfterSaving = QStringLiteral("stamm_wahlart");
 
 DbEdit* addField(QFormLayout* form, DataSource* source, const QString& caption, const char* field,
                  const char* objectName = nullptr) {
@@ -84,6 +86,7 @@ TF_Stamm_Wahlart::TF_Stamm_Wahlart(Services services, QWidget* owner)
     }
     refreshKind();
 
+    statusBar()->setAlignment(Qt::AlignCenter);
     resize(780, 640);
     windowCreated();
 }
@@ -335,9 +338,12 @@ void TF_Stamm_Wahlart::afterSave() {
     if (areas == 0 && dm.ctx_wahlbereich == kListElection &&
         m_s.prompter.warningYesNo(QStringLiteral("Für diese Wahlart ist noch kein Wahlbereich definiert!\r"
                                                  "Möchten Sie jetzt einen Wahlbereich anlegen ? "))) {
-        dm.ctx_mode = QStringLiteral("stamm_wahlart");
+        dm.ctx_mode = kModeAfterSaving;
         openWindow(QStringLiteral("TF_Stamm_Wahlbereich"));
-        paintInfoBackground(statusBar());
+        // Closing in the mode it was opened with, the area window leaves this context line
+        // in the info colour; a window opened from it may have set another mode.
+        if (dm.ctx_mode == kModeAfterSaving)
+            paintInfoBackground(statusBar());
     }
 }
 
@@ -368,7 +374,10 @@ void TF_Stamm_Wahlart::importClick() {
     dm.ctx_mode = kTakeoverElectionType;
     dm.ctx_target_wa_nr = currentNr();
     dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
-    openWindow(QStringLiteral("TF_AUSWAHL_WA"));
+    // The context line stays on the election type chosen here: a copy is only an entry
+    // until it is saved.
+    m_s.host.open(QStringLiteral("TF_AUSWAHL_WA"), this);
+    syncMode();
 }
 
 void TF_Stamm_Wahlart::showTakenOverEntry() {
@@ -383,9 +392,10 @@ void TF_Stamm_Wahlart::showTakenOverRecord() { refreshView(); }
 
 void TF_Stamm_Wahlart::restoreContextRow() {
     RecordEditingWindow::restoreContextRow();
+    // With every election type deleted there is no kind left to act on.
     Table* types = m_s.dm.t_wahlart;
-    if (types->isOpen() && !types->isEmpty())
-        m_s.dm.ctx_wahlbereich = types->text(QStringLiteral("wahlbereich"));
+    if (types->isOpen())
+        m_s.dm.ctx_wahlbereich = types->isEmpty() ? QString() : types->text(QStringLiteral("wahlbereich"));
 }
 
 // ---------------------------------------------------------------- dependent windows

@@ -63,8 +63,10 @@ TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
     TF_Stamm_Wahlart w(services);
     showActive(&w);
     ASSERT_EQ(dm.t_wahlart->text("nr"), target);
+    const QString contextLine = label(&w, "StatusBar1");
 
     click(&w, "import");
+    EXPECT_EQ(label(&w, "StatusBar1"), contextLine); // the copy is not saved yet
     EXPECT_EQ(enabled(&w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "import", "Beenden", "dbcb_1"}),
               "Speichern Abbrechen");
     EXPECT_EQ(w.findChild<QLineEdit*>("wahlart_text")->text(), "wahlart_bez");

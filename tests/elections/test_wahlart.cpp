@@ -61,14 +61,19 @@ TEST_F(WahlartTest, SavingNewElectionTypesFillsTheDerivedFieldsAndAsksForAreas) 
         EXPECT_EQ(enabled(&w, kControls), "Speichern Abbrechen");
         type(&w, "wahlart_text", c.bez);
         type(&w, "wahlgebiet_text", c.gebiet);
+        // the year takes four characters, the date for calculations eight
+        type(&w, "DBEdit6", "20261");
+        type(&w, "datum_text", "01.11.2026");
         if (c.direct)
             w.findChild<QCheckBox*>("cb_1")->click();
         click(&w, "Speichern");
 
-        const QStringList saved = rows("SELECT nr, wa_nr_txt, wahlart_ausw, md_nr, wahlbereich FROM wahlart WHERE wahlart_bez = ?", {c.bez});
+        const QStringList saved = rows("SELECT nr, wa_nr_txt, wahlart_ausw, md_nr, wahlbereich, wahljahr, wahldatum_dat"
+                                       " FROM wahlart WHERE wahlart_bez = ?", {c.bez});
         ASSERT_EQ(saved.size(), 1);
         const QString nr = saved[0].section('|', 0, 0);
-        EXPECT_EQ(saved[0], nr + "|" + nr + "|" + c.bez + " - " + c.gebiet + "|" + md + "|" + (c.direct ? "N" : "J"));
+        EXPECT_EQ(saved[0], nr + "|" + nr + "|" + c.bez + " - " + c.gebiet + "|" + md + "|" + (c.direct ? "N" : "J") +
+                                "|2026|01.11.20");
         EXPECT_EQ(prompter.messages, c.answers.empty() ? QStringList{} : QStringList{kAreaQuestion});
         EXPECT_EQ(host.opened, c.opened);
         if (!c.opened.isEmpty())
@@ -102,6 +107,7 @@ TEST_F(WahlartTest, DeleteAsksTwiceAndOnlyTheSecondYesDeletesEverything) {
     addCandidate(b, "1", "Kern");
     dm.t_wahlart->gotoKey(a.toLongLong());
     TF_Stamm_Wahlart w(services);
+    showActive(&w);
 
     auto counts = [&] { return rows("SELECT (SELECT count(*) FROM wahlart), (SELECT count(*) FROM wahlbereich),"
                                     " (SELECT count(*) FROM bew), (SELECT count(*) FROM vtp), (SELECT count(*) FROM vers)"); };
@@ -129,6 +135,8 @@ TEST_F(WahlartTest, DeleteAsksTwiceAndOnlyTheSecondYesDeletesEverything) {
     EXPECT_EQ(counts(), QStringList{"0|0|0|0|0"});
     EXPECT_EQ(enabled(&w, kControls), "neu Beenden");
     EXPECT_FALSE(statusShown(&w));
+    click(&w, "Beenden"); // no election type, no kind
+    EXPECT_EQ(dm.ctx_wahlbereich, "");
 }
 
 TEST_F(WahlartTest, BrowsingAndCreatingLeaveTheActiveElectionTypeAsItWas) {
