@@ -21,7 +21,7 @@ QStringList trustedPersonsTakeoverFields(); // both persons, vt1_ then vt2_
 
 // Opens a new entry in t_wahlart filled from its current row, for the active organisation
 // and with an empty territory. The entry is not posted: the user types the territory and
-// saves, or cancels and nothing is left behind.
+// saves, or cancels and nothing is left behind and the target (ctx_wa_pos) is current.
 void takeOverElectionType(DmLt& dm);
 
 // Copies the first record of table with wa_nr = sourceNr into a new record with

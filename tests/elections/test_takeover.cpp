@@ -75,6 +75,7 @@ TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
     EXPECT_EQ(label(&w, "Label29"), "Muss noch erfasst werden !");
     click(&w, "Abbrechen");
     EXPECT_EQ(rows("SELECT count(*) FROM wahlart"), QStringList{"2"});
+    EXPECT_EQ(dm.t_wahlart->text("nr"), target);
 
     click(&w, "import");
     type(&w, "wahlgebiet_text", "Neustadt");
