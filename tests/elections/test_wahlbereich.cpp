@@ -170,23 +170,25 @@ TEST_F(WahlbereichTest, DeletingAnAreaAsksAndTakesItsDependantsAlong) {
 
 TEST_F(WahlbereichTest, TheWordingFollowsTheLand) {
     struct Case {
-        QString land, title, chooser, number;
+        QString land, title, chooser, number, designation;
     };
-    for (const Case& c : {Case{"1", "Stammdaten - Wahlbereich(e)", "Auswahl Wahlbereich:", "Wahlbereich-Nr.:"},
-                          Case{"2", "Stammdaten - Wahlbereich(e)", "Auswahl Wahlbereich:", "Wahlbereich-Nr.:"},
-                          Case{"3", "Stammdaten - Wahlkreis(e)", "Auswahl Wahlkreis:", "Wahlkreis-Nr.:"},
+    for (const Case& c : {Case{"1", "Stammdaten - Wahlbereich(e)", "Auswahl Wahlbereich:", "Wahlbereich-Nr.:",
+                               "Wahlbereich-Bezeichnung:"},
+                          Case{"2", "Stammdaten - Wahlbereich(e)", "Auswahl Wahlbereich:", "Wahlbereich-Nr.:",
+                               "Wahlbereich-Bezeichnung:"},
+                          Case{"3", "Stammdaten - Wahlkreis(e)", "Auswahl Wahlkreis:", "Wahlkreis-Nr.:",
+                               "Wahlkreis-Bezeichnung:"},
                           Case{"9", "Stammdaten - Wahlkreis(e)/Wahlbereich(e)", "Auswahl - Wahlkreis/Wahlbereich:",
-                               "Wahlkreis/Wahlbereichs-Nr.:"}}) {
+                               "Wahlkreis/Wahlbereichs-Nr.:", "Wahlkreis/Wahlbereichs-Bezeichnung.:"}}) {
         dm.ctx_kz_land = c.land;
         TF_Stamm_Wahlbereich w(services);
         EXPECT_EQ(w.windowTitle(), c.title);
-        auto* chooser = w.findChild<QWidget*>("dbcb_2");
-        auto* numberBox = w.findChild<QWidget*>("wahlbereich_nr_text");
         QStringList captions;
-        for (QLabel* l : w.findChildren<QLabel*>())
-            if (l->buddy() == chooser || l->buddy() == numberBox)
-                captions << l->text();
-        EXPECT_EQ(captions, (QStringList{c.chooser, c.number}));
+        for (const char* box : {"dbcb_2", "wahlbereich_nr_text", "wahlbereich_bez"})
+            for (QLabel* l : w.findChildren<QLabel*>())
+                if (l->buddy() == w.findChild<QWidget*>(box))
+                    captions << l->text();
+        EXPECT_EQ(captions, (QStringList{c.chooser, c.number, c.designation}));
     }
 }
 
