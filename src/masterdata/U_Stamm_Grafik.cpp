@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -94,7 +95,8 @@ TF_Stamm_Grafik::TF_Stamm_Grafik(Services services, QWidget* owner) : QDialog(ow
         if (QListWidgetItem* item = m_dirs->currentItem())
             setDirectory(QDir(m_dir).absoluteFilePath(item->text()));
     });
-    connect(m_files, &QListWidget::itemClicked, this,
+    // The file chosen in the list, by a click or by the arrow keys, goes into the preview.
+    connect(m_files, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item) { guard(m_s.prompter, [&] { FileListClick(item); }); });
     connectGuarded(take, &QPushButton::clicked, this, m_s.prompter, [this] { UebernehmenClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -102,6 +104,13 @@ TF_Stamm_Grafik::TF_Stamm_Grafik(Services services, QWidget* owner) : QDialog(ow
     fillDrives();
     setDirectory(QDir::homePath());
     resize(640, 460);
+}
+
+// Centred on the screen, not over the window that opened it.
+void TF_Stamm_Grafik::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 void TF_Stamm_Grafik::fillDrives() {

@@ -27,6 +27,9 @@ public:
     void FileListClick(QListWidgetItem* item);
     void UebernehmenClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fillDrives();
     static bool isPictureFileName(const QString& name);

@@ -17,7 +17,9 @@ public:
 protected:
     void fillDerivedFields() override;
     bool deleteCurrent() override;
-    void afterDelete() override {}
+    // No message after the last row; the window is repainted once the questions are gone,
+    // which writes its context line again (the current organisation may be another now).
+    void afterDelete() override { refreshView(); }
 };
 
 } // namespace tv

@@ -28,15 +28,18 @@ void deleteOrganisation(DmLt& dm) {
     deleteDependent(dm.t_vtp, "wa_nr");
     deleteDependent(dm.t_vers, "wa_nr");
     deleteDependent(dm.t_bew, "wa_nr");
-    dm.tvw_work.exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?")
-                         .arg(wahlart->sqlName(), wahlart->column(QStringLiteral("md_nr"))),
-                     {mdNr});
+    const int deletedTypes = dm.tvw_work.exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?")
+                                                  .arg(wahlart->sqlName(), wahlart->column(QStringLiteral("md_nr"))),
+                                              {mdNr});
     dm.tvw_stamm.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(mandant->sqlName()), {key});
     work.commit();
     master.commit();
 
-    for (Table* t : {dm.t_wahlbereich, dm.t_vtp, dm.t_vers, dm.t_bew})
-        t->setFiltered(false);
+    // The filters are switched off for each deleted election type, so they stay as they were
+    // when the organisation had none.
+    if (deletedTypes > 0)
+        for (Table* t : {dm.t_wahlbereich, dm.t_vtp, dm.t_vers, dm.t_bew})
+            t->setFiltered(false);
     wahlart->refresh();
     mandant->refresh();
 }

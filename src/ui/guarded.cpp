@@ -1,9 +1,10 @@
 #include "ui/guarded.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 namespace tv {
@@ -21,9 +22,11 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
+        // Entry fields move on, check boxes and radio buttons included; buttons that act
+        // (toolbar, "Laden") and multi-line texts keep their own handling of Enter.
         QWidget* focus = qobject_cast<QWidget*>(watched);
-        if (!focus || qobject_cast<QAbstractButton*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
-            qobject_cast<QTextEdit*>(focus))
+        if (!focus || qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus) ||
+            qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
             return false;
         QWidget* window = focus->window();
         if (!window)

@@ -163,15 +163,27 @@ TEST_F(ChooserTest, UserChooser) {
     EXPECT_FALSE(w.isVisible()); // closed at once
     EXPECT_EQ(dm.t_user->text("user_name"), "Bernd");
     EXPECT_EQ(dm.statusLine1(), "Kommunalwahlen Niedersachsen / Benutzer: Bernd");
+
+    // The same user again: the window closes all the same and the line is written unchanged.
+    dm.setStatusLine1("vorher");
+    TF_Auswahl_User again(services);
+    again.show();
+    EXPECT_EQ(again.findChild<DbLookupCombo*>("dbcb_1")->currentText(), "Bernd");
+    choose(&again, "dbcb_1", "Bernd");
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(dm.t_user->text("user_name"), "Bernd");
+    EXPECT_EQ(dm.statusLine1(), "Kommunalwahlen Niedersachsen / Benutzer: Bernd");
 }
 
 class ModuleChooserTest : public ChooserTest {
 protected:
-    // A second active module of the land with its own Election store, and an inactive one.
-    void addModules(bool withData) {
+    // A second active module of the land (number waNr) with its own Election store, and an
+    // inactive one. markedType: an election type marked "X" in the second module's store.
+    void addModules(bool withData, const QString& waNr = "5", const QString& markedType = {}) {
         dm.tvw_stamm.exec("INSERT INTO wahlen (wa_nr, wa_bez, kz_land, wa_aktiv, wa_pfad_d) VALUES"
-                          " ('5', 'Direktwahlen 2027', '1', 'J', 'NDS\\DW\\5\\DAT'),"
-                          " ('4', 'Alte Wahl', '1', 'N', 'NDS\\KW\\9\\DAT')");
+                          " (?, 'Direktwahlen 2027', '1', 'J', 'NDS\\DW\\5\\DAT'),"
+                          " ('4', 'Alte Wahl', '1', 'N', 'NDS\\KW\\9\\DAT')",
+                          {waNr});
         dm.t_wahlen->refresh();
         if (!withData)
             return;
@@ -182,6 +194,8 @@ protected:
         s.activate();
         for (const TableDef& def : schema::electionTables())
             s.createTable(def);
+        if (!markedType.isEmpty())
+            s.exec("INSERT INTO wahlart (wahlart_bez, wahlgeb_bez, wa_kennz) VALUES (?, 'Region', 'X')", {markedType});
     }
 };
 
@@ -204,6 +218,35 @@ TEST_F(ModuleChooserTest, SwitchingRepointsTheElectionStoreAndMarksTheModule) {
     EXPECT_EQ(dm.statusLine1(), "Direktwahlen 2027 / Benutzer: ");
     EXPECT_EQ(dm.statusLine2(), "OV Mitte " + kNoType);
 }
+
+// The organisation line after the switch depends on the new module's number.
+struct ModuleNumberCase {
+    const char* waNr;
+    const char* markedType; // in the new module's store; empty: none marked
+    const char* line;       // StatusBar2 afterwards
+};
+
+class ModuleNumberTest : public ModuleChooserTest, public ::testing::WithParamInterface<ModuleNumberCase> {};
+
+TEST_P(ModuleNumberTest, OrganisationLineFollowsTheModuleNumber) {
+    const ModuleNumberCase& c = GetParam();
+    addOrganisation("OV Mitte", true);
+    addModules(true, c.waNr, c.markedType);
+    dm.setStatusLine2("vorher");
+    TF_WAHL_WECHSELN w(services);
+    choose(&w, "dbcb_1", "Direktwahlen 2027");
+    click(&w, "Weiter");
+    EXPECT_EQ(dm.ctx_wa_nr, c.waNr);
+    EXPECT_EQ(dm.statusLine2(), QString::fromUtf8(c.line));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModuleNumberTest,
+    ::testing::Values(ModuleNumberCase{"2", "Regionswahl", "OV Mitte "},
+                      ModuleNumberCase{"5", "Regionswahl", "OV Mitte - Regionswahl/Region"},
+                      ModuleNumberCase{"5", "", "OV Mitte  -  K E I N E   W A H L A R T   D E F I N I E R T  !"},
+                      ModuleNumberCase{"7", "Regionswahl", "vorher"}));
 
 TEST_F(ModuleChooserTest, ModuleWithoutDataIsRefusedAndNothingChanges) {
     addModules(false);

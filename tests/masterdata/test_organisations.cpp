@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -117,6 +118,9 @@ TEST_F(OrganisationTest, CascadeDeleteRemovesOnlyTheOrganisationsElectionData) {
         EXPECT_EQ(column(QString("SELECT wa_nr FROM %1 ORDER BY 1").arg(t)), (QStringList{b1, none})) << t;
     EXPECT_FALSE(dm.t_bew->isFiltered());
     EXPECT_EQ(w->findChild<DbLookupCombo*>("dbcb_1")->count(), 1);
+    // Repainted after the questions: the context line names the organisation now current.
+    EXPECT_TRUE(w->findChild<QLabel*>("StatusBar1")->text().startsWith("OV Nord  - "))
+        << w->findChild<QLabel*>("StatusBar1")->text().toStdString();
     (void)a2;
 
     // The last one: deleted without a further message; "Löschen" then says there is nothing.
@@ -129,6 +133,19 @@ TEST_F(OrganisationTest, CascadeDeleteRemovesOnlyTheOrganisationsElectionData) {
     EXPECT_EQ(prompter.messages.last(), "Keine Datensätze vorhanden!");
     click(w.get(), "Beenden");
     EXPECT_EQ(prompter.messages.size(), 8);
+}
+
+TEST_F(OrganisationTest, AnOrganisationWithoutElectionTypesLeavesTheFilters) {
+    addOrganisation("OV Mitte");
+    const QString other = addElectionType(addOrganisation("OV Nord"), "Ratswahl");
+    dm.t_mandant->first();
+    dm.t_bew->setFilter(Filter::eq("wa_nr", other));
+    auto w = open();
+    prompter.answers = {true, true};
+    click(w.get(), "loeschen");
+    EXPECT_EQ(dm.t_mandant->recordCount(), 1);
+    EXPECT_TRUE(dm.t_bew->isFiltered());
+    EXPECT_EQ(column("SELECT count(*) FROM bew"), QStringList{"1"});
 }
 
 TEST_F(OrganisationTest, FailedCascadeDeletesNothing) {
@@ -167,8 +184,12 @@ TEST_F(OrganisationTest, PictureChosenDuringAnEntryKeepsTheEntry) {
         for (int i = 0; i < files->count(); ++i)
             names << files->item(i)->text();
         EXPECT_EQ(names, (QStringList{"alt.bmp", "foto.jpg", "kaputt.bmp", "unterschrift.png"}));
-        files->itemClicked(files->findItems("unterschrift.png", Qt::MatchExactly).value(0));
-        files->itemClicked(files->findItems("kaputt.bmp", Qt::MatchExactly).value(0)); // reported, preview kept
+        // A click on a file previews it; the arrow keys do the same.
+        QListWidgetItem* picture = files->findItems("unterschrift.png", Qt::MatchExactly).value(0);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(picture).center());
+        EXPECT_TRUE(chooser->hasPreview());
+        QTest::keyClick(files, Qt::Key_Up); // kaputt.bmp: reported, the preview is kept
+        EXPECT_EQ(files->currentItem()->text(), "kaputt.bmp");
         click(chooser, "Uebernehmen");
     };
 

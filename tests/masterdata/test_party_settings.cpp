@@ -4,6 +4,7 @@
 #include "masterdata/U_Stamm_Grafik.h"
 #include "masterdata/U_Stamm_Partei.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -57,6 +58,19 @@ TEST_F(PartySettingsTest, StreetSetting) {
     }
 }
 
+TEST_F(PartySettingsTest, EnterOnTheSettingMovesOnWithoutTickingIt) {
+    setStreetSetting("J");
+    TF_STAMM_PROG w(services);
+    showActive(&w);
+    click(&w, "aendern");
+    auto* box = w.findChild<QCheckBox*>("str_verz");
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), box);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(dm.t_stamm->isEditing());
+}
+
 TEST_F(PartySettingsTest, PartyDesignationAndLogo) {
     QImage logo(10, 10, QImage::Format_RGB32);
     logo.fill(Qt::red);
@@ -66,7 +80,7 @@ TEST_F(PartySettingsTest, PartyDesignationAndLogo) {
         auto* chooser = static_cast<TF_Stamm_Grafik*>(d);
         chooser->setDirectory(tmp.path());
         auto* files = chooser->findChild<QListWidget*>("Dateien");
-        files->itemClicked(files->findItems("logo.bmp", Qt::MatchExactly).value(0));
+        files->setCurrentItem(files->findItems("logo.bmp", Qt::MatchExactly).value(0));
         click(chooser, "Uebernehmen");
     };
 
