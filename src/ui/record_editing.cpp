@@ -53,12 +53,15 @@ RecordEditingWindow::RecordEditingWindow(Services services, Table* table, QWidge
 
 RecordEditingWindow::~RecordEditingWindow() {
     // A window released without being closed still leaves no entry open and the context
-    // row current (the derived part is gone by now, so only the plain pattern runs).
-    if (!m_closed)
+    // row current (the derived part is gone by now, so only the plain pattern runs, and the
+    // derived part's handlers are cut off from the table before it moves).
+    if (!m_closed) {
+        QObject::disconnect(m_table, nullptr, this, nullptr);
         guard(m_s.prompter, [this] {
             m_table->cancel();
             RecordEditingWindow::restoreContextRow();
         });
+    }
 }
 
 void RecordEditingWindow::addToolbarButton(const QString& objectName, const QString& caption, int icon,

@@ -233,3 +233,19 @@ TEST_F(WahlbereichTest, WithoutAnElectionTypeOnlyClosingIsLeft) {
 }
 
 } // namespace
+
+namespace {
+
+// Released with an entry open (never closed): the entry is cancelled without the area
+// window's own handlers, which are gone by then, hearing of it.
+TEST_F(WahlbereichTest, ReleasedDuringAnEntryCancelsIt) {
+    auto w = std::make_unique<TF_Stamm_Wahlbereich>(services);
+    showActive(w.get());
+    click(w.get(), "aendern");
+    ASSERT_TRUE(dm.t_wahlbereich->isEditing());
+    w.reset();
+    EXPECT_FALSE(dm.t_wahlbereich->isEditing());
+    EXPECT_EQ(areasOf(a), (QStringList{"1 - Nord", "3 - Süd"}));
+}
+
+} // namespace
