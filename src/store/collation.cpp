@@ -6,33 +6,27 @@
 namespace tv {
 namespace {
 
-// Folded form of Latin-1 letters U+00C0..U+00FF; two-letter folds in the second column.
+// A folded character: one letter, or two (ß as ss).
 struct Fold {
     char32_t first;
     char32_t second;
 };
 
+// Folds of U+00C0..U+00FF by their offset; nullptr keeps the character (× and ÷).
+// clang-format off
+constexpr const char* kLatin1Folds[64] = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+    "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y",
+};
+// clang-format on
+
 Fold foldLatin1(char32_t c) {
-    switch (c) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5:
-    case 0xE0: case 0xE1: case 0xE2: case 0xE3: case 0xE4: case 0xE5: return {'a', 0};
-    case 0xC6: case 0xE6: return {'a', 'e'};
-    case 0xC7: case 0xE7: return {'c', 0};
-    case 0xC8: case 0xC9: case 0xCA: case 0xCB:
-    case 0xE8: case 0xE9: case 0xEA: case 0xEB: return {'e', 0};
-    case 0xCC: case 0xCD: case 0xCE: case 0xCF:
-    case 0xEC: case 0xED: case 0xEE: case 0xEF: return {'i', 0};
-    case 0xD0: case 0xF0: return {'d', 0};
-    case 0xD1: case 0xF1: return {'n', 0};
-    case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6: case 0xD8:
-    case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xF8: return {'o', 0};
-    case 0xD9: case 0xDA: case 0xDB: case 0xDC:
-    case 0xF9: case 0xFA: case 0xFB: case 0xFC: return {'u', 0};
-    case 0xDD: case 0xFD: case 0xFF: return {'y', 0};
-    case 0xDE: case 0xFE: return {'t', 'h'};
-    case 0xDF: return {'s', 's'};
-    default: return {c, 0};
-    }
+    const char* fold = kLatin1Folds[c - 0xC0];
+    if (!fold)
+        return {c, 0};
+    return {char32_t(fold[0]), char32_t(fold[1])};
 }
 
 // Walks a UTF-8 string and yields folded code points one at a time.
@@ -137,8 +131,8 @@ bool germanStartsWith(const QString& text, const QString& prefix) {
 
 void registerGermanCollation(sqlite3* db) {
     sqlite3_create_collation(db, kGermanCollation, SQLITE_UTF8, nullptr, collate);
-    sqlite3_create_function(db, "tv_prefix", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            prefixFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "tv_prefix", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, prefixFunction,
+                            nullptr, nullptr);
 }
 
 } // namespace tv
