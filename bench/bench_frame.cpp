@@ -23,9 +23,11 @@ namespace {
 using bench::NoWindows;
 using bench::QuietPrompter;
 
-const QStringList kSurnames = {"Müller", "Schmidt", "Özdemir", "Meyer", "Weber", "Wagner", "Becker", "Schulz",
-                               "Hoffmann", "Koch", "Richter", "Klein", "Wolf", "Schröder", "Neumann", "Braun"};
-const QStringList kFirstNames = {"Anna", "Ben", "Clara", "David", "Emma", "Felix", "Greta", "Hans", "Ida", "Jonas"};
+const QStringList kSurnames = {"Müller", "Schmidt",  "Özdemir",  "Meyer", "Weber",   "Wagner",
+                               "Becker", "Schulz",   "Hoffmann", "Koch",  "Richter", "Klein",
+                               "Wolf",   "Schröder", "Neumann",  "Braun"};
+const QStringList kFirstNames = {"Anna",  "Ben",   "Clara", "David", "Emma",
+                                 "Felix", "Greta", "Hans",  "Ida",   "Jonas"};
 
 // A data root with the delivered defaults, the master data, 100,000 members and
 // 10,000 candidates in 100 areas of one election type.
@@ -44,10 +46,12 @@ struct Fixture {
         master.activate();
         Store::Transaction tx(master);
         master.exec("UPDATE stamm SET p_bez = 'Offene Partei Kommunal', p_bez_kurz = 'OPK'");
-        master.exec("INSERT INTO mandant (beh_bez_01, auswahl, md_kennz) VALUES ('OV Mitte', 'OV Mitte ', 'X')");
+        master.exec(
+            "INSERT INTO mandant (beh_bez_01, auswahl, md_kennz) VALUES ('OV Mitte', 'OV Mitte ', 'X')");
         master.exec("INSERT INTO user (user_name) VALUES ('Erika')");
-        Statement st = master.prepare("INSERT INTO mitglieder (mtgl_auswahl, mtgl_nachname, mtgl_vorname, mtgl_ort) "
-                                      "VALUES (?, ?, ?, 'Hannover')");
+        Statement st =
+            master.prepare("INSERT INTO mitglieder (mtgl_auswahl, mtgl_nachname, mtgl_vorname, mtgl_ort) "
+                           "VALUES (?, ?, ?, 'Hannover')");
         auto* rng = QRandomGenerator::global();
         for (int i = 0; i < 100000; ++i) {
             const QString last = kSurnames[rng->bounded(kSurnames.size())] + QString::number(i % 997);
@@ -66,7 +70,9 @@ struct Fixture {
         Statement bew = work.prepare("INSERT INTO bew (wa_nr, wk_nr, bew_nr, bew_nachname, bew_vorname) "
                                      "VALUES ('1', ?, ?, ?, 'Anna')");
         for (int i = 0; i < 10000; ++i) {
-            bew.bind(1, QString::number(i % 100 + 1)).bind(2, QString::number(i / 100 + 1)).bind(3, kSurnames[i % 16]);
+            bew.bind(1, QString::number(i % 100 + 1))
+                .bind(2, QString::number(i / 100 + 1))
+                .bind(3, kSurnames[i % 16]);
             bew.run();
         }
         tx2.commit();
@@ -100,7 +106,9 @@ struct Running {
     DmLt dm{registry};
     QuietPrompter prompter;
     NoWindows host;
-    Running() { createDataModule(dm, resolveStartupPaths(fixture().dir.path(), fixture().dir.path()), prompter, host); }
+    Running() {
+        createDataModule(dm, resolveStartupPaths(fixture().dir.path(), fixture().dir.path()), prompter, host);
+    }
 };
 
 void BM_MemberPrefixSearchKeystroke(benchmark::State& state) {
@@ -118,7 +126,8 @@ void BM_CandidateFilterSwitch(benchmark::State& state) {
     static Running r;
     int area = 0;
     for (auto _ : state) {
-        r.dm.t_bew->setFilter(Filter::eq("wa_nr", "1") && Filter::eq("wk_nr", QString::number(area++ % 100 + 1)));
+        r.dm.t_bew->setFilter(Filter::eq("wa_nr", "1") &&
+                              Filter::eq("wk_nr", QString::number(area++ % 100 + 1)));
         benchmark::DoNotOptimize(r.dm.t_bew->text("bew_nachname"));
     }
 }

@@ -28,7 +28,6 @@ using namespace tv;
 
 namespace {
 
-
 // A data root with the delivered defaults, and the two member workbooks.
 struct Fixture {
     std::unique_ptr<QTemporaryDir> temp = std::make_unique<QTemporaryDir>();
@@ -52,7 +51,9 @@ struct Running {
     DmLt dm{registry};
     bench::QuietPrompter prompter;
     bench::NoWindows host;
-    Running() { createDataModule(dm, resolveStartupPaths(fixture().program, fixture().program), prompter, host); }
+    Running() {
+        createDataModule(dm, resolveStartupPaths(fixture().program, fixture().program), prompter, host);
+    }
 };
 
 Running& running() {
@@ -70,7 +71,9 @@ void importWorkbook(benchmark::State& state, const QString& path, int expectedRo
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
-void BM_ImportMembersXlsx100k(benchmark::State& state) { importWorkbook(state, fixture().xlsx, bench::kXlsxMemberRows); }
+void BM_ImportMembersXlsx100k(benchmark::State& state) {
+    importWorkbook(state, fixture().xlsx, bench::kXlsxMemberRows);
+}
 BENCHMARK(BM_ImportMembersXlsx100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ImportMembersXls65535(benchmark::State& state) {
@@ -88,7 +91,8 @@ void BM_MemberWindowSearchKeystroke(benchmark::State& state) {
     window.show();
     QApplication::processEvents();
     auto* search = window.findChild<QLineEdit*>("suchbegriff");
-    const QStringList typed = {"s", "sc", "sch", "schu", "schul", "schulz", "schulz4", "ö", "öz", "özd", "m", "mü"};
+    const QStringList typed = {"s",       "sc", "sch", "schu", "schul", "schulz",
+                               "schulz4", "ö",  "öz",  "özd",  "m",     "mü"};
     int i = 0;
     for (auto _ : state) {
         search->setText(typed[i++ % typed.size()]);

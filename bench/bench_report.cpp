@@ -17,8 +17,7 @@ namespace {
 
 constexpr int Letters = 500;
 
-void BM_RenderLetters(benchmark::State& state)
-{
+void BM_RenderLetters(benchmark::State& state) {
     MemoryDataProvider data;
     fixtures::addCandidates(data, Letters);
     const Report letter = fixtures::letterReport();
@@ -31,8 +30,7 @@ void BM_RenderLetters(benchmark::State& state)
 }
 BENCHMARK(BM_RenderLetters)->Unit(benchmark::kMillisecond);
 
-void BM_LettersToPdf(benchmark::State& state)
-{
+void BM_LettersToPdf(benchmark::State& state) {
     QTemporaryDir dir;
     MemoryDataProvider data;
     fixtures::addCandidates(data, Letters);
@@ -46,10 +44,9 @@ void BM_LettersToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_LettersToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

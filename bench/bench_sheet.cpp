@@ -22,13 +22,12 @@ constexpr int kXlsxRows = tv::bench::kXlsxMemberRows;
 
 // The neutral candidate list's columns A to Q.
 const tv::ColumnMap& memberMap() {
-    static const tv::ColumnMap map{
-        {"MTGL_GESCHL", "A"},  {"MTGL_TITEL", "B"},       {"MTGL_VORNAME", "C"},
-        {"MTGL_NACHNAME", "D"}, {"MTGL_NAME_ZUSATZ", "E"}, {"MTGL_STRASSE", "F"},
-        {"MTGL_HSNR", "G"},    {"MTGL_HSNR_ZUSATZ", "H"}, {"MTGL_PLZ", "I"},
-        {"MTGL_ORT", "J"},     {"MTGL_TEL_P", "K"},       {"MTGL_TEL_D", "L"},
-        {"MTGL_FAX", "M"},     {"MTGL_MAIL", "N"},        {"MTGL_GEBDAT", "O"},
-        {"MTGL_GEBORT", "P"},  {"MTGL_BERUF", "Q"}};
+    static const tv::ColumnMap map{{"MTGL_GESCHL", "A"},   {"MTGL_TITEL", "B"},       {"MTGL_VORNAME", "C"},
+                                   {"MTGL_NACHNAME", "D"}, {"MTGL_NAME_ZUSATZ", "E"}, {"MTGL_STRASSE", "F"},
+                                   {"MTGL_HSNR", "G"},     {"MTGL_HSNR_ZUSATZ", "H"}, {"MTGL_PLZ", "I"},
+                                   {"MTGL_ORT", "J"},      {"MTGL_TEL_P", "K"},       {"MTGL_TEL_D", "L"},
+                                   {"MTGL_FAX", "M"},      {"MTGL_MAIL", "N"},        {"MTGL_GEBDAT", "O"},
+                                   {"MTGL_GEBORT", "P"},   {"MTGL_BERUF", "Q"}};
     return map;
 }
 
@@ -59,7 +58,8 @@ void BM_ReadXls65535(benchmark::State& state) {
 // The same workbook as .ods, when one was made with LibreOffice into TV_BENCH_DIR:
 //   soffice --headless --convert-to ods --outdir $TV_BENCH_DIR $TV_BENCH_DIR/mitglieder_100000.xlsx
 void BM_ReadOds100k(benchmark::State& state) {
-    const QString ods = QDir(tv::bench::memberWorkbooks().dir).filePath(QStringLiteral("mitglieder_100000.ods"));
+    const QString ods =
+        QDir(tv::bench::memberWorkbooks().dir).filePath(QStringLiteral("mitglieder_100000.ods"));
     if (!QFile::exists(ods)) {
         state.SkipWithError("no mitglieder_100000.ods in TV_BENCH_DIR");
         return;
@@ -81,7 +81,7 @@ void BM_WriteXls65535(benchmark::State& state) {
     state.counters["rows"] = tv::XlsWriter::kMaxDataRows;
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ReadXlsx100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadXls65535)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
-#include <benchmark/benchmark.h>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
@@ -16,7 +16,8 @@ namespace tv::bench {
 
 namespace {
 
-const char* const kSurnames[] = {"Müller", "Schmidt", "Özdemir", "Meyer", "Weber", "Wagner", "Becker", "Schulz"};
+const char* const kSurnames[] = {"Müller", "Schmidt", "Özdemir", "Meyer",
+                                 "Weber",  "Wagner",  "Becker",  "Schulz"};
 const char* const kFirstNames[] = {"Anna", "Ben", "Clara", "Jürgen", "Emma", "Felix", "Ayşe", "Hans"};
 const char* const kPlaces[] = {"Göttingen", "Hannover", "Hann. Münden", "Celle", "Lüneburg"};
 constexpr int kBirthDateColumn = 14;
@@ -51,9 +52,10 @@ void writeXls(const QString& path) {
 } // namespace
 
 const QStringList& memberHeading() {
-    static const QStringList heading{"Geschlecht", "Titel", "Vorname", "Nachname", "Zusatz", "Straße",
-                                     "Nr.", "Nr.-Zusatz", "PLZ", "Ort", "Tel. privat", "Tel. dienstl.",
-                                     "Fax", "E-Mail", "Geburtsdatum", "Geburtsort", "Beruf", "Mitglied"};
+    static const QStringList heading{"Geschlecht",  "Titel",         "Vorname",    "Nachname", "Zusatz",
+                                     "Straße",      "Nr.",           "Nr.-Zusatz", "PLZ",      "Ort",
+                                     "Tel. privat", "Tel. dienstl.", "Fax",        "E-Mail",   "Geburtsdatum",
+                                     "Geburtsort",  "Beruf",         "Mitglied"};
     return heading;
 }
 

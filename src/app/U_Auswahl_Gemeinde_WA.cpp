@@ -52,7 +52,8 @@ TF_Auswahl_Gemeinde_WA::TF_Auswahl_Gemeinde_WA(Services services, QWidget* owner
         m_rg_1->addButton(radio, i);
     }
     form->addRow(QStringLiteral("Filter:"), rg_1);
-    form->addRow(QStringLiteral("Wahlgebiet:"), new DbText(&dm.ds_wahlart, QStringLiteral("wahlgeb_bez"), this));
+    form->addRow(QStringLiteral("Wahlgebiet:"),
+                 new DbText(&dm.ds_wahlart, QStringLiteral("wahlgeb_bez"), this));
     form->addRow(QStringLiteral("Wahldatum:"), new DbText(&dm.ds_wahlart, QStringLiteral("wahldatum"), this));
 
     auto* buttons = new QHBoxLayout;
@@ -69,7 +70,8 @@ TF_Auswahl_Gemeinde_WA::TF_Auswahl_Gemeinde_WA(Services services, QWidget* owner
     outer->addLayout(buttons);
 
     connectGuarded(m_dbcb_2, &DbLookupCombo::chosen, this, m_s.prompter, [this] { dbcb_2Click(); });
-    connect(m_rg_1, &QButtonGroup::idClicked, this, [this](int id) { guard(m_s.prompter, [&] { rg_1Click(id); }); });
+    connect(m_rg_1, &QButtonGroup::idClicked, this,
+            [this](int id) { guard(m_s.prompter, [&] { rg_1Click(id); }); });
     connectGuarded(m_weiter, &QPushButton::clicked, this, m_s.prompter, [this] { WeiterClick(); });
     connect(m_abbrechen, &QPushButton::clicked, this, &TF_Auswahl_Gemeinde_WA::reject);
 
@@ -157,8 +159,9 @@ void TF_Auswahl_Gemeinde_WA::WeiterClick() {
         dm.tvw_work.exec(QStringLiteral("UPDATE \"%1\" SET %2 = '' WHERE %3 = ? OR %3 = ''")
                              .arg(wahlart->sqlName(), flag, wahlart->column(QStringLiteral("md_nr"))),
                          {organisationNr()});
-        dm.tvw_work.exec(QStringLiteral("UPDATE \"%1\" SET %2 = 'X' WHERE rowid = ?").arg(wahlart->sqlName(), flag),
-                         {chosen});
+        dm.tvw_work.exec(
+            QStringLiteral("UPDATE \"%1\" SET %2 = 'X' WHERE rowid = ?").arg(wahlart->sqlName(), flag),
+            {chosen});
         tx.commit();
     }
     wahlart->refresh();

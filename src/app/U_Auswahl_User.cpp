@@ -18,7 +18,8 @@ TF_Auswahl_User::TF_Auswahl_User(Services services, QWidget* owner) : QDialog(ow
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(QStringLiteral("Wählen Sie bitte den gewünschten Benutzer aus:"), this);
     layout->addWidget(text);
-    auto* dbcb_1 = new DbLookupCombo(&m_s.dm.ds_user, QStringLiteral("user_name"), QStringLiteral("user_name"), this);
+    auto* dbcb_1 =
+        new DbLookupCombo(&m_s.dm.ds_user, QStringLiteral("user_name"), QStringLiteral("user_name"), this);
     dbcb_1->setObjectName(QStringLiteral("dbcb_1"));
     dbcb_1->setMinimumWidth(320);
     paintInfoBackground(dbcb_1);

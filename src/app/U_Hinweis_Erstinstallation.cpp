@@ -58,7 +58,8 @@ TF_Hinweis_Erstinstallation::TF_Hinweis_Erstinstallation(Services services, QWid
     outer->addWidget(memo);
 
     auto* grid = new QGridLayout;
-    auto button = [&](const char* name, const char* caption, int row, int column, void (TF_Hinweis_Erstinstallation::*click)()) {
+    auto button = [&](const char* name, const char* caption, int row, int column,
+                      void (TF_Hinweis_Erstinstallation::*click)()) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
@@ -74,7 +75,8 @@ TF_Hinweis_Erstinstallation::TF_Hinweis_Erstinstallation(Services services, QWid
         grid->addWidget(m, row, 1);
         m_marks[index] = m;
     };
-    button("Partei", "Angaben zur Parteibezeichnung erfassen.", 0, 0, &TF_Hinweis_Erstinstallation::ParteiClick);
+    button("Partei", "Angaben zur Parteibezeichnung erfassen.", 0, 0,
+           &TF_Hinweis_Erstinstallation::ParteiClick);
     mark(0, 0);
     button("Import", "Stammdaten importieren.", 0, 2, &TF_Hinweis_Erstinstallation::ImportClick);
     button("Organisation", "Adressdaten Ihrer Parteiorganisation erfassen.", 1, 0,
@@ -140,7 +142,8 @@ void TF_Hinweis_Erstinstallation::WahlartenClick() { openWindow(QStringLiteral("
 
 void TF_Hinweis_Erstinstallation::ImportClick() {
     if (m_s.dm.t_mandant->isEmpty()) {
-        m_s.prompter.information(QStringLiteral("Erfassen Sie erst die Adressdaten Ihrer Parteiorganisation!"));
+        m_s.prompter.information(
+            QStringLiteral("Erfassen Sie erst die Adressdaten Ihrer Parteiorganisation!"));
         return;
     }
     openWindow(QStringLiteral("TF_IMPORT_WVS"));

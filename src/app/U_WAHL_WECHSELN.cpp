@@ -26,8 +26,9 @@ TF_WAHL_WECHSELN::TF_WAHL_WECHSELN(Services services, QWidget* owner) : QDialog(
     // Only the active modules of the marked land, as at start-up; the current module stays current.
     const qint64 current = dm.t_wahlen->key();
     if (dm.t_bundesland->locate(QStringLiteral("kennz"), QStringLiteral("X")))
-        dm.t_wahlen->setFilter(Filter::eq(QStringLiteral("KZ_LAND"), dm.t_bundesland->text(QStringLiteral("BL_NR"))) &&
-                               Filter::eq(QStringLiteral("wa_aktiv"), QStringLiteral("J")));
+        dm.t_wahlen->setFilter(
+            Filter::eq(QStringLiteral("KZ_LAND"), dm.t_bundesland->text(QStringLiteral("BL_NR"))) &&
+            Filter::eq(QStringLiteral("wa_aktiv"), QStringLiteral("J")));
     dm.t_wahlen->gotoKey(current);
 
     auto* layout = new QVBoxLayout(this);
@@ -59,8 +60,9 @@ void TF_WAHL_WECHSELN::WeiterClick() {
     // before anything changes.
     const QString dir = moduleElectionDir(dm);
     if (!QFileInfo::exists(QDir(dir).filePath(QLatin1String(Store::kFileName))))
-        throw StoreError(QStringLiteral("Die Daten des Wahlmoduls „%1“ wurden nicht gefunden.\rVerzeichnis: %2")
-                             .arg(wahlen->text(QStringLiteral("wa_bez")), QDir::toNativeSeparators(dir)));
+        throw StoreError(
+            QStringLiteral("Die Daten des Wahlmoduls „%1“ wurden nicht gefunden.\rVerzeichnis: %2")
+                .arg(wahlen->text(QStringLiteral("wa_bez")), QDir::toNativeSeparators(dir)));
     dm.repointElectionStore(dir);
     setModuleContext(dm, true);
     dm.setStatusLine1(dm.moduleUserLine());

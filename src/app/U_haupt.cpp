@@ -74,7 +74,8 @@ TF_Haupt::TF_Haupt(Services services, QWidget* parent) : QMainWindow(parent), m_
 QAction* TF_Haupt::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
 QMenu* TF_Haupt::menu(const QString& objectName) const { return findChild<QMenu*>(objectName); }
 
-QAction* TF_Haupt::addAction(QMenu* menu, const QString& text, const QString& name, std::function<void()> handler) {
+QAction* TF_Haupt::addAction(QMenu* menu, const QString& text, const QString& name,
+                             std::function<void()> handler) {
     QAction* a = menu->addAction(text);
     a->setObjectName(name);
     connectGuarded(a, &QAction::triggered, this, m_s.prompter, std::move(handler));
@@ -92,9 +93,9 @@ void TF_Haupt::buildMenu() {
     QMenu* datei = addMenu(nullptr, QStringLiteral("&Datei"), QStringLiteral("Datei"));
     addAction(datei, QStringLiteral("Aktive Wahlart wechseln"), QStringLiteral("AktiveWahlartWechseln"),
               [this] { AktiveWahlartWechselnClick(); });
-    addAction(datei, QStringLiteral("Wahlmodul wechseln"), QStringLiteral("WahlmodulWechseln"),
-              [this] { WahlmodulWechselnClick(); })
-        ->setVisible(false);
+    addAction(datei, QStringLiteral("Wahlmodul wechseln"), QStringLiteral("WahlmodulWechseln"), [this] {
+        WahlmodulWechselnClick();
+    })->setVisible(false);
     addAction(datei, QStringLiteral("Benutzer wechseln"), QStringLiteral("BenutzerWechseln"),
               [this] { BenutzerWechselnClick(); });
     addAction(datei, QStringLiteral("Assistent/Grundinstallation"), QStringLiteral("Assistent"),
@@ -107,8 +108,8 @@ void TF_Haupt::buildMenu() {
               [this] { open(QStringLiteral("TF_Stamm_Partei")); });
     addAction(stamm, QStringLiteral("Adressdaten/Organisation"), QStringLiteral("Organisation"),
               [this] { open(QStringLiteral("TF_Stamm_Mandant")); });
-    addAction(stamm, QStringLiteral("Parteimitglieder (Mitgliederverwaltung)"), QStringLiteral("Parteimitglieder"),
-              [this] { open(QStringLiteral("TF_Stamm_Mitglieder")); });
+    addAction(stamm, QStringLiteral("Parteimitglieder (Mitgliederverwaltung)"),
+              QStringLiteral("Parteimitglieder"), [this] { open(QStringLiteral("TF_Stamm_Mitglieder")); });
     addAction(stamm, QStringLiteral("Benutzer"), QStringLiteral("Benutzer"),
               [this] { open(QStringLiteral("TF_Stamm_User")); });
     QMenu* strassen = addMenu(stamm, QStringLiteral("Straßenbestand"), QStringLiteral("Strassenbestand"));
@@ -129,14 +130,18 @@ void TF_Haupt::buildMenu() {
               [this] { VertrauenspersonenClick(); });
     addAction(wvs, QStringLiteral("Bewerber - Daten"), QStringLiteral("BewerberDaten"),
               [this] { BewerberDatenClick(); });
-    addAction(wvs, QStringLiteral("Angaben zur Mitgliederversammlung"), QStringLiteral("Mitgliederversammlung"),
-              [this] { MitgliederversammlungClick(); });
+    addAction(wvs, QStringLiteral("Angaben zur Mitgliederversammlung"),
+              QStringLiteral("Mitgliederversammlung"), [this] { MitgliederversammlungClick(); });
     QMenu* wvsReports = addMenu(wvs, QStringLiteral("Reports"), QStringLiteral("WvsReports"));
     for (bool candidates : {true, false})
         for (int n = 1; n <= 3; ++n)
             addAction(wvsReports,
-                      QStringLiteral("%1 - Brief %2").arg(candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen")).arg(n),
-                      QStringLiteral("%1Brief%2").arg(candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen")).arg(n),
+                      QStringLiteral("%1 - Brief %2")
+                          .arg(candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen"))
+                          .arg(n),
+                      QStringLiteral("%1Brief%2")
+                          .arg(candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen"))
+                          .arg(n),
                       [this, candidates, n] { BriefClick(candidates, n); });
 
     auto topEntry = [&](const QString& text, const QString& name, std::function<void()> handler) {
@@ -152,26 +157,40 @@ void TF_Haupt::buildMenu() {
     connect(reports, &QMenu::aboutToShow, this, &TF_Haupt::ReportsMenuShow);
     for (bool list : {true, false}) {
         const QString kind = list ? QStringLiteral("KW") : QStringLiteral("DW");
-        QMenu* branch = addMenu(reports, list ? QStringLiteral("Kommunalwahlen") : QStringLiteral("Direktwahlen"),
-                                list ? QStringLiteral("Kommunalwahlen") : QStringLiteral("Direktwahlen"));
+        QMenu* branch =
+            addMenu(reports, list ? QStringLiteral("Kommunalwahlen") : QStringLiteral("Direktwahlen"),
+                    list ? QStringLiteral("Kommunalwahlen") : QStringLiteral("Direktwahlen"));
         branch->menuAction()->setObjectName(branch->objectName() + QStringLiteral("Entry"));
-        QMenu* letters = addMenu(branch, QStringLiteral("Serienbriefe (%1)").arg(kind), QStringLiteral("Serienbriefe") + kind);
+        QMenu* letters = addMenu(branch, QStringLiteral("Serienbriefe (%1)").arg(kind),
+                                 QStringLiteral("Serienbriefe") + kind);
         for (bool candidates : {true, false})
             for (int n = 1; n <= 3; ++n)
-                addAction(letters,
-                          QStringLiteral("%1 - Brief %2").arg(candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen")).arg(n),
-                          QStringLiteral("Design%1%2Brief%3").arg(kind, candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen")).arg(n),
-                          [this, list, candidates, n] { DesignLetterClick(list, candidates, n); });
+                addAction(
+                    letters,
+                    QStringLiteral("%1 - Brief %2")
+                        .arg(candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen"))
+                        .arg(n),
+                    QStringLiteral("Design%1%2Brief%3")
+                        .arg(kind,
+                             candidates ? QStringLiteral("Bewerber") : QStringLiteral("Vertrauenspersonen"))
+                        .arg(n),
+                    [this, list, candidates, n] { DesignLetterClick(list, candidates, n); });
         // Forms and protocols are reached through the forms and export windows instead.
-        addMenu(branch, QStringLiteral("Formulare"), QStringLiteral("Formulare") + kind)->menuAction()->setVisible(false);
-        addMenu(branch, QStringLiteral("Protokolle"), QStringLiteral("Protokolle") + kind)->menuAction()->setVisible(false);
+        addMenu(branch, QStringLiteral("Formulare"), QStringLiteral("Formulare") + kind)
+            ->menuAction()
+            ->setVisible(false);
+        addMenu(branch, QStringLiteral("Protokolle"), QStringLiteral("Protokolle") + kind)
+            ->menuAction()
+            ->setVisible(false);
         if (list)
-            branch->addAction(QStringLiteral("Erklärung/Vereinbarung laut Satzung/Finanzordnung"))->setVisible(false);
+            branch->addAction(QStringLiteral("Erklärung/Vereinbarung laut Satzung/Finanzordnung"))
+                ->setVisible(false);
         branch->menuAction()->setVisible(false);
     }
 
     QMenu* hilfe = addMenu(nullptr, QStringLiteral("&Hilfe"), QStringLiteral("Hilfe"));
-    addAction(hilfe, QStringLiteral("Tessavon-P - Hilfe"), QStringLiteral("HilfeIndex"), [this] { showHelpTopic(0, this); });
+    addAction(hilfe, QStringLiteral("Tessavon-P - Hilfe"), QStringLiteral("HilfeIndex"),
+              [this] { showHelpTopic(0, this); });
     addAction(hilfe, QStringLiteral("Tessavon-P - Handbuch (PDF)"), QStringLiteral("Handbuch"),
               [this] { HelpDocumentClick(QStringLiteral("tvp_help.pdf")); });
     addAction(hilfe, QStringLiteral("Tessavon-P - Kurzanleitung (PDF)"), QStringLiteral("Kurzanleitung"),
@@ -272,7 +291,8 @@ bool TF_Haupt::hasElectionType() {
 void TF_Haupt::open(const QString& id) { m_s.host.open(id, this); }
 
 void TF_Haupt::filterAreasToActiveType() {
-    m_s.dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), m_s.dm.t_wahlart->text(QStringLiteral("nr"))));
+    m_s.dm.t_wahlbereich->setFilter(
+        Filter::eq(QStringLiteral("wahlart_nr"), m_s.dm.t_wahlart->text(QStringLiteral("nr"))));
 }
 
 // ---------------------------------------------------------------- handlers
@@ -300,7 +320,8 @@ void TF_Haupt::VertrauenspersonenClick() {
         m_s.dm.ctx_mode.clear();
         filterAreasToActiveType();
         if (m_s.dm.t_wahlbereich->isEmpty()) {
-            m_s.prompter.information(QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!"));
+            m_s.prompter.information(
+                QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!"));
             return;
         }
         open(QStringLiteral("TF_WVS_VTP_KW"));
@@ -330,7 +351,8 @@ void TF_Haupt::BriefClick(bool candidates, int number) {
     if (!listContext() && !directContext())
         return;
     if (!runLetter) {
-        m_s.prompter.information(QStringLiteral("Die Serienbriefe stehen in dieser Programmversion noch nicht zur Verfügung."));
+        m_s.prompter.information(
+            QStringLiteral("Die Serienbriefe stehen in dieser Programmversion noch nicht zur Verfügung."));
         return;
     }
     runLetter(candidates, number);
@@ -349,7 +371,8 @@ void TF_Haupt::ExportClick() {
     if (listContext()) {
         filterAreasToActiveType();
         if (m_s.dm.t_wahlbereich->isEmpty()) {
-            m_s.prompter.information(QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!"));
+            m_s.prompter.information(
+                QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!"));
             return;
         }
         open(QStringLiteral("TF_EXPORT_WVS"));
@@ -379,7 +402,8 @@ void TF_Haupt::DesignLetterClick(bool list, bool candidates, int number) {
                              .arg(number);
     const QString path = m_s.dm.ctx_report_dir + name;
     if (!designTemplate) {
-        m_s.prompter.information(QStringLiteral("Der Report-Designer steht in dieser Programmversion noch nicht zur Verfügung."));
+        m_s.prompter.information(
+            QStringLiteral("Der Report-Designer steht in dieser Programmversion noch nicht zur Verfügung."));
         return;
     }
     designTemplate(path, !candidates);
@@ -388,11 +412,13 @@ void TF_Haupt::DesignLetterClick(bool list, bool candidates, int number) {
 void TF_Haupt::HelpDocumentClick(const QString& fileName) {
     const QString path = joinPath(m_s.dm.ctx_base_dir, QStringLiteral("\\") + fileName);
     if (!QFileInfo::exists(path)) {
-        m_s.prompter.information(QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
+        m_s.prompter.information(
+            QStringLiteral("Die Datei „%1“ wurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!openDocument || !openDocument(path))
-        m_s.prompter.information(QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path)));
+        m_s.prompter.information(
+            QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace tv

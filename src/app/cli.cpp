@@ -1,10 +1,10 @@
 #include "app/cli.h"
 
 #include "core/installation.h"
+#include "core/startup.h"
 #include "directories/member_import.h"
 #include "directories/street_import.h"
 #include "exchange/sheet_reader.h"
-#include "core/startup.h"
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
 #include "reports/report_data.h"
@@ -24,8 +24,14 @@ class ConsolePrompter : public Prompter {
 public:
     explicit ConsolePrompter(QTextStream& err) : m_err(err) {}
     void information(const QString& text) override { say(text); }
-    bool warningYesNo(const QString& text) override { say(text + QStringLiteral(" (Nein)")); return false; }
-    bool confirmYesCancel(const QString& text) override { say(text + QStringLiteral(" (Abbrechen)")); return false; }
+    bool warningYesNo(const QString& text) override {
+        say(text + QStringLiteral(" (Nein)"));
+        return false;
+    }
+    bool confirmYesCancel(const QString& text) override {
+        say(text + QStringLiteral(" (Abbrechen)"));
+        return false;
+    }
     void error(const QString& text) override {
         say(QStringLiteral("Fehler: ") + text);
         ++errors;
@@ -58,11 +64,16 @@ int info(CliContext& c, const QStringList&) {
     c.out << "Statuszeile 1: " << dm.statusLine1() << '\n';
     c.out << "Statuszeile 2: " << dm.statusLine2() << '\n';
     const std::pair<const char*, const QString*> values[] = {
-        {"ctx_base_dir", &dm.ctx_base_dir},         {"ctx_wa_nr", &dm.ctx_wa_nr},
-        {"ctx_kz_land", &dm.ctx_kz_land},           {"ctx_wahlbereich", &dm.ctx_wahlbereich},
-        {"ctx_pdf_dir", &dm.ctx_pdf_dir},           {"ctx_report_dir", &dm.ctx_report_dir},
-        {"ctx_std_report_dir", &dm.ctx_std_report_dir}, {"ctx_import_dir", &dm.ctx_import_dir},
-        {"ctx_export_dir", &dm.ctx_export_dir},     {"ctx_party_code", &dm.ctx_party_code},
+        {"ctx_base_dir", &dm.ctx_base_dir},
+        {"ctx_wa_nr", &dm.ctx_wa_nr},
+        {"ctx_kz_land", &dm.ctx_kz_land},
+        {"ctx_wahlbereich", &dm.ctx_wahlbereich},
+        {"ctx_pdf_dir", &dm.ctx_pdf_dir},
+        {"ctx_report_dir", &dm.ctx_report_dir},
+        {"ctx_std_report_dir", &dm.ctx_std_report_dir},
+        {"ctx_import_dir", &dm.ctx_import_dir},
+        {"ctx_export_dir", &dm.ctx_export_dir},
+        {"ctx_party_code", &dm.ctx_party_code},
         {"ctx_mode", &dm.ctx_mode},
     };
     for (const auto& [name, value] : values)
@@ -111,7 +122,8 @@ int importMembersCommand(CliContext& c, const QStringList& arguments) {
     if (!layout || args.size() != 1)
         return usageError(c, "import-members --layout qav|opk|zaf|neutral [--rebuild] DATEI");
     const int rows = importMembers(c.dm, layout->layout, args[0], rebuild);
-    c.out << rows << " Mitglieder eingelesen, " << c.dm.t_mitglieder->recordCount() << " in der Mitgliederdatei\n";
+    c.out << rows << " Mitglieder eingelesen, " << c.dm.t_mitglieder->recordCount()
+          << " in der Mitgliederdatei\n";
     return 0;
 }
 
@@ -140,7 +152,8 @@ int renderCommand(CliContext& c, const QStringList& arguments) {
         const int colon = int(filterText.indexOf(QLatin1Char(':')));
         const int equals = int(filterText.indexOf(QLatin1Char('=')));
         if (colon <= 0 || equals <= colon + 1) {
-            c.prompter.error(QStringLiteral("Der Filter „%1“ hat nicht die Form TABELLE:FELD=WERT.").arg(filterText));
+            c.prompter.error(
+                QStringLiteral("Der Filter „%1“ hat nicht die Form TABELLE:FELD=WERT.").arg(filterText));
             return 1;
         }
         const QString tableName = filterText.left(colon);
@@ -181,17 +194,22 @@ void usage(QTextStream& err) {
 
 QList<CliCommand> cliCommands() {
     return {
-        {QStringLiteral("info"), QStringLiteral("info    Land, Wahlmodul, Kontext und Tabellen anzeigen"), info},
+        {QStringLiteral("info"), QStringLiteral("info    Land, Wahlmodul, Kontext und Tabellen anzeigen"),
+         info},
         {QStringLiteral("read-sheet"),
-         QStringLiteral("read-sheet DATEI    Datenzeilen einer Tabellendatei anzeigen (ohne Zeile 1)"), readSheetCommand},
+         QStringLiteral("read-sheet DATEI    Datenzeilen einer Tabellendatei anzeigen (ohne Zeile 1)"),
+         readSheetCommand},
         {QStringLiteral("import-members"),
-         QStringLiteral("import-members --layout qav|opk|zaf|neutral [--rebuild] DATEI    Mitglieder einlesen"),
+         QStringLiteral(
+             "import-members --layout qav|opk|zaf|neutral [--rebuild] DATEI    Mitglieder einlesen"),
          importMembersCommand},
         {QStringLiteral("import-streets"),
-         QStringLiteral("import-streets --place ORT DATEI    Straßen eines Ortes einlesen"), importStreetsCommand},
+         QStringLiteral("import-streets --place ORT DATEI    Straßen eines Ortes einlesen"),
+         importStreetsCommand},
         {QStringLiteral("render"),
-         QStringLiteral("render VORLAGE --out DATEI [--filter TABELLE:FELD=WERT ...]    Vorlage als PDF, HTML, "
-                        "Text, CSV, RTF oder .xlsx ausgeben"),
+         QStringLiteral(
+             "render VORLAGE --out DATEI [--filter TABELLE:FELD=WERT ...]    Vorlage als PDF, HTML, "
+             "Text, CSV, RTF oder .xlsx ausgeben"),
          renderCommand},
     };
 }
@@ -211,7 +229,8 @@ int runCli(const QStringList& arguments) {
     }
     const QString command = args.takeFirst();
     const QList<CliCommand> commands = cliCommands();
-    auto it = std::find_if(commands.begin(), commands.end(), [&](const CliCommand& c) { return c.name == command; });
+    auto it = std::find_if(commands.begin(), commands.end(),
+                           [&](const CliCommand& c) { return c.name == command; });
     if (it == commands.end()) {
         err << "Unbekannter Befehl: " << command << '\n';
         usage(err);

@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
                                  });
     };
 
-    const tv::StartupPaths paths = tv::resolveStartupPaths(
-        QApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const tv::StartupPaths paths =
+        tv::resolveStartupPaths(QApplication::applicationDirPath(),
+                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     tv::createDataModule(dm, paths, prompter, host);
 
     mainWindow.show();

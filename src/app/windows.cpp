@@ -23,8 +23,7 @@ namespace tv {
 
 namespace {
 
-template <typename Window>
-void add(WindowRegistry& registry, const char* id, Services s) {
+template <typename Window> void add(WindowRegistry& registry, const char* id, Services s) {
     registry.add(QString::fromLatin1(id), [s](QWidget* owner) -> QDialog* { return new Window(s, owner); });
 }
 

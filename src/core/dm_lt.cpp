@@ -3,8 +3,7 @@
 namespace tv {
 
 DmLt::DmLt(StoreRegistry& registry, QObject* parent)
-    : QObject(parent),
-      t_bundesland(new Table(&tvw_stamm, QStringLiteral("Bundesland.DB"), this)),
+    : QObject(parent), t_bundesland(new Table(&tvw_stamm, QStringLiteral("Bundesland.DB"), this)),
       t_mandant(new Table(&tvw_stamm, QStringLiteral("mandant.db"), this)),
       t_stamm(new Table(&tvw_stamm, QStringLiteral("stamm.DB"), this)),
       t_wahlen(new Table(&tvw_stamm, QStringLiteral("wahlen.db"), this)),
@@ -19,8 +18,8 @@ DmLt::DmLt(StoreRegistry& registry, QObject* parent)
       t_vtp(new Table(&tvw_work, QStringLiteral("vtp.db"), this)),
       t_vers(new Table(&tvw_work, QStringLiteral("vers.DB"), this)),
       T_export(new Table(&tvw_work, QStringLiteral("export.db"), this)),
-      t_import(new Table(&tvw_work, QStringLiteral("import.db"), this)),
-      q_wvs_export_1(&tvw_work, QString()), m_registry(registry) {}
+      t_import(new Table(&tvw_work, QStringLiteral("import.db"), this)), q_wvs_export_1(&tvw_work, QString()),
+      m_registry(registry) {}
 
 DmLt::~DmLt() {
     // tables go before the stores they belong to
@@ -33,14 +32,22 @@ struct NamedTable {
     Table* DmLt::*member;
 };
 constexpr NamedTable kTables[] = {
-    {"t_bundesland", &DmLt::t_bundesland}, {"t_mandant", &DmLt::t_mandant},
-    {"t_stamm", &DmLt::t_stamm},           {"t_wahlen", &DmLt::t_wahlen},
-    {"t_user", &DmLt::t_user},             {"t_staat", &DmLt::t_staat},
-    {"t_stamm_str_orte", &DmLt::t_stamm_str_orte}, {"t_stamm_str", &DmLt::t_stamm_str},
-    {"t_mitglieder", &DmLt::t_mitglieder}, {"t_wahlart", &DmLt::t_wahlart},
-    {"t_wahlbereich", &DmLt::t_wahlbereich}, {"t_bew", &DmLt::t_bew},
-    {"t_vtp", &DmLt::t_vtp},               {"t_vers", &DmLt::t_vers},
-    {"T_export", &DmLt::T_export},         {"t_import", &DmLt::t_import},
+    {"t_bundesland", &DmLt::t_bundesland},
+    {"t_mandant", &DmLt::t_mandant},
+    {"t_stamm", &DmLt::t_stamm},
+    {"t_wahlen", &DmLt::t_wahlen},
+    {"t_user", &DmLt::t_user},
+    {"t_staat", &DmLt::t_staat},
+    {"t_stamm_str_orte", &DmLt::t_stamm_str_orte},
+    {"t_stamm_str", &DmLt::t_stamm_str},
+    {"t_mitglieder", &DmLt::t_mitglieder},
+    {"t_wahlart", &DmLt::t_wahlart},
+    {"t_wahlbereich", &DmLt::t_wahlbereich},
+    {"t_bew", &DmLt::t_bew},
+    {"t_vtp", &DmLt::t_vtp},
+    {"t_vers", &DmLt::t_vers},
+    {"T_export", &DmLt::T_export},
+    {"t_import", &DmLt::t_import},
 };
 } // namespace
 
@@ -88,8 +95,9 @@ QString DmLt::moduleUserLine() {
 }
 
 QString DmLt::organisationLine(const QString& organisationField) {
-    return t_mandant->text(organisationField) + QStringLiteral(" - ") + t_wahlart->text(QStringLiteral("wahlart_bez")) +
-           QLatin1Char('/') + t_wahlart->text(QStringLiteral("wahlgeb_bez"));
+    return t_mandant->text(organisationField) + QStringLiteral(" - ") +
+           t_wahlart->text(QStringLiteral("wahlart_bez")) + QLatin1Char('/') +
+           t_wahlart->text(QStringLiteral("wahlgeb_bez"));
 }
 
 QString DmLt::noElectionTypeText() {
@@ -106,7 +114,8 @@ void DmLt::markCurrent(Table* table, const QString& flagField, bool inFilter) {
     const QString where = inFilter ? table->viewCondition(binds) : QStringLiteral("1");
     store.exec(QStringLiteral("UPDATE \"%1\" SET %2 = '' WHERE %3").arg(table->sqlName(), col, where), binds);
     if (chosen >= 0)
-        store.exec(QStringLiteral("UPDATE \"%1\" SET %2 = 'X' WHERE rowid = ?").arg(table->sqlName(), col), {chosen});
+        store.exec(QStringLiteral("UPDATE \"%1\" SET %2 = 'X' WHERE rowid = ?").arg(table->sqlName(), col),
+                   {chosen});
     tx.commit();
     table->refresh();
     table->gotoKey(chosen);

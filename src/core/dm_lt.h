@@ -53,11 +53,10 @@ public:
     Table* t_import;
     Query q_wvs_export_1;
 
-    DataSource ds_bundesland{t_bundesland}, ds_mandant{t_mandant}, ds_stamm{t_stamm},
-        ds_wahlen{t_wahlen}, ds_user{t_user}, ds_staat{t_staat},
-        ds_stamm_str_orte{t_stamm_str_orte}, ds_stamm_str{t_stamm_str},
-        ds_mitglieder{t_mitglieder}, ds_wahlart{t_wahlart}, ds_wahlbereich{t_wahlbereich},
-        ds_bew{t_bew}, ds_vtp{t_vtp}, ds_vers{t_vers}, DS_Export{T_export}, ds_import{t_import};
+    DataSource ds_bundesland{t_bundesland}, ds_mandant{t_mandant}, ds_stamm{t_stamm}, ds_wahlen{t_wahlen},
+        ds_user{t_user}, ds_staat{t_staat}, ds_stamm_str_orte{t_stamm_str_orte}, ds_stamm_str{t_stamm_str},
+        ds_mitglieder{t_mitglieder}, ds_wahlart{t_wahlart}, ds_wahlbereich{t_wahlbereich}, ds_bew{t_bew},
+        ds_vtp{t_vtp}, ds_vers{t_vers}, DS_Export{T_export}, ds_import{t_import};
 
     // A shared table by its handle name ("t_bew", "T_export"), case-insensitive; nullptr if unknown.
     Table* tableByName(const QString& name) const;
@@ -84,9 +83,9 @@ public:
     QString ctx_vers_pos;
     QString ctx_export_target;
 
-    QString helpFile;       // the help index under the program directory
-    QString programDir;     // with trailing separator
-    QString defaultRoot;    // data root used when tv.ini names none
+    QString helpFile;    // the help index under the program directory
+    QString programDir;  // with trailing separator
+    QString defaultRoot; // data root used when tv.ini names none
 
     // The main window's context lines: 1 is module and user, 2 organisation and election type.
     const QString& statusLine1() const { return m_status1; }

@@ -28,27 +28,52 @@ struct State {
 // Nationality keys of the federal statistical office: Germany and the member states of the
 // European Union, whose citizens may stand in communal elections.
 constexpr State kStates[] = {
-    {"000", "Deutschland", "deutsch"},       {"124", "Belgien", "belgisch"},
-    {"125", "Bulgarien", "bulgarisch"},      {"126", "Dänemark", "dänisch"},
-    {"127", "Estland", "estnisch"},          {"128", "Finnland", "finnisch"},
-    {"129", "Frankreich", "französisch"},    {"134", "Griechenland", "griechisch"},
-    {"135", "Irland", "irisch"},             {"137", "Italien", "italienisch"},
-    {"130", "Kroatien", "kroatisch"},        {"139", "Lettland", "lettisch"},
-    {"142", "Litauen", "litauisch"},         {"143", "Luxemburg", "luxemburgisch"},
-    {"145", "Malta", "maltesisch"},          {"148", "Niederlande", "niederländisch"},
-    {"151", "Österreich", "österreichisch"}, {"152", "Polen", "polnisch"},
-    {"153", "Portugal", "portugiesisch"},    {"154", "Rumänien", "rumänisch"},
-    {"157", "Schweden", "schwedisch"},       {"155", "Slowakei", "slowakisch"},
-    {"131", "Slowenien", "slowenisch"},      {"161", "Spanien", "spanisch"},
-    {"164", "Tschechien", "tschechisch"},    {"165", "Ungarn", "ungarisch"},
+    {"000", "Deutschland", "deutsch"},
+    {"124", "Belgien", "belgisch"},
+    {"125", "Bulgarien", "bulgarisch"},
+    {"126", "Dänemark", "dänisch"},
+    {"127", "Estland", "estnisch"},
+    {"128", "Finnland", "finnisch"},
+    {"129", "Frankreich", "französisch"},
+    {"134", "Griechenland", "griechisch"},
+    {"135", "Irland", "irisch"},
+    {"137", "Italien", "italienisch"},
+    {"130", "Kroatien", "kroatisch"},
+    {"139", "Lettland", "lettisch"},
+    {"142", "Litauen", "litauisch"},
+    {"143", "Luxemburg", "luxemburgisch"},
+    {"145", "Malta", "maltesisch"},
+    {"148", "Niederlande", "niederländisch"},
+    {"151", "Österreich", "österreichisch"},
+    {"152", "Polen", "polnisch"},
+    {"153", "Portugal", "portugiesisch"},
+    {"154", "Rumänien", "rumänisch"},
+    {"157", "Schweden", "schwedisch"},
+    {"155", "Slowakei", "slowakisch"},
+    {"131", "Slowenien", "slowenisch"},
+    {"161", "Spanien", "spanisch"},
+    {"164", "Tschechien", "tschechisch"},
+    {"165", "Ungarn", "ungarisch"},
     {"181", "Zypern", "zyprisch"},
 };
 
 constexpr const char* kLands[] = {
-    "Niedersachsen",   "Baden-Württemberg", "Bayern",          "Berlin",
-    "Brandenburg",     "Bremen",            "Hamburg",         "Hessen",
-    "Mecklenburg-Vorpommern", "Nordrhein-Westfalen", "Rheinland-Pfalz", "Saarland",
-    "Sachsen",         "Sachsen-Anhalt",    "Schleswig-Holstein", "Thüringen",
+    "Niedersachsen",
+    "Baden-Württemberg",
+    "Bayern",
+    "Berlin",
+    "Brandenburg",
+    "Bremen",
+    "Hamburg",
+    "Hessen",
+    "Mecklenburg-Vorpommern",
+    "Nordrhein-Westfalen",
+    "Rheinland-Pfalz",
+    "Saarland",
+    "Sachsen",
+    "Sachsen-Anhalt",
+    "Schleswig-Holstein",
+    "Thüringen",
 };
 
 QByteArray encode(const QImage& image, const char* format) {
@@ -192,8 +217,8 @@ ModuleDef deliveredModule() {
 }
 
 bool isInstallation(const QString& root) {
-    return !root.isEmpty() &&
-           QFileInfo::exists(joinPath(root, QStringLiteral("DATEN/")) + QString::fromLatin1(Store::kFileName));
+    return !root.isEmpty() && QFileInfo::exists(joinPath(root, QStringLiteral("DATEN/")) +
+                                                QString::fromLatin1(Store::kFileName));
 }
 
 void deliverReportTemplates(const QString& resourceDir, const QString& dir) {
@@ -203,7 +228,8 @@ void deliverReportTemplates(const QString& resourceDir, const QString& dir) {
         const QString dst = QDir(dir).filePath(QFileInfo(src).fileName());
         if (!QFileInfo::exists(dst)) {
             QFile::copy(src, dst);
-            QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(dst,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         }
     }
 }

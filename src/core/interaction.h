@@ -12,10 +12,10 @@ namespace tv {
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    virtual void information(const QString& text) = 0;   // "OK"
-    virtual bool warningYesNo(const QString& text) = 0;  // "Ja" / "Nein": true on Ja
+    virtual void information(const QString& text) = 0;      // "OK"
+    virtual bool warningYesNo(const QString& text) = 0;     // "Ja" / "Nein": true on Ja
     virtual bool confirmYesCancel(const QString& text) = 0; // "Ja" / "Abbrechen": true on Ja
-    virtual void error(const QString& text) = 0;         // "OK"
+    virtual void error(const QString& text) = 0;            // "OK"
 
     // The application's default error message for store and file errors.
     void defaultError(const QString& text) { error(text); }

@@ -46,14 +46,16 @@ void registerStore(DmLt& dm, Store& store, const QString& path) {
 StartupPaths resolveStartupPaths(const QString& programDir, const QString& userDataDir) {
     StartupPaths p;
     p.programDir = withSeparator(programDir);
-    const bool programHasData = QFileInfo::exists(p.programDir + QStringLiteral("tv.ini")) ||
-                                isInstallation(p.programDir);
+    const bool programHasData =
+        QFileInfo::exists(p.programDir + QStringLiteral("tv.ini")) || isInstallation(p.programDir);
     p.defaultRoot = programHasData ? p.programDir : withSeparator(userDataDir);
     return p;
 }
 
 void setModuleContext(DmLt& dm, bool fromCurrentRow) {
-    auto rel = [&](const char* field) { return fromCurrentRow ? dm.t_wahlen->text(QLatin1String(field)) : QString(); };
+    auto rel = [&](const char* field) {
+        return fromCurrentRow ? dm.t_wahlen->text(QLatin1String(field)) : QString();
+    };
     if (!fromCurrentRow) {
         dm.ctx_wa_nr.clear();
         dm.ctx_kz_land.clear();
@@ -76,8 +78,9 @@ void setModuleContext(DmLt& dm, bool fromCurrentRow) {
 void activateModule(DmLt& dm) {
     if (!dm.t_bundesland->locate(QStringLiteral("kennz"), QStringLiteral("X")))
         return;
-    dm.t_wahlen->setFilter(Filter::eq(QStringLiteral("KZ_LAND"), dm.t_bundesland->text(QStringLiteral("BL_NR"))) &&
-                           Filter::eq(QStringLiteral("wa_aktiv"), QStringLiteral("J")));
+    dm.t_wahlen->setFilter(
+        Filter::eq(QStringLiteral("KZ_LAND"), dm.t_bundesland->text(QStringLiteral("BL_NR"))) &&
+        Filter::eq(QStringLiteral("wa_aktiv"), QStringLiteral("J")));
     if (!dm.t_mandant->isEmpty())
         dm.t_mandant->locate(QStringLiteral("md_kennz"), QStringLiteral("X"));
     if (!dm.t_wahlen->locate(QStringLiteral("wa_kennz"), QStringLiteral("X"))) {
@@ -136,11 +139,13 @@ void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, W
 
         const int organisations = dm.t_mandant->recordCount();
         dm.t_stamm->first();
-        if (organisations == 0 || dm.t_wahlen->isEmpty() || dm.t_stamm->text(QStringLiteral("p_bez")).isEmpty())
+        if (organisations == 0 || dm.t_wahlen->isEmpty() ||
+            dm.t_stamm->text(QStringLiteral("p_bez")).isEmpty())
             host.open(QStringLiteral("TF_Hinweis_Erstinstallation"));
 
         if (organisations > 0) {
-            dm.t_wahlart->setFilter(Filter::eq(QStringLiteral("MD_NR"), dm.t_mandant->text(QStringLiteral("MD_NR"))));
+            dm.t_wahlart->setFilter(
+                Filter::eq(QStringLiteral("MD_NR"), dm.t_mandant->text(QStringLiteral("MD_NR"))));
             if (dm.t_wahlart->locate(QStringLiteral("wa_kennz"), QStringLiteral("X"))) {
                 dm.setStatusLine2(dm.organisationLine(QStringLiteral("auswahl")));
                 dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));

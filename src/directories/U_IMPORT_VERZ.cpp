@@ -32,7 +32,8 @@ QStringList driveRoots() {
         roots << QDir::toNativeSeparators(drive.absoluteFilePath());
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = QDir::toNativeSeparators(volume.rootPath());
-        if (volume.isValid() && volume.isReady() && volume.device().startsWith("/dev/") && !roots.contains(root))
+        if (volume.isValid() && volume.isReady() && volume.device().startsWith("/dev/") &&
+            !roots.contains(root))
             roots << root;
     }
     return roots;
@@ -83,7 +84,8 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
     m_fileList->setObjectName(QStringLiteral("FileListBox1"));
     m_fileList->setMinimumHeight(140);
     fileBox->addWidget(m_fileList);
-    fileBox->addWidget(new QLabel(QStringLiteral("Wählen Sie aus der Dateiliste die zu importierende Datei."), this));
+    fileBox->addWidget(
+        new QLabel(QStringLiteral("Wählen Sie aus der Dateiliste die zu importierende Datei."), this));
     auto* fileCaption = new QLabel(QStringLiteral("&Dateiliste:"), this);
     fileCaption->setBuddy(m_fileList);
     form->addRow(fileCaption, fileBox);
@@ -123,7 +125,8 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(m_drives, &QComboBox::activated, this, [this](int i) { guard(m_s.prompter, [=, this] { DriveChange(i); }); });
+    connect(m_drives, &QComboBox::activated, this,
+            [this](int i) { guard(m_s.prompter, [=, this] { DriveChange(i); }); });
     connect(m_dirList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { guard(m_s.prompter, [=, this] { DirectoryOpen(item); }); });
     // Selection, not the current item: a list getting the focus makes its first file current
@@ -177,7 +180,9 @@ void TF_IMPORT_VERZ::setDirectory(const QString& dir) {
     m_drives->setCurrentIndex(best);
 }
 
-void TF_IMPORT_VERZ::DriveChange(int index) { setDirectory(QDir::fromNativeSeparators(m_drives->itemText(index))); }
+void TF_IMPORT_VERZ::DriveChange(int index) {
+    setDirectory(QDir::fromNativeSeparators(m_drives->itemText(index)));
+}
 
 void TF_IMPORT_VERZ::DirectoryOpen(QListWidgetItem* item) {
     if (item)

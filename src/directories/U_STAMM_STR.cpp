@@ -48,7 +48,8 @@ TF_STAMM_STR::TF_STAMM_STR(Services services, QWidget* owner)
     DmLt& dm = m_s.dm;
 
     auto* choosers = new QFormLayout;
-    m_places = new DbLookupCombo(&dm.ds_stamm_str_orte, QStringLiteral("str_ort"), QStringLiteral("nr"), this);
+    m_places =
+        new DbLookupCombo(&dm.ds_stamm_str_orte, QStringLiteral("str_ort"), QStringLiteral("nr"), this);
     m_places->setObjectName(QStringLiteral("dbcb_1"));
     m_places->setMinimumWidth(360);
     paintInfoBackground(m_places);
@@ -59,7 +60,8 @@ TF_STAMM_STR::TF_STAMM_STR(Services services, QWidget* owner)
     choosers->addRow(QStringLiteral("Auswahl - &Straße:"), dbcb_2);
     body()->addLayout(choosers);
     setChooser(dbcb_2);
-    connect(m_places, &DbLookupCombo::chosen, this, [this] { guard(m_s.prompter, [this] { dbcb_1Click(); }); });
+    connect(m_places, &DbLookupCombo::chosen, this,
+            [this] { guard(m_s.prompter, [this] { dbcb_1Click(); }); });
 
     auto* p_1 = new QGroupBox(this);
     p_1->setObjectName(QStringLiteral("p_1"));
@@ -94,7 +96,8 @@ void TF_STAMM_STR::FormCreate() {
 
 void TF_STAMM_STR::dbcb_1Click() {
     DmLt& dm = m_s.dm;
-    dm.t_stamm_str->setFilter(Filter::eq(QStringLiteral("str_ort"), dm.t_stamm_str_orte->text(QStringLiteral("nr"))));
+    dm.t_stamm_str->setFilter(
+        Filter::eq(QStringLiteral("str_ort"), dm.t_stamm_str_orte->text(QStringLiteral("nr"))));
     syncMode();
 }
 

@@ -16,7 +16,8 @@ TF_STAMM_STR_ORTE::TF_STAMM_STR_ORTE(Services services, QWidget* owner)
     setHelpContext(this, 1051);
 
     auto* chooserRow = new QFormLayout;
-    auto* dbcb_1 = new DbLookupCombo(&m_s.dm.ds_stamm_str_orte, QStringLiteral("str_ort"), QStringLiteral("nr"), this);
+    auto* dbcb_1 =
+        new DbLookupCombo(&m_s.dm.ds_stamm_str_orte, QStringLiteral("str_ort"), QStringLiteral("nr"), this);
     dbcb_1->setObjectName(QStringLiteral("dbcb_1"));
     dbcb_1->setMinimumWidth(360);
     chooserRow->addRow(QStringLiteral("&Auswahl:"), dbcb_1);

@@ -75,7 +75,8 @@ QLayout* TF_Stamm_Mitglieder::buildToolbar() {
     for (const MemberLayoutDef& layout : memberLayouts()) {
         QAction* entry = menu->addAction(layout.menuText);
         entry->setObjectName(layout.mode);
-        connect(entry, &QAction::triggered, this, [this, &layout] { guard(m_s.prompter, [&] { importClick(layout); }); });
+        connect(entry, &QAction::triggered, this,
+                [this, &layout] { guard(m_s.prompter, [&] { importClick(layout); }); });
     }
     import->setMenu(menu);
 
@@ -103,9 +104,10 @@ QLayout* TF_Stamm_Mitglieder::buildMemberList() {
             [this](const QString& text) { guard(m_s.prompter, [&] { suchbegriffChange(text); }); });
 
     auto* listCaption = new QLabel(QStringLiteral("&Parteimitglieder:"), this);
-    m_list = new DbGrid(&m_s.dm.ds_mitglieder, {{QStringLiteral("Auswahl"), QStringLiteral("mtgl_auswahl")},
-                                                {QStringLiteral("Ort"), QStringLiteral("mtgl_ort")},
-                                                {QStringLiteral("Geburtsdatum"), QStringLiteral("mtgl_gebdat")}},
+    m_list = new DbGrid(&m_s.dm.ds_mitglieder,
+                        {{QStringLiteral("Auswahl"), QStringLiteral("mtgl_auswahl")},
+                         {QStringLiteral("Ort"), QStringLiteral("mtgl_ort")},
+                         {QStringLiteral("Geburtsdatum"), QStringLiteral("mtgl_gebdat")}},
                         this);
     m_list->setObjectName(QStringLiteral("DBGrid1"));
     m_list->horizontalHeader()->resizeSection(0, 260);
@@ -140,7 +142,8 @@ QLayout* TF_Stamm_Mitglieder::buildTransferPanel() {
     for (const auto& [name, caption, click] : buttons) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QLatin1String(name));
-        connectGuarded(b, &QPushButton::clicked, this, m_s.prompter, [this, click = click] { (this->*click)(); });
+        connectGuarded(b, &QPushButton::clicked, this, m_s.prompter,
+                       [this, click = click] { (this->*click)(); });
         right->addWidget(b);
         m_transferButtons << b;
     }
@@ -156,7 +159,8 @@ QLayout* TF_Stamm_Mitglieder::buildTransferPanel() {
 void TF_Stamm_Mitglieder::FormCreate() {
     DmLt& dm = m_s.dm;
     m_statusBar->setText(dm.organisationLine(QStringLiteral("auswahl")));
-    dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), dm.t_wahlart->text(QStringLiteral("nr"))));
+    dm.t_wahlbereich->setFilter(
+        Filter::eq(QStringLiteral("wahlart_nr"), dm.t_wahlart->text(QStringLiteral("nr"))));
     const bool list = dm.ctx_wahlbereich == QLatin1String("J");
     const bool areas = !dm.t_wahlbereich->isEmpty();
     m_areaCaption->setVisible(list);

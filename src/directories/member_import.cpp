@@ -20,34 +20,69 @@ QList<MemberLayoutDef> makeLayouts() {
     return {
         {MemberLayout::Qav, QStringLiteral("qav"), QStringLiteral("import_bew_qav"),
          QStringLiteral("Import - QAV (Mitgliederverwaltung ULV / Excel-Datei)"),
-         ColumnMap{{"MTGL_TITEL", "A"}, {"MTGL_NAME_ZUSATZ", "B"}, {"MTGL_VORNAME", "C"},
-                   {"MTGL_NACHNAME", "D"}, {"MTGL_STRASSE", "E"}, {"MTGL_PLZ", "F"},
-                   {"MTGL_ORT", "G"}, {"MTGL_GEBDAT", "H"}, {"MTGL_GEBORT", "I"},
+         ColumnMap{{"MTGL_TITEL", "A"},
+                   {"MTGL_NAME_ZUSATZ", "B"},
+                   {"MTGL_VORNAME", "C"},
+                   {"MTGL_NACHNAME", "D"},
+                   {"MTGL_STRASSE", "E"},
+                   {"MTGL_PLZ", "F"},
+                   {"MTGL_ORT", "G"},
+                   {"MTGL_GEBDAT", "H"},
+                   {"MTGL_GEBORT", "I"},
                    {"MTGL_GESCHL", "J"}},
          QStringLiteral("M"), QStringLiteral("W")},
         {MemberLayout::Zaf, QStringLiteral("zaf"), QStringLiteral("import_bew_zaf"),
          QStringLiteral("Import - ZAF (Mitgliederverwaltung / Excel-Datei)"),
-         ColumnMap{{"MTGL_GESCHL", "G"}, {"MTGL_TITEL", "H"}, {"MTGL_VORNAME", "K"},
-                   {"MTGL_NACHNAME", "L"}, {"MTGL_STRASSE", "R"}, {"MTGL_PLZ", "T"},
-                   {"MTGL_ORT", "U"}, {"MTGL_TEL_P", "AC"}, {"MTGL_FAX", "AD"},
-                   {"MTGL_TEL_D", "AE"}, {"MTGL_BERUF", "AK"}, {"MTGL_GEBDAT", "AL"}},
+         ColumnMap{{"MTGL_GESCHL", "G"},
+                   {"MTGL_TITEL", "H"},
+                   {"MTGL_VORNAME", "K"},
+                   {"MTGL_NACHNAME", "L"},
+                   {"MTGL_STRASSE", "R"},
+                   {"MTGL_PLZ", "T"},
+                   {"MTGL_ORT", "U"},
+                   {"MTGL_TEL_P", "AC"},
+                   {"MTGL_FAX", "AD"},
+                   {"MTGL_TEL_D", "AE"},
+                   {"MTGL_BERUF", "AK"},
+                   {"MTGL_GEBDAT", "AL"}},
          QStringLiteral("H"), QStringLiteral("F")},
         {MemberLayout::Opk, QStringLiteral("opk"), QStringLiteral("import_bew_opk"),
          QStringLiteral("Import - OPK (Mitgliederverwaltung KELPA / Excel-Datei)"),
-         ColumnMap{{"MTGL_NACHNAME", "A"}, {"MTGL_NAME_ZUSATZ", "B"}, {"MTGL_VORNAME", "C"},
-                   {"MTGL_TITEL", "D"}, {"MTGL_GESCHL", "E"}, {"MTGL_GEBDAT", "F"},
-                   {"MTGL_PARTEI_MITGL", "G"}, {"MTGL_STRASSE", "H"}, {"MTGL_HSNR", "I"},
-                   {"MTGL_PLZ", "J"}, {"MTGL_ORT", "K"}, {"MTGL_TEL_P", "L"},
-                   {"MTGL_FAX", "M"}, {"MTGL_MAIL", "N"}},
+         ColumnMap{{"MTGL_NACHNAME", "A"},
+                   {"MTGL_NAME_ZUSATZ", "B"},
+                   {"MTGL_VORNAME", "C"},
+                   {"MTGL_TITEL", "D"},
+                   {"MTGL_GESCHL", "E"},
+                   {"MTGL_GEBDAT", "F"},
+                   {"MTGL_PARTEI_MITGL", "G"},
+                   {"MTGL_STRASSE", "H"},
+                   {"MTGL_HSNR", "I"},
+                   {"MTGL_PLZ", "J"},
+                   {"MTGL_ORT", "K"},
+                   {"MTGL_TEL_P", "L"},
+                   {"MTGL_FAX", "M"},
+                   {"MTGL_MAIL", "N"}},
          QStringLiteral("M"), QStringLiteral("W")},
         {MemberLayout::Neutral, QStringLiteral("neutral"), QStringLiteral("import_bew_neutral"),
          QStringLiteral("Import - Neutrale Bewerberliste / Excel-Datei"),
-         ColumnMap{{"MTGL_GESCHL", "A"}, {"MTGL_TITEL", "B"}, {"MTGL_VORNAME", "C"},
-                   {"MTGL_NACHNAME", "D"}, {"MTGL_NAME_ZUSATZ", "E"}, {"MTGL_STRASSE", "F"},
-                   {"MTGL_HSNR", "G"}, {"MTGL_HSNR_ZUSATZ", "H"}, {"MTGL_PLZ", "I"},
-                   {"MTGL_ORT", "J"}, {"MTGL_TEL_P", "K"}, {"MTGL_TEL_D", "L"},
-                   {"MTGL_FAX", "M"}, {"MTGL_MAIL", "N"}, {"MTGL_GEBDAT", "O"},
-                   {"MTGL_GEBORT", "P"}, {"MTGL_BERUF", "Q"}, {"MTGL_PARTEI_MITGL", "R"}},
+         ColumnMap{{"MTGL_GESCHL", "A"},
+                   {"MTGL_TITEL", "B"},
+                   {"MTGL_VORNAME", "C"},
+                   {"MTGL_NACHNAME", "D"},
+                   {"MTGL_NAME_ZUSATZ", "E"},
+                   {"MTGL_STRASSE", "F"},
+                   {"MTGL_HSNR", "G"},
+                   {"MTGL_HSNR_ZUSATZ", "H"},
+                   {"MTGL_PLZ", "I"},
+                   {"MTGL_ORT", "J"},
+                   {"MTGL_TEL_P", "K"},
+                   {"MTGL_TEL_D", "L"},
+                   {"MTGL_FAX", "M"},
+                   {"MTGL_MAIL", "N"},
+                   {"MTGL_GEBDAT", "O"},
+                   {"MTGL_GEBORT", "P"},
+                   {"MTGL_BERUF", "Q"},
+                   {"MTGL_PARTEI_MITGL", "R"}},
          QStringLiteral("M"), QStringLiteral("W")},
     };
 }
@@ -88,18 +123,19 @@ int insertRows(Store& store, const MemberLayoutDef& def, const QString& path) {
         columns << field;
         mapped << i;
     }
-    Statement insert = store.prepare(QStringLiteral("INSERT INTO mitglieder (%1) VALUES (?%2)")
-                                         .arg(columns.join(QLatin1Char(',')),
-                                              QStringLiteral(",?").repeated(columns.size() - 1)));
+    Statement insert = store.prepare(
+        QStringLiteral("INSERT INTO mitglieder (%1) VALUES (?%2)")
+            .arg(columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size() - 1)));
     // The texts are bound without SQLite copying them: they stay alive in these buffers
     // until the row is written, which spares an allocation per cell of a large file.
     std::vector<QByteArray> utf8(columns.size());
     auto bind = [&](int column, const QString& text) {
         QByteArray& buffer = utf8[column];
         buffer = text.toUtf8();
-        if (sqlite3_bind_text(insert.handle(), column + 1, buffer.constData(), int(buffer.size()), SQLITE_STATIC) !=
-            SQLITE_OK)
-            throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(QString::fromUtf8(sqlite3_errmsg(store.handle()))));
+        if (sqlite3_bind_text(insert.handle(), column + 1, buffer.constData(), int(buffer.size()),
+                              SQLITE_STATIC) != SQLITE_OK)
+            throw StoreError(
+                QStringLiteral("Datenbankfehler: %1").arg(QString::fromUtf8(sqlite3_errmsg(store.handle()))));
     };
     int rows = 0;
     readMappedRows(path, def.map, [&](const QStringList& values) {

@@ -21,8 +21,8 @@ struct MemberLayoutDef {
     QString mode;     // the job token of the import file chooser, "import_bew_qav"
     QString menuText; // the entry of the import drop-down
     ColumnMap map;
-    QString male;     // becomes "m"
-    QString female;   // becomes "w"
+    QString male;   // becomes "m"
+    QString female; // becomes "w"
 };
 
 // The four layouts in the order of the import drop-down.

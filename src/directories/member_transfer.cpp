@@ -14,25 +14,40 @@ using FieldPairs = std::initializer_list<std::pair<const char*, const char*>>;
 
 // Candidate field from member field, copied as they stand.
 const FieldPairs kCandidateFields = {
-    {"bew_geschl", "mtgl_geschl"},     {"bew_titel", "mtgl_titel"},
-    {"bew_auswahl", "mtgl_auswahl"},   {"bew_vorname", "mtgl_vorname"},
-    {"bew_nachname", "mtgl_nachname"}, {"bew_name_zusatz", "mtgl_name_zusatz"},
-    {"bew_strasse", "mtgl_strasse"},   {"bew_hsnr", "mtgl_hsnr"},
-    {"bew_hsnr_zusatz", "mtgl_hsnr_zusatz"}, {"bew_plz", "mtgl_plz"},
-    {"bew_ort", "mtgl_ort"},           {"bew_tel_p", "mtgl_tel_p"},
-    {"bew_tel_d", "mtgl_tel_d"},       {"bew_fax", "mtgl_fax"},
-    {"bew_mail", "mtgl_mail"},         {"bew_gebdat", "mtgl_gebdat"},
-    {"bew_gebort", "mtgl_gebort"},     {"bew_beruf", "mtgl_beruf"},
+    {"bew_geschl", "mtgl_geschl"},
+    {"bew_titel", "mtgl_titel"},
+    {"bew_auswahl", "mtgl_auswahl"},
+    {"bew_vorname", "mtgl_vorname"},
+    {"bew_nachname", "mtgl_nachname"},
+    {"bew_name_zusatz", "mtgl_name_zusatz"},
+    {"bew_strasse", "mtgl_strasse"},
+    {"bew_hsnr", "mtgl_hsnr"},
+    {"bew_hsnr_zusatz", "mtgl_hsnr_zusatz"},
+    {"bew_plz", "mtgl_plz"},
+    {"bew_ort", "mtgl_ort"},
+    {"bew_tel_p", "mtgl_tel_p"},
+    {"bew_tel_d", "mtgl_tel_d"},
+    {"bew_fax", "mtgl_fax"},
+    {"bew_mail", "mtgl_mail"},
+    {"bew_gebdat", "mtgl_gebdat"},
+    {"bew_gebort", "mtgl_gebort"},
+    {"bew_beruf", "mtgl_beruf"},
 };
 
 // Trusted-person field (after the prefix vt1_ or vt2_) from member field.
 const FieldPairs kTrustedPersonFields = {
-    {"geschl", "mtgl_geschl"},   {"titel", "mtgl_titel"},
-    {"vorname", "mtgl_vorname"}, {"nachname", "mtgl_nachname"},
-    {"name_zusatz", "mtgl_name_zusatz"}, {"strasse", "mtgl_strasse"},
-    {"hsnr", "mtgl_hsnr"},       {"hsnr_zusatz", "mtgl_hsnr_zusatz"},
-    {"plz", "mtgl_plz"},         {"ort", "mtgl_ort"},
-    {"tel", "mtgl_tel_p"},       {"fax", "mtgl_fax"},
+    {"geschl", "mtgl_geschl"},
+    {"titel", "mtgl_titel"},
+    {"vorname", "mtgl_vorname"},
+    {"nachname", "mtgl_nachname"},
+    {"name_zusatz", "mtgl_name_zusatz"},
+    {"strasse", "mtgl_strasse"},
+    {"hsnr", "mtgl_hsnr"},
+    {"hsnr_zusatz", "mtgl_hsnr_zusatz"},
+    {"plz", "mtgl_plz"},
+    {"ort", "mtgl_ort"},
+    {"tel", "mtgl_tel_p"},
+    {"fax", "mtgl_fax"},
     {"mail", "mtgl_mail"},
 };
 
@@ -58,9 +73,10 @@ void requireTransferable(DmLt& dm) {
 QString transferObstacle(DmLt& dm) {
     if (!dm.t_mitglieder->isOpen() || dm.t_mitglieder->isEmpty())
         return QStringLiteral("Die Mitgliederdatei ist leer - es wurde kein Mitglied ausgewählt!");
-    const bool typeActive = dm.t_wahlart->isOpen() && !dm.t_wahlart->isEmpty() &&
-                            dm.t_wahlart->text(QStringLiteral("wa_kennz")) == QLatin1String("X") &&
-                            (dm.ctx_wahlbereich == QLatin1String("J") || dm.ctx_wahlbereich == QLatin1String("N"));
+    const bool typeActive =
+        dm.t_wahlart->isOpen() && !dm.t_wahlart->isEmpty() &&
+        dm.t_wahlart->text(QStringLiteral("wa_kennz")) == QLatin1String("X") &&
+        (dm.ctx_wahlbereich == QLatin1String("J") || dm.ctx_wahlbereich == QLatin1String("N"));
     if (!typeActive)
         return QStringLiteral("Es ist keine Wahlart ausgewählt - Übernahme nicht möglich!");
     if (isListElection(dm)) {
@@ -107,7 +123,8 @@ void transferToTrustedPerson(DmLt& dm, TrustedPerson person) {
     Table* member = dm.t_mitglieder;
     Table* vtp = dm.t_vtp;
     const QString typeNr = dm.t_wahlart->text(QStringLiteral("nr"));
-    const QString area = isListElection(dm) ? dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")) : QString();
+    const QString area =
+        isListElection(dm) ? dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")) : QString();
     Filter filter = Filter::eq(QStringLiteral("wa_nr"), typeNr);
     if (isListElection(dm))
         filter = filter && Filter::eq(QStringLiteral("wk_nr"), area);

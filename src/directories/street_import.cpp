@@ -21,7 +21,8 @@ int importStreets(DmLt& dm, const QString& path, const QString& placeNr) {
 }
 
 QString placeNrByName(DmLt& dm, const QString& placeName) {
-    Statement st = dm.tvw_stamm.prepare(QStringLiteral("SELECT nr FROM stamm_str_orte WHERE str_ort = ? ORDER BY nr LIMIT 1"));
+    Statement st = dm.tvw_stamm.prepare(
+        QStringLiteral("SELECT nr FROM stamm_str_orte WHERE str_ort = ? ORDER BY nr LIMIT 1"));
     st.bind(1, placeName);
     return st.step() ? st.text(0) : QString();
 }

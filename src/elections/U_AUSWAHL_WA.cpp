@@ -20,7 +20,8 @@ TF_AUSWAHL_WA::TF_AUSWAHL_WA(Services services, QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(QStringLiteral("Wählen Sie bitte die gewünschte Wahlart aus:"), this);
     layout->addWidget(caption);
-    m_chooser = new DbLookupCombo(&m_s.dm.ds_wahlart, QStringLiteral("wahlart_ausw"), QStringLiteral("nr"), this);
+    m_chooser =
+        new DbLookupCombo(&m_s.dm.ds_wahlart, QStringLiteral("wahlart_ausw"), QStringLiteral("nr"), this);
     m_chooser->setObjectName(QStringLiteral("dbcb_1"));
     m_chooser->setMinimumWidth(480);
     paintInfoBackground(m_chooser);
@@ -50,8 +51,9 @@ void TF_AUSWAHL_WA::FormActivate() {
     m_s.dm.ctx_wa_pos = QString::number(types->key());
     if (m_s.dm.ctx_mode == kTakeoverTrustedPersonsDirect) {
         m_filterBefore = types->filter();
-        types->setFilter(Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))) &&
-                         Filter::eq(QStringLiteral("wahlbereich"), QStringLiteral("N")));
+        types->setFilter(
+            Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))) &&
+            Filter::eq(QStringLiteral("wahlbereich"), QStringLiteral("N")));
         m_narrowedToDirect = true;
     }
 }

@@ -29,7 +29,8 @@ public:
 private:
     void FormActivate();
     // assembly and trusted persons: one way, the table and its messages as parameters
-    void copyRecord(Table* table, const QStringList& fields, QString& positionValue, const QString& nothingMessage);
+    void copyRecord(Table* table, const QStringList& fields, QString& positionValue,
+                    const QString& nothingMessage);
     void returnToTargetElectionType();
 
     Services m_s;

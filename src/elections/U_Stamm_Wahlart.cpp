@@ -60,13 +60,15 @@ TF_Stamm_Wahlart::TF_Stamm_Wahlart(Services services, QWidget* owner)
     setHelpContext(this, 1028);
 
     auto* chooserRow = new QFormLayout;
-    m_chooser = new DbLookupCombo(&m_s.dm.ds_wahlart, QStringLiteral("wahlart_ausw"), QStringLiteral("nr"), this);
+    m_chooser =
+        new DbLookupCombo(&m_s.dm.ds_wahlart, QStringLiteral("wahlart_ausw"), QStringLiteral("nr"), this);
     m_chooser->setObjectName(QStringLiteral("dbcb_1"));
     m_chooser->setMinimumWidth(480);
     chooserRow->addRow(QStringLiteral("Auswahl - Wahlart:"), m_chooser);
     body()->addLayout(chooserRow);
     setChooser(m_chooser);
-    connect(m_chooser, &DbLookupCombo::chosen, this, [this] { guard(m_s.prompter, [this] { dbcb_1Click(); }); });
+    connect(m_chooser, &DbLookupCombo::chosen, this,
+            [this] { guard(m_s.prompter, [this] { dbcb_1Click(); }); });
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -81,7 +83,8 @@ TF_Stamm_Wahlart::TF_Stamm_Wahlart(Services services, QWidget* owner)
     const qint64 active = types->key();
     refreshKind();
     if (!types->isEditing()) {
-        types->setFilter(Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))));
+        types->setFilter(
+            Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))));
         types->gotoKey(active);
     }
     refreshKind();
@@ -121,7 +124,9 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     p_3->setObjectName(QStringLiteral("p_3"));
     auto* row3 = new QHBoxLayout(p_3);
     auto* question = new QLabel(
-        QStringLiteral("Handelt es sich bei dieser Wahl um eine Direktwahl (Landratswahl/Bürgermeisterwahl) ?"), p_3);
+        QStringLiteral(
+            "Handelt es sich bei dieser Wahl um eine Direktwahl (Landratswahl/Bürgermeisterwahl) ?"),
+        p_3);
     question->setWordWrap(true);
     m_direct = new QCheckBox(QStringLiteral("Ja"), p_3);
     m_direct->setObjectName(QStringLiteral("cb_1"));
@@ -132,7 +137,8 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     addEntryPanel(p_3);
     Table* types = m_s.dm.t_wahlart;
     auto showDirect = [this, types] {
-        m_direct->setChecked(types->isOpen() && types->text(QStringLiteral("wahlbereich")) == kDirectElection);
+        m_direct->setChecked(types->isOpen() &&
+                             types->text(QStringLiteral("wahlbereich")) == kDirectElection);
     };
     connect(types, &Table::currentChanged, m_direct, showDirect);
     connect(m_direct, &QCheckBox::clicked, this, [this, types, showDirect](bool checked) {
@@ -160,12 +166,14 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     // The field is wider than the box: only eight characters (TT.MM.JJ) may be typed.
     auto* dayDate = new DbEdit(ds, QStringLiteral("wahldatum_dat"), p_2);
     dayDate->setObjectName(QStringLiteral("datum_text"));
-    dayDate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,8}")), dayDate));
+    dayDate->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{0,8}")), dayDate));
     dayDate->setMaximumWidth(110);
     auto* dayDateColumn = new QVBoxLayout;
     dayDateColumn->setSpacing(1);
     dayDateColumn->addWidget(dayDate);
-    dayDateColumn->addWidget(note(QStringLiteral("(im Format TT.MM.JJ - zur Berechnung der weiteren Daten)"), p_2));
+    dayDateColumn->addWidget(
+        note(QStringLiteral("(im Format TT.MM.JJ - zur Berechnung der weiteren Daten)"), p_2));
     form2->addRow(QStringLiteral("Tag der Wahl:"), dayDateColumn);
     qobject_cast<QLabel*>(form2->labelForField(dayDateColumn))->setBuddy(dayDate);
     layout->addWidget(p_2);
@@ -189,22 +197,26 @@ QGroupBox* TF_Stamm_Wahlart::buildStatusPanel() {
         status->setObjectName(QLatin1String(labelName));
         auto* button = new QPushButton(buttonCaption, m_status);
         button->setObjectName(QLatin1String(buttonName));
-        connectGuarded(button, &QPushButton::clicked, this, m_s.prompter, [this, click] { (this->*click)(); });
+        connectGuarded(button, &QPushButton::clicked, this, m_s.prompter,
+                       [this, click] { (this->*click)(); });
         grid->addWidget(captionLabel, row, 0);
         grid->addWidget(status, row, 1);
         grid->addWidget(button, row, 2);
         ++row;
         return std::tuple{captionLabel, status, button};
     };
-    m_assemblyStatus = std::get<1>(addRow(QStringLiteral("Angaben zur Mitgliederversammlung:"), "Label32", "Button4",
-                                          QStringLiteral("Angaben erfassen"), &TF_Stamm_Wahlart::Button4Click));
-    m_candidatesStatus = std::get<1>(addRow(QStringLiteral("Angaben zu Bewerber(n):"), "Label31", "Button3",
-                                            QStringLiteral("Bewerber erfassen"), &TF_Stamm_Wahlart::Button3Click));
-    m_trustedStatus = std::get<1>(addRow(QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
-                                         QStringLiteral("Vertrauenspersonen erfassen"), &TF_Stamm_Wahlart::Button2Click));
+    m_assemblyStatus =
+        std::get<1>(addRow(QStringLiteral("Angaben zur Mitgliederversammlung:"), "Label32", "Button4",
+                           QStringLiteral("Angaben erfassen"), &TF_Stamm_Wahlart::Button4Click));
+    m_candidatesStatus =
+        std::get<1>(addRow(QStringLiteral("Angaben zu Bewerber(n):"), "Label31", "Button3",
+                           QStringLiteral("Bewerber erfassen"), &TF_Stamm_Wahlart::Button3Click));
+    m_trustedStatus =
+        std::get<1>(addRow(QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
+                           QStringLiteral("Vertrauenspersonen erfassen"), &TF_Stamm_Wahlart::Button2Click));
     std::tie(m_areasCaption, m_areasStatus, m_areasButton) =
-        addRow(QStringLiteral("Angaben zu Wahlbereich(en):"), "Label29", "Button1", QStringLiteral("Wahlbereiche erfassen"),
-               &TF_Stamm_Wahlart::Button1Click);
+        addRow(QStringLiteral("Angaben zu Wahlbereich(en):"), "Label29", "Button1",
+               QStringLiteral("Wahlbereiche erfassen"), &TF_Stamm_Wahlart::Button1Click);
     m_areasCaption->setObjectName(QStringLiteral("Label25"));
     return m_status;
 }
@@ -274,7 +286,8 @@ void TF_Stamm_Wahlart::computeStatusRows() {
     DmLt& dm = m_s.dm;
     const QString nr = currentNr();
     const Filter byType = Filter::eq(QStringLiteral("wa_nr"), nr);
-    showStatus(m_areasStatus, filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), nr)) > 0);
+    showStatus(m_areasStatus,
+               filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), nr)) > 0);
     // The assembly window keeps one record per election type; anything else is not right.
     showStatus(m_assemblyStatus, filterAndCount(dm.t_vers, byType) == 1);
     showStatus(m_trustedStatus, filterAndCount(dm.t_vtp, byType) > 0);
@@ -305,7 +318,9 @@ void TF_Stamm_Wahlart::dbcb_1Click() {
 
 // ---------------------------------------------------------------- toolbar
 
-void TF_Stamm_Wahlart::initNewRecord() { m_s.dm.t_wahlart->setText(QStringLiteral("wahlbereich"), kListElection); }
+void TF_Stamm_Wahlart::initNewRecord() {
+    m_s.dm.t_wahlart->setText(QStringLiteral("wahlbereich"), kListElection);
+}
 
 void TF_Stamm_Wahlart::focusFirstEntryField() {
     Table* types = m_s.dm.t_wahlart;
@@ -319,8 +334,9 @@ void TF_Stamm_Wahlart::focusFirstEntryField() {
 
 void TF_Stamm_Wahlart::fillDerivedFields() {
     Table* types = m_s.dm.t_wahlart;
-    types->setText(QStringLiteral("wahlart_ausw"),
-                   types->text(QStringLiteral("wahlart_bez")) + QStringLiteral(" - ") + types->text(QStringLiteral("wahlgeb_bez")));
+    types->setText(QStringLiteral("wahlart_ausw"), types->text(QStringLiteral("wahlart_bez")) +
+                                                       QStringLiteral(" - ") +
+                                                       types->text(QStringLiteral("wahlgeb_bez")));
     types->setText(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr")));
 }
 
@@ -352,10 +368,11 @@ bool TF_Stamm_Wahlart::deleteCurrent() {
                                                   "Alle Daten für diese Wahlart werden gelöscht !'")))
         return false;
     const QString nr = currentNr();
-    if (!m_s.prompter.warningYesNo(QStringLiteral("Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"
-                                                  "Folgende Daten werden entfernt !\r"
-                                                  "Erfasste Wahlbereiche sowie \r"
-                                                  "alle erfassten Bewerber und Vertrauenspersonen !")))
+    if (!m_s.prompter.warningYesNo(
+            QStringLiteral("Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"
+                           "Folgende Daten werden entfernt !\r"
+                           "Erfasste Wahlbereiche sowie \r"
+                           "alle erfassten Bewerber und Vertrauenspersonen !")))
         return false;
     deleteElectionType(m_s.dm, nr);
     return true;
@@ -430,7 +447,8 @@ void TF_Stamm_Wahlart::Button3Click() {
     }
     dm.ctx_mode = QStringLiteral("wahlbereich");
     if (filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), currentNr())) == 0) {
-        m_s.prompter.information(QStringLiteral("Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"));
+        m_s.prompter.information(
+            QStringLiteral("Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"));
         return;
     }
     openWindow(QStringLiteral("TF_BEW_KW_01"));

@@ -34,9 +34,11 @@ struct Wording {
 // gets both words.
 Wording wordingFor(const QString& land) {
     if (land == QLatin1String("1") || land == QLatin1String("2"))
-        return {"Stammdaten - Wahlbereich(e)", "Auswahl Wahlbereich:", "Wahlbereich-Nr.:", "Wahlbereich-Bezeichnung:"};
+        return {"Stammdaten - Wahlbereich(e)",
+                "Auswahl Wahlbereich:", "Wahlbereich-Nr.:", "Wahlbereich-Bezeichnung:"};
     if (land == QLatin1String("3") || land == QLatin1String("4"))
-        return {"Stammdaten - Wahlkreis(e)", "Auswahl Wahlkreis:", "Wahlkreis-Nr.:", "Wahlkreis-Bezeichnung:"};
+        return {"Stammdaten - Wahlkreis(e)",
+                "Auswahl Wahlkreis:", "Wahlkreis-Nr.:", "Wahlkreis-Bezeichnung:"};
     return {"Stammdaten - Wahlkreis(e)/Wahlbereich(e)", "Auswahl - Wahlkreis/Wahlbereich:",
             "Wahlkreis/Wahlbereichs-Nr.:", "Wahlkreis/Wahlbereichs-Bezeichnung.:"};
 }
@@ -55,7 +57,8 @@ TF_Stamm_Wahlbereich::TF_Stamm_Wahlbereich(Services services, QWidget* owner)
     connect(areas, &Table::currentChanged, this, &TF_Stamm_Wahlbereich::showNumber);
     m_noElectionType = !dm.t_wahlart->isOpen() || dm.t_wahlart->isEmpty();
     if (m_noElectionType) {
-        m_s.prompter.information(QStringLiteral("Keine Wahlart mit Wahlbereichs-/Wahlkreiseinteilung definiert!"));
+        m_s.prompter.information(
+            QStringLiteral("Keine Wahlart mit Wahlbereichs-/Wahlkreiseinteilung definiert!"));
     } else {
         m_electionTypeNr = dm.t_wahlart->text(QStringLiteral("nr"));
         if (!areas->isEditing())
@@ -72,7 +75,8 @@ void TF_Stamm_Wahlbereich::buildPanels() {
     p_1->setObjectName(QStringLiteral("p_1"));
     auto* chooserRow = new QFormLayout(p_1);
     chooserRow->setContentsMargins(0, 0, 0, 0);
-    m_chooser = new DbLookupCombo(&m_s.dm.ds_wahlbereich, QStringLiteral("auswahl"), QStringLiteral("nr"), p_1);
+    m_chooser =
+        new DbLookupCombo(&m_s.dm.ds_wahlbereich, QStringLiteral("auswahl"), QStringLiteral("nr"), p_1);
     m_chooser->setObjectName(QStringLiteral("dbcb_2"));
     m_chooser->setMinimumWidth(400);
     m_chooserLabel = new QLabel(p_1);
@@ -124,14 +128,16 @@ void TF_Stamm_Wahlbereich::buildPanels() {
         status->setObjectName(QLatin1String(labelName));
         auto* button = new QPushButton(buttonCaption, m_status);
         button->setObjectName(QLatin1String(buttonName));
-        connectGuarded(button, &QPushButton::clicked, this, m_s.prompter, [this, click] { (this->*click)(); });
+        connectGuarded(button, &QPushButton::clicked, this, m_s.prompter,
+                       [this, click] { (this->*click)(); });
         rows->addWidget(new QLabel(caption, m_status), row, 0);
         rows->addWidget(status, row, 1);
         rows->addWidget(button, row, 2);
         return status;
     };
-    m_trustedStatus = addRow(0, QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
-                             QStringLiteral("Vertrauenspersonen erfassen"), &TF_Stamm_Wahlbereich::Button2Click);
+    m_trustedStatus =
+        addRow(0, QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
+               QStringLiteral("Vertrauenspersonen erfassen"), &TF_Stamm_Wahlbereich::Button2Click);
     m_candidatesStatus = addRow(1, QStringLiteral("Angaben zu Bewerber(n):"), "Label31", "Button3",
                                 QStringLiteral("Bewerber erfassen"), &TF_Stamm_Wahlbereich::Button3Click);
     body()->addWidget(m_status);
@@ -306,9 +312,10 @@ void TF_Stamm_Wahlbereich::fillDerivedFields() {
 // ---------------------------------------------------------------- delete
 
 bool TF_Stamm_Wahlbereich::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(QStringLiteral("Datensatz wirklich löschen ?\r"
-                                                  "Alle erfassten Bewerberdaten und Vertrauenspersonen für diesen "
-                                                  "Wahlbereich werden entfernt !")))
+    if (!m_s.prompter.warningYesNo(
+            QStringLiteral("Datensatz wirklich löschen ?\r"
+                           "Alle erfassten Bewerberdaten und Vertrauenspersonen für diesen "
+                           "Wahlbereich werden entfernt !")))
         return false;
     deleteCurrentArea(m_s.dm);
     return true;
@@ -330,7 +337,9 @@ void TF_Stamm_Wahlbereich::openForArea(const QString& id, const QString& mode) {
     refreshView();
 }
 
-void TF_Stamm_Wahlbereich::Button2Click() { openForArea(QStringLiteral("TF_WVS_VTP_KW"), QStringLiteral("wahlbereich")); }
+void TF_Stamm_Wahlbereich::Button2Click() {
+    openForArea(QStringLiteral("TF_WVS_VTP_KW"), QStringLiteral("wahlbereich"));
+}
 void TF_Stamm_Wahlbereich::Button3Click() { openForArea(QStringLiteral("TF_BEW_KW_01"), QString()); }
 
 } // namespace tv

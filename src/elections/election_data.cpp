@@ -13,7 +13,8 @@ QString sqlTable(Table* t) { return QLatin1Char('"') + t->sqlName() + QLatin1Cha
 int countRows(Table* table, const Filter& filter) {
     QVariantList binds;
     const QString where = filter.toSql([table](const QString& f) { return table->column(f); }, binds);
-    Statement st = table->store()->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(sqlTable(table), where));
+    Statement st = table->store()->prepare(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(sqlTable(table), where));
     st.bindAll(binds);
     st.step();
     return int(st.integer(0));
@@ -24,7 +25,8 @@ void deleteWhere(Table* table, const QStringList& fields, const QVariantList& va
     QStringList conditions;
     for (const QString& f : fields)
         conditions << table->column(f) + QStringLiteral(" = ?");
-    table->store()->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlTable(table), conditions.join(QLatin1String(" AND "))),
+    table->store()->exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+                             .arg(sqlTable(table), conditions.join(QLatin1String(" AND "))),
                          values);
 }
 
@@ -71,12 +73,14 @@ void saveArea(DmLt& dm, const AreaSave& area) {
         const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?");
         if (renumber) {
             for (Table* t : {dm.t_bew, dm.t_vtp})
-                dm.tvw_work.exec(update.arg(sqlTable(t), t->column("wk_nr"), t->column("wa_nr"), t->column("wk_nr")),
-                                 {area.newNumber, area.electionTypeNr, area.number});
+                dm.tvw_work.exec(
+                    update.arg(sqlTable(t), t->column("wk_nr"), t->column("wa_nr"), t->column("wk_nr")),
+                    {area.newNumber, area.electionTypeNr, area.number});
         } else {
             Table* t = dm.t_bew;
-            dm.tvw_work.exec(update.arg(sqlTable(t), t->column("wk_bez"), t->column("wa_nr"), t->column("wk_nr")),
-                             {area.designation, area.electionTypeNr, area.number});
+            dm.tvw_work.exec(
+                update.arg(sqlTable(t), t->column("wk_bez"), t->column("wa_nr"), t->column("wk_nr")),
+                {area.designation, area.electionTypeNr, area.number});
             // A renumbering leaves the owner as it was.
             areas->setText(QStringLiteral("mandant_nr"), area.organisation);
         }
@@ -96,7 +100,8 @@ void deleteCurrentArea(DmLt& dm) {
     const qint64 key = areas->key();
     if (key < 0)
         return;
-    const QVariantList pair{areas->text(QStringLiteral("wahlart_nr")), areas->text(QStringLiteral("wahlber_nr"))};
+    const QVariantList pair{areas->text(QStringLiteral("wahlart_nr")),
+                            areas->text(QStringLiteral("wahlber_nr"))};
     const QStringList fields{QStringLiteral("wa_nr"), QStringLiteral("wk_nr")};
     {
         Store::Transaction tx(dm.tvw_work);

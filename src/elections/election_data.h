@@ -29,8 +29,8 @@ struct AreaSave {
     QString number;         // the area number as it is now
     QString newNumber;      // non-empty: the area is renumbered to it
     QString designation;
-    QString territory;      // wahlgeb_bez of the election type
-    QString organisation;   // md_nr of the active organisation
+    QString territory;    // wahlgeb_bez of the election type
+    QString organisation; // md_nr of the active organisation
 };
 
 // Posts the area entry open on t_wahlbereich together with what depends on its number,

@@ -8,22 +8,38 @@
 namespace tv {
 
 QStringList electionTypeTakeoverFields() {
-    return {"wahlart_bez",   "wahlart_ausw",   "amt",           "wahlbereich",     "wahljahr",
-            "wahldatum",     "wahldatum_dat",  "stichwahldatum", "stichwahldatum_dat", "beh_bez_01",
-            "beh_bez_02",    "beh_bez_03",     "beh_plz",       "beh_ort",         "beh_landkreis",
-            "beh_wahlleitung", "beh_sachbearbeiter", "beh_tel", "beh_fax",         "beh_mail"};
+    return {"wahlart_bez",
+            "wahlart_ausw",
+            "amt",
+            "wahlbereich",
+            "wahljahr",
+            "wahldatum",
+            "wahldatum_dat",
+            "stichwahldatum",
+            "stichwahldatum_dat",
+            "beh_bez_01",
+            "beh_bez_02",
+            "beh_bez_03",
+            "beh_plz",
+            "beh_ort",
+            "beh_landkreis",
+            "beh_wahlleitung",
+            "beh_sachbearbeiter",
+            "beh_tel",
+            "beh_fax",
+            "beh_mail"};
 }
 
 QStringList assemblyTakeoverFields() {
-    return {"vers_datum",      "vers_uhrzeit",        "vers_anschr_bez", "vers_anschr_str", "vers_anschr_ort",
-            "vers_einl_form",  "vers_zahl_teiln",     "vers_leiter",     "vers_schriftfuehrer",
-            "vers_teiln_01",   "vers_teiln_02",       "vers_art",        "vers_mitglieder"};
+    return {"vers_datum",     "vers_uhrzeit",    "vers_anschr_bez", "vers_anschr_str",     "vers_anschr_ort",
+            "vers_einl_form", "vers_zahl_teiln", "vers_leiter",     "vers_schriftfuehrer", "vers_teiln_01",
+            "vers_teiln_02",  "vers_art",        "vers_mitglieder"};
 }
 
 QStringList trustedPersonsTakeoverFields() {
-    const QStringList person{"anrede", "anrede_02", "geschl",      "titel", "vorname", "nachname",
-                             "name_zusatz", "strasse", "hsnr",     "hsnr_zusatz", "plz", "ort",
-                             "tel",    "fax",       "mail",        "mobil"};
+    const QStringList person{"anrede",      "anrede_02", "geschl", "titel",       "vorname", "nachname",
+                             "name_zusatz", "strasse",   "hsnr",   "hsnr_zusatz", "plz",     "ort",
+                             "tel",         "fax",       "mail",   "mobil"};
     QStringList fields;
     for (const char* prefix : {"vt1_", "vt2_"})
         for (const QString& f : person)

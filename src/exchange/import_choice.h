@@ -30,7 +30,8 @@ inline bool isMemberImportMode(const QString& mode) {
 
 // The files the chooser lists: every spreadsheet the reader takes.
 inline QStringList importFilePatterns() {
-    return {QStringLiteral("*.xls"), QStringLiteral("*.xlsx"), QStringLiteral("*.ods"), QStringLiteral("*.csv")};
+    return {QStringLiteral("*.xls"), QStringLiteral("*.xlsx"), QStringLiteral("*.ods"),
+            QStringLiteral("*.csv")};
 }
 
 } // namespace tv

@@ -12,11 +12,10 @@ namespace {
 
 QString decodeWindows1252(const QByteArray& bytes) {
     // 0x80–0x9F differ from Latin-1; unassigned bytes stay as their Latin-1 control code.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* p = out.data();
     for (const char ch : bytes) {
@@ -65,7 +64,7 @@ QChar detectSeparator(QStringView text) {
     return commas >= tabs ? u',' : u'\t';
 }
 
-}  // namespace
+} // namespace
 
 void readCsv(const QString& path, const SheetRowHandler& onRow) {
     QFile file(path);
@@ -79,8 +78,8 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
     QStringView rest(text);
     QChar sep;
     // Excel's own hint line "sep=;" names the separator and is no row.
-    if (rest.startsWith(u"sep=") && rest.size() >= 5
-        && (rest.size() == 5 || rest[5] == u'\r' || rest[5] == u'\n')) {
+    if (rest.startsWith(u"sep=") && rest.size() >= 5 &&
+        (rest.size() == 5 || rest[5] == u'\r' || rest[5] == u'\n')) {
         sep = rest[4];
         rest = rest.mid(5);
         if (rest.startsWith(u"\r\n"))
@@ -105,7 +104,7 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
             ++i;
             for (;;) {
                 const qsizetype q = rest.indexOf(u'"', i);
-                if (q < 0) {  // an unclosed quote runs to the end of the file
+                if (q < 0) { // an unclosed quote runs to the end of the file
                     field.append(rest.mid(i));
                     i = n;
                     break;
@@ -132,7 +131,7 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
         if (rest[i] == sep) {
             ++column;
             ++i;
-            if (i == n)  // a separator at the very end
+            if (i == n) // a separator at the very end
                 break;
             continue;
         }
@@ -147,4 +146,4 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
     row.finish();
 }
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

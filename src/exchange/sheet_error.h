@@ -13,4 +13,4 @@ public:
     using StoreError::StoreError;
 };
 
-}  // namespace tv
+} // namespace tv

@@ -19,14 +19,13 @@ void throwNotFound(const QString& path) {
 }
 
 void throwUnreadable(const QString& path, const QString& detail) {
-    throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                         .arg(displayPath(path), detail));
+    throw SheetError(
+        QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(displayPath(path), detail));
 }
 
 void throwNotSpreadsheet(const QString& path) {
-    throw SheetError(
-        QStringLiteral("Die Datei „%1“ ist keine Tabelle im Format .xlsx, .xls, .ods oder .csv.")
-            .arg(displayPath(path)));
+    throw SheetError(QStringLiteral("Die Datei „%1“ ist keine Tabelle im Format .xlsx, .xls, .ods oder .csv.")
+                         .arg(displayPath(path)));
 }
 
 void throwCorrupt(const QString& path, const QString& detail) {
@@ -36,8 +35,7 @@ void throwCorrupt(const QString& path, const QString& detail) {
 }
 
 void throwNoSheet(const QString& path) {
-    throw SheetError(
-        QStringLiteral("Die Datei „%1“ enthält kein Tabellenblatt.").arg(displayPath(path)));
+    throw SheetError(QStringLiteral("Die Datei „%1“ enthält kein Tabellenblatt.").arg(displayPath(path)));
 }
 
 // ---- number formats -----------------------------------------------------------------------
@@ -45,13 +43,27 @@ void throwNoSheet(const QString& path) {
 NumberFormat builtinNumberFormat(int id) {
     using K = NumberFormat;
     switch (id) {
-    case 1: case 3: case 37: case 38: return {K::Fixed, 0, false};
-    case 2: case 4: case 39: case 40: return {K::Fixed, 2, false};
+    case 1:
+    case 3:
+    case 37:
+    case 38: return {K::Fixed, 0, false};
+    case 2:
+    case 4:
+    case 39:
+    case 40: return {K::Fixed, 2, false};
     case 9: return {K::Percent, 0, false};
     case 10: return {K::Percent, 2, false};
-    case 14: case 15: case 16: case 17: return {K::Date, 0, false};
-    case 18: case 20: return {K::Time, 0, false};
-    case 19: case 21: case 45: case 46: case 47: return {K::Time, 0, true};
+    case 14:
+    case 15:
+    case 16:
+    case 17: return {K::Date, 0, false};
+    case 18:
+    case 20: return {K::Time, 0, false};
+    case 19:
+    case 21:
+    case 45:
+    case 46:
+    case 47: return {K::Time, 0, true};
     case 22: return {K::DateTime, 0, false};
     default: break;
     }
@@ -81,10 +93,10 @@ NumberFormat classifyNumberFormat(QStringView code) {
         }
         if (c == u'[') {
             const qsizetype end = code.indexOf(u']', i);
-            const QString inner = (end < 0 ? code.mid(i + 1) : code.mid(i + 1, end - i - 1))
-                                      .toString().toLower();
-            if (!inner.isEmpty() && (inner.count(inner[0]) == inner.size())
-                && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's'))
+            const QString inner =
+                (end < 0 ? code.mid(i + 1) : code.mid(i + 1, end - i - 1)).toString().toLower();
+            if (!inner.isEmpty() && (inner.count(inner[0]) == inner.size()) &&
+                (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's'))
                 elapsed = true;
             if (end < 0)
                 break;
@@ -145,7 +157,7 @@ QString withComma(QString s) {
 
 bool isWhole(double v) { return v == std::trunc(v) && std::fabs(v) < 1e15; }
 
-}  // namespace
+} // namespace
 
 QString formatGeneral(double value) {
     if (!std::isfinite(value))
@@ -153,8 +165,7 @@ QString formatGeneral(double value) {
     if (isWhole(value))
         return QString::number(qint64(value));
     char buf[40];
-    const int n = int(std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr
-                      - buf);
+    const int n = int(std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr - buf);
     for (int i = 0; i < n; ++i) {
         if (buf[i] == '.')
             buf[i] = ',';
@@ -200,8 +211,7 @@ QString formatNumber(double value, const NumberFormat& format, bool date1904) {
     if (!std::isfinite(value))
         return QString();
     switch (format.kind) {
-    case NumberFormat::General:
-        return formatGeneral(value);
+    case NumberFormat::General: return formatGeneral(value);
     case NumberFormat::Fixed:
         if (std::fabs(value) >= 1e15)
             return formatGeneral(value);
@@ -219,8 +229,7 @@ QString formatNumber(double value, const NumberFormat& format, bool date1904) {
     }
     case NumberFormat::Date:
     case NumberFormat::Time:
-    case NumberFormat::DateTime:
-        break;
+    case NumberFormat::DateTime: break;
     }
 
     // Serial dates: whole days since the epoch, the fraction is the time of day.
@@ -230,8 +239,7 @@ QString formatNumber(double value, const NumberFormat& format, bool date1904) {
         days += 1;
         secs -= 86400;
     }
-    const QString time = formatTime(int(secs / 3600), int(secs / 60 % 60), int(secs % 60),
-                                     format.seconds);
+    const QString time = formatTime(int(secs / 3600), int(secs / 60 % 60), int(secs % 60), format.seconds);
     if (format.kind == NumberFormat::Time)
         return value < 0 ? formatGeneral(value) : time;
     // Before the first day of the date system or after 9999-12-31: no date.
@@ -244,7 +252,7 @@ QString formatNumber(double value, const NumberFormat& format, bool date1904) {
         const QDate d = QDate(1904, 1, 1).addDays(n);
         date = formatDate(d.year(), d.month(), d.day());
     } else if (n == 60) {
-        date = formatDate(1900, 2, 29);  // the spreadsheets' leap day that never was
+        date = formatDate(1900, 2, 29); // the spreadsheets' leap day that never was
     } else {
         const QDate d = (n < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30)).addDays(n);
         date = formatDate(d.year(), d.month(), d.day());
@@ -269,13 +277,13 @@ QString formatIsoDateTime(QStringView iso) {
         return true;
     };
     int y = 0, mo = 0, d = 0;
-    if (!num(0, 4, y) || iso.size() < 10 || iso[4] != u'-' || !num(5, 2, mo) || iso[7] != u'-'
-        || !num(8, 2, d) || !QDate::isValid(y, mo, d))
+    if (!num(0, 4, y) || iso.size() < 10 || iso[4] != u'-' || !num(5, 2, mo) || iso[7] != u'-' ||
+        !num(8, 2, d) || !QDate::isValid(y, mo, d))
         return iso.toString();
     const QString date = formatDate(y, mo, d);
     int h = 0, mi = 0, s = 0;
-    if (iso.size() >= 16 && (iso[10] == u'T' || iso[10] == u' ') && num(11, 2, h)
-        && iso[13] == u':' && num(14, 2, mi)) {
+    if (iso.size() >= 16 && (iso[10] == u'T' || iso[10] == u' ') && num(11, 2, h) && iso[13] == u':' &&
+        num(14, 2, mi)) {
         if (iso.size() >= 19 && iso[16] == u':')
             num(17, 2, s);
         if (h != 0 || mi != 0 || s != 0)
@@ -334,4 +342,4 @@ bool parseDouble(std::string_view text, double& out) {
 QString trueText() { return QStringLiteral("WAHR"); }
 QString falseText() { return QStringLiteral("FALSCH"); }
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

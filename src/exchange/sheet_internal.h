@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-struct zip;  // libzip's archive
+struct zip; // libzip's archive
 
 namespace tv::sheet {
 
@@ -74,8 +74,8 @@ private:
 struct NumberFormat {
     enum Kind { General, Fixed, ZeroPad, Percent, Date, Time, DateTime };
     Kind kind = General;
-    int digits = 0;        // Fixed/Percent: decimals; ZeroPad: minimum integer digits
-    bool seconds = false;  // Time/DateTime: show seconds
+    int digits = 0;       // Fixed/Percent: decimals; ZeroPad: minimum integer digits
+    bool seconds = false; // Time/DateTime: show seconds
 };
 
 // The format of a built-in number format id of .xlsx (0 General, 14–22 dates and times …).
@@ -137,4 +137,4 @@ void readOds(const QString& path, const SheetRowHandler& onRow);
 void readXls(const QString& path, const SheetRowHandler& onRow);
 void readCsv(const QString& path, const SheetRowHandler& onRow);
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

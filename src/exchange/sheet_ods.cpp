@@ -7,7 +7,6 @@
 #include "exchange/sheet_internal.h"
 #include "exchange/sheet_xml.h"
 
-
 namespace tv::sheet {
 
 namespace {
@@ -35,10 +34,14 @@ QString formatDuration(QStringView d) {
             number.append(c);
             continue;
         }
-        if (c == u'H') h = number.toInt();
-        else if (c == u'M') m = number.toInt();
-        else if (c == u'S') s = number.toDouble();
-        else return d.toString();
+        if (c == u'H')
+            h = number.toInt();
+        else if (c == u'M')
+            m = number.toInt();
+        else if (c == u'S')
+            s = number.toDouble();
+        else
+            return d.toString();
         number.clear();
     }
     const int secs = int(s + 0.5);
@@ -47,8 +50,7 @@ QString formatDuration(QStringView d) {
 
 class ContentHandler {
 public:
-    ContentHandler(const ZipArchive& zip, const SheetRowHandler& onRow)
-        : m_zip(zip), m_row(onRow) {}
+    ContentHandler(const ZipArchive& zip, const SheetRowHandler& onRow) : m_zip(zip), m_row(onRow) {}
 
     void run(qint64 index) {
         XmlScanner<ContentHandler> scanner(*this);
@@ -61,7 +63,7 @@ public:
         try {
             m_zip.stream(index, [&](const QByteArray& chunk) { check(scanner.feed(chunk)); });
         } catch (const Done&) {
-            return;  // the first table is read; the rest of the file does not matter
+            return; // the first table is read; the rest of the file does not matter
         }
         check(scanner.finish());
         throwNoSheet(m_zip.path());
@@ -115,7 +117,7 @@ public:
         }
         if (!m_inTable)
             return;
-        if (m_tableDepth == 0)  // end of the first table
+        if (m_tableDepth == 0) // end of the first table
             throw Done{};
         --m_tableDepth;
         if (name == "table-cell" || name == "covered-table-cell") {
@@ -157,7 +159,7 @@ private:
 
     void endRow() {
         const qint64 first = m_nextRow;
-        m_nextRow += m_rowRepeat;  // empty rows are counted, never materialised
+        m_nextRow += m_rowRepeat; // empty rows are counted, never materialised
         if (m_row.isEmpty())
             return;
         for (qint64 row = first; row < m_nextRow && row <= kMaxRows; ++row)
@@ -180,8 +182,7 @@ private:
                 m_valueType.assign(a.value);
             else if (n == "value")
                 m_value.assign(a.value);
-            else if (n == "date-value" || n == "time-value" || n == "boolean-value"
-                     || n == "string-value") {
+            else if (n == "date-value" || n == "time-value" || n == "boolean-value" || n == "string-value") {
                 m_special.clear();
                 if (!appendXmlText(m_special, a.value))
                     bad = true;
@@ -194,13 +195,13 @@ private:
         if (m_valueType == "float") {
             double v = 0;
             if (isAllDigits(shown))
-                return shown;  // integer display, leading zeros of a "00000" format kept
+                return shown; // integer display, leading zeros of a "00000" format kept
             // A truth value that LibreOffice keeps as a number (a converted .xlsx).
-            if (shown.compare(u"TRUE", Qt::CaseInsensitive) == 0
-                || shown.compare(u"WAHR", Qt::CaseInsensitive) == 0)
+            if (shown.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
+                shown.compare(u"WAHR", Qt::CaseInsensitive) == 0)
                 return trueText();
-            if (shown.compare(u"FALSE", Qt::CaseInsensitive) == 0
-                || shown.compare(u"FALSCH", Qt::CaseInsensitive) == 0)
+            if (shown.compare(u"FALSE", Qt::CaseInsensitive) == 0 ||
+                shown.compare(u"FALSCH", Qt::CaseInsensitive) == 0)
                 return falseText();
             if (parseDouble(std::string_view(m_value), v))
                 return formatGeneral(v);
@@ -218,7 +219,7 @@ private:
         }
         if (m_valueType == "string" && !special.isEmpty())
             return special;
-        return shown;  // string, percentage, currency: the text shown
+        return shown; // string, percentage, currency: the text shown
     }
 
     void endCell() {
@@ -251,7 +252,7 @@ private:
     bool m_inParagraph = false;
 };
 
-}  // namespace
+} // namespace
 
 void readOds(const QString& path, const SheetRowHandler& onRow) {
     ZipArchive zip(path);
@@ -261,4 +262,4 @@ void readOds(const QString& path, const SheetRowHandler& onRow) {
     ContentHandler(zip, onRow).run(index);
 }
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

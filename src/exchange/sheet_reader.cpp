@@ -30,8 +30,8 @@ SheetFormat detectSheetFormat(const QString& path) {
             if (mime < 0 || zip.read(mime).contains("spreadsheet"))
                 return SheetFormat::Ods;
         }
-        if (zip.find(QStringLiteral("xl/workbook.xml")) >= 0
-            || zip.find(QStringLiteral("[Content_Types].xml")) >= 0)
+        if (zip.find(QStringLiteral("xl/workbook.xml")) >= 0 ||
+            zip.find(QStringLiteral("[Content_Types].xml")) >= 0)
             return SheetFormat::Xlsx;
         throwNotSpreadsheet(path);
     }
@@ -103,7 +103,7 @@ void readMappedRows(const QString& path, const ColumnMap& map, const MappedRowHa
         values.append(QString());
     readSheet(path, [&](int row, const QStringList& cells) {
         if (row == 1)
-            return;  // the heading row
+            return; // the heading row
         for (size_t i = 0; i < columns.size(); ++i) {
             const int c = columns[i];
             values[qsizetype(i)] = c < cells.size() ? cells[c] : QString();
@@ -112,4 +112,4 @@ void readMappedRows(const QString& path, const ColumnMap& map, const MappedRowHa
     });
 }
 
-}  // namespace tv
+} // namespace tv

@@ -90,4 +90,4 @@ using MappedRowHandler = std::function<void(const QStringList& values)>;
 // non-empty row's mapped values on. Throws SheetError.
 void readMappedRows(const QString& path, const ColumnMap& map, const MappedRowHandler& onRow);
 
-}  // namespace tv
+} // namespace tv

@@ -72,8 +72,8 @@ QString resolveTarget(const QString& baseFolder, QString target) {
 }
 
 struct Relationships {
-    QHash<QString, QString> byId;    // id → resolved part name
-    QHash<QString, QString> byType;  // last word of the type ("sharedStrings") → part name
+    QHash<QString, QString> byId;   // id → resolved part name
+    QHash<QString, QString> byType; // last word of the type ("sharedStrings") → part name
 };
 
 Relationships readRelationships(const ZipArchive& zip, const QString& partName) {
@@ -81,8 +81,8 @@ Relationships readRelationships(const ZipArchive& zip, const QString& partName) 
     const qsizetype slash = partName.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QString() : partName.left(slash);
     const QString file = partName.mid(slash + 1);
-    const QString relsName = (folder.isEmpty() ? QString() : folder + u'/')
-                             + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+    const QString relsName = (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") +
+                             file + QStringLiteral(".rels");
     const qint64 index = zip.find(relsName);
     if (index < 0)
         return rels;
@@ -126,7 +126,7 @@ void scanPart(const ZipArchive& zip, qint64 index, const QString& part, Handler&
     });
     if (utf16) {
         QStringDecoder decoder(wide.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                            : QStringConverter::Utf16BE);
+                                                           : QStringConverter::Utf16BE);
         check(scanner.feed(QString(decoder.decode(QByteArrayView(wide).sliced(2))).toUtf8()));
     }
     check(scanner.finish());
@@ -241,10 +241,9 @@ int columnOfReference(std::string_view ref) {
 class SheetHandler {
 public:
     SheetHandler(const ZipArchive& zip, const QString& part, const std::vector<QString>& strings,
-                 const std::vector<NumberFormat>& formats, bool date1904,
-                 const SheetRowHandler& onRow)
-        : m_zip(zip), m_part(part), m_strings(strings), m_formats(formats),
-          m_date1904(date1904), m_row(onRow) {}
+                 const std::vector<NumberFormat>& formats, bool date1904, const SheetRowHandler& onRow)
+        : m_zip(zip), m_part(part), m_strings(strings), m_formats(formats), m_date1904(date1904),
+          m_row(onRow) {}
 
     void run(qint64 index) {
         scanPart(m_zip, index, m_part, *this);
@@ -311,7 +310,7 @@ private:
     }
 
     void startCell(const std::vector<XmlAttribute>& attrs) {
-        if (!m_inRow) {  // a cell outside a row: a row of its own
+        if (!m_inRow) { // a cell outside a row: a row of its own
             m_rowNumber += 1;
             m_row.begin(m_rowNumber);
             m_inRow = true;
@@ -327,12 +326,18 @@ private:
                 column = columnOfReference(a.value);
             } else if (a.name == "t") {
                 const std::string_view t = a.value;
-                if (t == "s") m_type = Type::Shared;
-                else if (t == "inlineStr") m_type = Type::Inline;
-                else if (t == "str") m_type = Type::String;
-                else if (t == "b") m_type = Type::Bool;
-                else if (t == "e") m_type = Type::Error;
-                else if (t == "d") m_type = Type::Date;
+                if (t == "s")
+                    m_type = Type::Shared;
+                else if (t == "inlineStr")
+                    m_type = Type::Inline;
+                else if (t == "str")
+                    m_type = Type::String;
+                else if (t == "b")
+                    m_type = Type::Bool;
+                else if (t == "e")
+                    m_type = Type::Error;
+                else if (t == "d")
+                    m_type = Type::Date;
             } else if (a.name == "s") {
                 qint64 style = 0;
                 if (parseInt(a.value, style) && style < qint64(m_formats.size()))
@@ -353,20 +358,16 @@ private:
         case Type::Shared: {
             qint64 i = 0;
             if (!parseInt(std::string_view(m_raw), i) || i >= qint64(m_strings.size()))
-                throwCorrupt(m_zip.path(), QStringLiteral("%1: Verweis auf einen fehlenden Text")
-                                               .arg(m_part));
+                throwCorrupt(m_zip.path(),
+                             QStringLiteral("%1: Verweis auf einen fehlenden Text").arg(m_part));
             return m_strings[size_t(i)];
         }
         case Type::Inline:
         case Type::String:
-        case Type::Error:
-            return rawText();
-        case Type::Bool:
-            return m_raw == "0" ? falseText() : trueText();
-        case Type::Date:
-            return formatIsoDateTime(rawText());
-        case Type::Number:
-            break;
+        case Type::Error: return rawText();
+        case Type::Bool: return m_raw == "0" ? falseText() : trueText();
+        case Type::Date: return formatIsoDateTime(rawText());
+        case Type::Number: break;
         }
         double value = 0;
         if (!parseDouble(std::string_view(m_raw), value))
@@ -393,14 +394,13 @@ private:
     bool m_inValue = false;
 };
 
-}  // namespace
+} // namespace
 
 void readXlsx(const QString& path, const SheetRowHandler& onRow) {
     ZipArchive zip(path);
 
     // The package names its workbook part; almost always xl/workbook.xml.
-    QString workbookPart = readRelationships(zip, QString()).byType.value(
-        QStringLiteral("officeDocument"));
+    QString workbookPart = readRelationships(zip, QString()).byType.value(QStringLiteral("officeDocument"));
     if (workbookPart.isEmpty() || zip.find(workbookPart) < 0)
         workbookPart = QStringLiteral("xl/workbook.xml");
     const qint64 workbookIndex = zip.find(workbookPart);
@@ -441,4 +441,4 @@ void readXlsx(const QString& path, const SheetRowHandler& onRow) {
     SheetHandler(zip, sheetPart, strings, formats, date1904, onRow).run(sheetIndex);
 }
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

@@ -24,7 +24,7 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool appendXmlText(std::string& out, std::string_view raw) {
     if (raw.find_first_of("&\r") == std::string_view::npos) {
@@ -33,7 +33,7 @@ bool appendXmlText(std::string& out, std::string_view raw) {
     }
     for (size_t i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
-        if (c == '\r') {  // CR LF and a lone CR become LF
+        if (c == '\r') { // CR LF and a lone CR become LF
             out.push_back('\n');
             if (i + 1 < raw.size() && raw[i + 1] == '\n')
                 ++i;
@@ -47,11 +47,16 @@ bool appendXmlText(std::string& out, std::string_view raw) {
         if (semi == std::string_view::npos)
             return false;
         const std::string_view entity = raw.substr(i + 1, semi - i - 1);
-        if (entity == "lt") out.push_back('<');
-        else if (entity == "gt") out.push_back('>');
-        else if (entity == "amp") out.push_back('&');
-        else if (entity == "quot") out.push_back('"');
-        else if (entity == "apos") out.push_back('\'');
+        if (entity == "lt")
+            out.push_back('<');
+        else if (entity == "gt")
+            out.push_back('>');
+        else if (entity == "amp")
+            out.push_back('&');
+        else if (entity == "quot")
+            out.push_back('"');
+        else if (entity == "apos")
+            out.push_back('\'');
         else if (entity.size() > 1 && entity[0] == '#') {
             const bool hex = entity[1] == 'x' || entity[1] == 'X';
             const std::string_view digits = entity.substr(hex ? 2 : 1);
@@ -69,4 +74,4 @@ bool appendXmlText(std::string& out, std::string_view raw) {
     return true;
 }
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

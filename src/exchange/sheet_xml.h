@@ -22,8 +22,8 @@
 namespace tv::sheet {
 
 struct XmlAttribute {
-    std::string_view name;   // local name (prefix removed)
-    std::string_view value;  // raw, entities not yet replaced
+    std::string_view name;  // local name (prefix removed)
+    std::string_view value; // raw, entities not yet replaced
 };
 
 // Appends escaped XML text to UTF-8 output, replacing the five entities and character
@@ -32,8 +32,7 @@ bool appendXmlText(std::string& out, std::string_view raw);
 
 // Handler: startElement(std::string_view name, const std::vector<XmlAttribute>&, bool empty),
 // endElement(std::string_view name), text(std::string_view raw, bool cdata).
-template <typename Handler>
-class XmlScanner {
+template <typename Handler> class XmlScanner {
 public:
     explicit XmlScanner(Handler& handler) : m_handler(handler) {}
 
@@ -88,7 +87,7 @@ private:
             if (*p != '<') {
                 const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(e - p)));
                 if (!lt)
-                    break;  // the text may go on in the next chunk
+                    break; // the text may go on in the next chunk
                 if (m_depth > 0)
                     m_handler.text(std::string_view(p, size_t(lt - p)), false);
                 p = lt;
@@ -234,10 +233,10 @@ private:
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     std::vector<XmlAttribute> m_attributes;
-    std::vector<std::string> m_stack;  // names of the open elements (reused)
+    std::vector<std::string> m_stack; // names of the open elements (reused)
     int m_depth = 0;
     bool m_seenRoot = false;
     QString m_error;
 };
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

@@ -18,7 +18,7 @@ QString zipErrorText(int code) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 ZipArchive::ZipArchive(const QString& path) : m_path(path) {
     int code = 0;
@@ -38,8 +38,8 @@ ZipArchive::~ZipArchive() {
 }
 
 bool ZipArchive::isZip(const QByteArray& head) {
-    return head.startsWith(QByteArrayLiteral("PK\x03\x04"))
-           || head.startsWith(QByteArrayLiteral("PK\x05\x06"));
+    return head.startsWith(QByteArrayLiteral("PK\x03\x04")) ||
+           head.startsWith(QByteArrayLiteral("PK\x05\x06"));
 }
 
 qint64 ZipArchive::find(const QString& name) const {
@@ -50,14 +50,13 @@ qint64 ZipArchive::find(const QString& name) const {
     return index;
 }
 
-void ZipArchive::stream(qint64 index,
-                        const std::function<void(const QByteArray& chunk)>& onChunk) const {
+void ZipArchive::stream(qint64 index, const std::function<void(const QByteArray& chunk)>& onChunk) const {
     const char* name = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
     const QString entry = name ? QString::fromUtf8(name) : QString::number(index);
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file) {
-        throwCorrupt(m_path, QStringLiteral("Eintrag %1: %2")
-                                 .arg(entry, QString::fromUtf8(zip_strerror(m_zip))));
+        throwCorrupt(m_path,
+                     QStringLiteral("Eintrag %1: %2").arg(entry, QString::fromUtf8(zip_strerror(m_zip))));
     }
     // Closed on every way out, also when the chunk handler throws.
     struct Closer {
@@ -74,8 +73,7 @@ void ZipArchive::stream(qint64 index,
         if (n < 0) {
             throwCorrupt(m_path,
                          QStringLiteral("Eintrag %1: %2")
-                             .arg(entry, QString::fromUtf8(
-                                             zip_error_strerror(zip_file_get_error(file)))));
+                             .arg(entry, QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)))));
         }
         if (n == 0)
             break;
@@ -93,11 +91,11 @@ QByteArray ZipArchive::read(qint64 index) const {
     QByteArray all;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-        && st.size < 512u * 1024u * 1024u)
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size < 512u * 1024u * 1024u)
         all.reserve(qsizetype(st.size));
     stream(index, [&](const QByteArray& chunk) { all.append(chunk); });
     return all;
 }
 
-}  // namespace tv::sheet
+} // namespace tv::sheet

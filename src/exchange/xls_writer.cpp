@@ -35,8 +35,7 @@ void record(QByteArray& out, quint16 type, const QByteArray& data) {
     out.append(data);
 }
 
-template <typename... Words>
-void record16(QByteArray& out, quint16 type, Words... words) {
+template <typename... Words> void record16(QByteArray& out, quint16 type, Words... words) {
     QByteArray data;
     (put16(data, quint16(words)), ...);
     record(out, type, data);
@@ -72,14 +71,40 @@ constexpr int kMaxRecordData = 8224;
 constexpr int kMaxText = 32767;
 
 enum : quint16 {
-    rBOF = 0x0809, rEOF = 0x000A, rINTERFACEHDR = 0x00E1, rMMS = 0x00C1, rINTERFACEEND = 0x00E2,
-    rWRITEACCESS = 0x005C, rCODEPAGE = 0x0042, rDSF = 0x0161, rTABID = 0x013D,
-    rFNGROUPCOUNT = 0x009C, rWINDOWPROTECT = 0x0019, rPROTECT = 0x0012, rPASSWORD = 0x0013,
-    rPROT4REV = 0x01AF, rPROT4REVPASS = 0x01BC, rBACKUP = 0x0040, rHIDEOBJ = 0x008D,
-    rWINDOW1 = 0x003D, rDATEMODE = 0x0022, rPRECISION = 0x000E, rREFRESHALL = 0x01B7,
-    rBOOKBOOL = 0x00DA, rFONT = 0x0031, rXF = 0x00E0, rSTYLE = 0x0293, rUSESELFS = 0x0160,
-    rBOUNDSHEET = 0x0085, rCOUNTRY = 0x008C, rSST = 0x00FC, rCONTINUE = 0x003C,
-    rEXTSST = 0x00FF, rDIMENSIONS = 0x0200, rLABELSST = 0x00FD, rWINDOW2 = 0x023E
+    rBOF = 0x0809,
+    rEOF = 0x000A,
+    rINTERFACEHDR = 0x00E1,
+    rMMS = 0x00C1,
+    rINTERFACEEND = 0x00E2,
+    rWRITEACCESS = 0x005C,
+    rCODEPAGE = 0x0042,
+    rDSF = 0x0161,
+    rTABID = 0x013D,
+    rFNGROUPCOUNT = 0x009C,
+    rWINDOWPROTECT = 0x0019,
+    rPROTECT = 0x0012,
+    rPASSWORD = 0x0013,
+    rPROT4REV = 0x01AF,
+    rPROT4REVPASS = 0x01BC,
+    rBACKUP = 0x0040,
+    rHIDEOBJ = 0x008D,
+    rWINDOW1 = 0x003D,
+    rDATEMODE = 0x0022,
+    rPRECISION = 0x000E,
+    rREFRESHALL = 0x01B7,
+    rBOOKBOOL = 0x00DA,
+    rFONT = 0x0031,
+    rXF = 0x00E0,
+    rSTYLE = 0x0293,
+    rUSESELFS = 0x0160,
+    rBOUNDSHEET = 0x0085,
+    rCOUNTRY = 0x008C,
+    rSST = 0x00FC,
+    rCONTINUE = 0x003C,
+    rEXTSST = 0x00FF,
+    rDIMENSIONS = 0x0200,
+    rLABELSST = 0x00FD,
+    rWINDOW2 = 0x023E
 };
 
 constexpr quint16 kXfNormal = 15;
@@ -87,10 +112,10 @@ constexpr quint16 kXfBold = 16;
 
 void bof(QByteArray& out, quint16 kind) {
     QByteArray d;
-    put16(d, 0x0600);  // BIFF8
-    put16(d, kind);    // 0x0005 workbook globals, 0x0010 worksheet
-    put16(d, 0x0DBB);  // build
-    put16(d, 0x07CC);  // year
+    put16(d, 0x0600); // BIFF8
+    put16(d, kind);   // 0x0005 workbook globals, 0x0010 worksheet
+    put16(d, 0x0DBB); // build
+    put16(d, 0x07CC); // year
     put32(d, 0);
     put32(d, 0x06);
     record(out, rBOF, d);
@@ -98,14 +123,14 @@ void bof(QByteArray& out, quint16 kind) {
 
 void font(QByteArray& out, bool bold) {
     QByteArray d;
-    put16(d, 200);     // 10 pt in twips
-    put16(d, 0);       // no italic, strike-out …
-    put16(d, 0x7FFF);  // automatic colour
+    put16(d, 200);    // 10 pt in twips
+    put16(d, 0);      // no italic, strike-out …
+    put16(d, 0x7FFF); // automatic colour
     put16(d, bold ? 700 : 400);
-    put16(d, 0);       // no super-/subscript
-    put8(d, 0);        // no underline
-    put8(d, 0);        // family
-    put8(d, 0);        // character set
+    put16(d, 0); // no super-/subscript
+    put8(d, 0);  // no underline
+    put8(d, 0);  // family
+    put8(d, 0);  // character set
     put8(d, 0);
     putShortString(d, u"Arial");
     record(out, rFONT, d);
@@ -114,19 +139,19 @@ void font(QByteArray& out, bool bold) {
 void xf(QByteArray& out, quint16 fontIndex, bool style, quint8 usedAttributes) {
     QByteArray d;
     put16(d, fontIndex);
-    put16(d, 0);                      // number format General
-    put16(d, style ? 0xFFF5 : 0x0001);  // locked; style XFs have no parent
-    put8(d, 0x20);                    // aligned at the bottom
+    put16(d, 0);                       // number format General
+    put16(d, style ? 0xFFF5 : 0x0001); // locked; style XFs have no parent
+    put8(d, 0x20);                     // aligned at the bottom
     put8(d, 0);
     put8(d, 0);
     put8(d, usedAttributes);
-    put32(d, 0);                      // no borders
+    put32(d, 0); // no borders
     put32(d, 0);
-    put16(d, 0x20C0);                 // pattern colours: automatic
+    put16(d, 0x20C0); // pattern colours: automatic
     record(out, rXF, d);
 }
 
-}  // namespace
+} // namespace
 
 // ---- rows ----------------------------------------------------------------------------------
 
@@ -196,7 +221,7 @@ QByteArray XlsWriter::workbookStream() const {
         d.append(QByteArray(112 - d.size(), ' '));
         record(wb, rWRITEACCESS, d);
     }
-    record16(wb, rCODEPAGE, 0x04B0);  // UTF-16: the strings say per string how they are stored
+    record16(wb, rCODEPAGE, 0x04B0); // UTF-16: the strings say per string how they are stored
     record16(wb, rDSF, 0);
     record16(wb, rTABID, 1);
     record16(wb, rFNGROUPCOUNT, 0x000E);
@@ -223,10 +248,10 @@ QByteArray XlsWriter::workbookStream() const {
     for (int i = 1; i < 15; ++i)
         xf(wb, 0, true, 0xF4);
     xf(wb, 0, false, 0x00);
-    xf(wb, 5, false, 0x08);  // the font is the cell's own, not the style's
+    xf(wb, 5, false, 0x08); // the font is the cell's own, not the style's
     {
         QByteArray d;
-        put16(d, 0x8000);  // built-in style "Normal" of XF 0
+        put16(d, 0x8000); // built-in style "Normal" of XF 0
         put8(d, 0);
         put8(d, 0xFF);
         record(wb, rSTYLE, d);
@@ -236,9 +261,9 @@ QByteArray XlsWriter::workbookStream() const {
     qsizetype sheetPositionAt = 0;
     {
         QByteArray d;
-        put32(d, 0);  // stream position of the sheet's BOF, set below
-        put8(d, 0);   // visible
-        put8(d, 0);   // worksheet
+        put32(d, 0); // stream position of the sheet's BOF, set below
+        put8(d, 0);  // visible
+        put8(d, 0);  // worksheet
         putShortString(d, m_sheetName);
         sheetPositionAt = wb.size() + 4;
         record(wb, rBOUNDSHEET, d);
@@ -270,8 +295,8 @@ QByteArray XlsWriter::workbookStream() const {
             if (rec.size() + 3 + unit > kMaxRecordData)
                 flush();
             if (i % bucketSize == 0) {
-                put32(ext, quint32(wb.size() + 4 + rec.size()));  // stream position
-                put16(ext, quint16(4 + rec.size()));              // offset in its record
+                put32(ext, quint32(wb.size() + 4 + rec.size())); // stream position
+                put16(ext, quint16(4 + rec.size()));             // offset in its record
                 put16(ext, 0);
             }
             put16(rec, quint16(s.size()));
@@ -309,10 +334,10 @@ QByteArray XlsWriter::workbookStream() const {
     wb.append(m_cellRecords);
     {
         QByteArray d;
-        put16(d, 0x06B6);  // grid, headings, zeros, selected sheet …
-        put16(d, 0);       // top row
-        put16(d, 0);       // left column
-        put32(d, 0x40);    // grid colour automatic
+        put16(d, 0x06B6); // grid, headings, zeros, selected sheet …
+        put16(d, 0);      // top row
+        put16(d, 0);      // left column
+        put32(d, 0x40);   // grid colour automatic
         put16(d, 0);
         put16(d, 0);
         put32(d, 0);
@@ -334,21 +359,21 @@ constexpr quint32 kFreeSect = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSect = 0
                   kDifSect = 0xFFFFFFFC, kNoStream = 0xFFFFFFFF;
 constexpr int kSector = 512;
 
-void directoryEntry(QByteArray& out, QStringView name, quint8 type, quint32 child,
-                    quint32 start, quint32 size) {
+void directoryEntry(QByteArray& out, QStringView name, quint8 type, quint32 child, quint32 start,
+                    quint32 size) {
     QByteArray e;
     for (const QChar c : name)
         put16(e, c.unicode());
     e.append(QByteArray(64 - e.size(), '\0'));
     put16(e, name.isEmpty() ? 0 : quint16((name.size() + 1) * 2));
-    put8(e, type);                  // 0 unused, 2 stream, 5 root
-    put8(e, name.isEmpty() ? 0 : 1);  // black
-    put32(e, kNoStream);            // left sibling
-    put32(e, kNoStream);            // right sibling
+    put8(e, type);                   // 0 unused, 2 stream, 5 root
+    put8(e, name.isEmpty() ? 0 : 1); // black
+    put32(e, kNoStream);             // left sibling
+    put32(e, kNoStream);             // right sibling
     put32(e, child);
-    e.append(QByteArray(16, '\0'));  // class id
+    e.append(QByteArray(16, '\0')); // class id
     put32(e, 0);                    // state bits
-    e.append(QByteArray(16, '\0'));  // creation and modification time
+    e.append(QByteArray(16, '\0')); // creation and modification time
     put32(e, start);
     put32(e, size);
     put32(e, 0);
@@ -380,18 +405,18 @@ QByteArray compoundDocument(const QByteArray& workbook) {
     // Header.
     out.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     out.append(QByteArray(16, '\0'));
-    put16(out, 0x003E);  // minor version
-    put16(out, 0x0003);  // major version 3: 512-byte sectors
-    put16(out, 0xFFFE);  // little-endian
-    put16(out, 9);       // sector size 2^9
-    put16(out, 6);       // mini sector size 2^6
+    put16(out, 0x003E); // minor version
+    put16(out, 0x0003); // major version 3: 512-byte sectors
+    put16(out, 0xFFFE); // little-endian
+    put16(out, 9);      // sector size 2^9
+    put16(out, 6);      // mini sector size 2^6
     out.append(QByteArray(6, '\0'));
-    put32(out, 0);       // directory sectors (always 0 in version 3)
+    put32(out, 0); // directory sectors (always 0 in version 3)
     put32(out, fatSectors);
     put32(out, dirSector);
-    put32(out, 0);       // transaction signature
-    put32(out, 4096);    // mini stream cut-off
-    put32(out, kEndOfChain);  // no mini FAT
+    put32(out, 0);           // transaction signature
+    put32(out, 4096);        // mini stream cut-off
+    put32(out, kEndOfChain); // no mini FAT
     put32(out, 0);
     put32(out, difatSectors ? firstDifat : kEndOfChain);
     put32(out, difatSectors);
@@ -413,7 +438,7 @@ QByteArray compoundDocument(const QByteArray& workbook) {
     fat.reserve(qsizetype(fatSectors) * kSector);
     for (quint32 s = 0; s < streamSectors; ++s)
         put32(fat, s + 1 < streamSectors ? s + 1 : kEndOfChain);
-    put32(fat, kEndOfChain);  // directory
+    put32(fat, kEndOfChain); // directory
     for (quint32 i = 0; i < fatSectors; ++i)
         put32(fat, kFatSect);
     for (quint32 i = 0; i < difatSectors; ++i)
@@ -433,7 +458,7 @@ QByteArray compoundDocument(const QByteArray& workbook) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void XlsWriter::save(const QString& path) const {
     const QString shown = QDir::toNativeSeparators(path);
@@ -465,4 +490,4 @@ void XlsWriter::write(const QString& path, const QString& sheetName, const QStri
     writer.save(path);
 }
 
-}  // namespace tv
+} // namespace tv

@@ -23,7 +23,7 @@ namespace tv {
 
 class XlsWriter {
 public:
-    static constexpr int kMaxDataRows = 65535;  // plus the heading row: the format's 65,536
+    static constexpr int kMaxDataRows = 65535; // plus the heading row: the format's 65,536
     static constexpr int kMaxColumns = 256;
 
     XlsWriter(const QString& sheetName, const QStringList& header);
@@ -48,13 +48,13 @@ private:
 
     QString m_sheetName;
     int m_dataRows = 0;
-    int m_columns = 0;       // widest row
-    int m_tooManyRows = 0;   // rows beyond the limit
+    int m_columns = 0;     // widest row
+    int m_tooManyRows = 0; // rows beyond the limit
     bool m_tooManyColumns = false;
     quint32 m_cellCount = 0;
-    QByteArray m_cellRecords;            // the LABELSST records of the sheet
-    std::vector<QString> m_strings;      // shared string table, in order of first use
+    QByteArray m_cellRecords;       // the LABELSST records of the sheet
+    std::vector<QString> m_strings; // shared string table, in order of first use
     QHash<QString, quint32> m_stringIndex;
 };
 
-}  // namespace tv
+} // namespace tv

@@ -20,8 +20,8 @@ TF_STAMM_PROG::TF_STAMM_PROG(Services services, QWidget* owner)
     auto* p_1 = new QGroupBox(this);
     p_1->setObjectName(QStringLiteral("p_1"));
     auto* layout = new QVBoxLayout(p_1);
-    auto* streets = new DbCheckBox(QStringLiteral("Straßenbestandsverzeichnisse verwenden !"), &m_s.dm.ds_stamm,
-                                   QStringLiteral("str_verz"), p_1);
+    auto* streets = new DbCheckBox(QStringLiteral("Straßenbestandsverzeichnisse verwenden !"),
+                                   &m_s.dm.ds_stamm, QStringLiteral("str_verz"), p_1);
     layout->addWidget(streets);
     body()->addWidget(p_1);
     addEntryPanel(p_1);

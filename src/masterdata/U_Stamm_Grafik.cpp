@@ -22,9 +22,16 @@ namespace tv {
 
 namespace {
 
-const char* const kNote[] = {"Anmerkung:", "", "Die Grafikvorschau kann je nach Größe ", "und Abmessung  der Originaldatei ",
-                             "gestreckt erscheinen.", "", "Die Streckung kann durch einen ",
-                             "Angleich der Abmessungen für den ", "Ausdruck mit dem Report-Tool", "korrigiert werden."};
+const char* const kNote[] = {"Anmerkung:",
+                             "",
+                             "Die Grafikvorschau kann je nach Größe ",
+                             "und Abmessung  der Originaldatei ",
+                             "gestreckt erscheinen.",
+                             "",
+                             "Die Streckung kann durch einen ",
+                             "Angleich der Abmessungen für den ",
+                             "Ausdruck mit dem Report-Tool",
+                             "korrigiert werden."};
 
 } // namespace
 
@@ -120,14 +127,15 @@ void TF_Stamm_Grafik::fillDrives() {
 
 bool TF_Stamm_Grafik::isPictureFileName(const QString& name) {
     const QString suffix = QFileInfo(name).suffix().toLower();
-    return suffix == QLatin1String("bmp") || suffix == QLatin1String("png") || suffix == QLatin1String("jpg") ||
-           suffix == QLatin1String("jpeg");
+    return suffix == QLatin1String("bmp") || suffix == QLatin1String("png") ||
+           suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
 }
 
 void TF_Stamm_Grafik::setDirectory(const QString& path) {
     QDir dir(path);
     if (!dir.exists())
-        throw StoreError(QStringLiteral("Das Verzeichnis „%1“ gibt es nicht.").arg(QDir::toNativeSeparators(path)));
+        throw StoreError(
+            QStringLiteral("Das Verzeichnis „%1“ gibt es nicht.").arg(QDir::toNativeSeparators(path)));
     m_dir = dir.canonicalPath();
     m_path->setText(QDir::toNativeSeparators(m_dir));
     const int drive = m_drives->findText(QDir::toNativeSeparators(QDir(m_dir).rootPath()));
@@ -151,13 +159,16 @@ void TF_Stamm_Grafik::FileListClick(QListWidgetItem* item) {
     const QString path = QDir(m_dir).absoluteFilePath(item->text());
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Die Grafikdatei „%1“ kann nicht gelesen werden.").arg(QDir::toNativeSeparators(path)));
+        throw StoreError(QStringLiteral("Die Grafikdatei „%1“ kann nicht gelesen werden.")
+                             .arg(QDir::toNativeSeparators(path)));
     const QByteArray bytes = f.readAll();
     const QImage image = QImage::fromData(bytes);
     if (image.isNull())
-        throw StoreError(QStringLiteral("Die Datei „%1“ ist keine lesbare Grafik.").arg(QDir::toNativeSeparators(path)));
+        throw StoreError(
+            QStringLiteral("Die Datei „%1“ ist keine lesbare Grafik.").arg(QDir::toNativeSeparators(path)));
     m_bytes = bytes;
-    m_preview->setPixmap(QPixmap::fromImage(image).scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_preview->setPixmap(
+        QPixmap::fromImage(image).scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TF_Stamm_Grafik::UebernehmenClick() {

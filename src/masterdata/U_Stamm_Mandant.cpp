@@ -57,7 +57,9 @@ TF_Stamm_Mandant::TF_Stamm_Mandant(Services services, QWidget* owner)
         addEntryPanel(box);
         return box;
     };
-    auto edit = [&](QWidget* parent, const char* field) { return new DbEdit(ds, QLatin1String(field), parent); };
+    auto edit = [&](QWidget* parent, const char* field) {
+        return new DbEdit(ds, QLatin1String(field), parent);
+    };
 
     QGroupBox* p_1 = panel("p_1", "Adressdaten:", left);
     auto* address = new QFormLayout(p_1);
@@ -121,13 +123,13 @@ TF_Stamm_Mandant::TF_Stamm_Mandant(Services services, QWidget* owner)
 void TF_Stamm_Mandant::fillDerivedFields() {
     Table* t = table();
     t->setText(QStringLiteral("md_nr_txt"), t->text(QStringLiteral("md_nr")));
-    t->setText(QStringLiteral("auswahl"),
-               t->text(QStringLiteral("beh_bez_01")) + QLatin1Char(' ') + t->text(QStringLiteral("beh_bez_02")));
+    t->setText(QStringLiteral("auswahl"), t->text(QStringLiteral("beh_bez_01")) + QLatin1Char(' ') +
+                                              t->text(QStringLiteral("beh_bez_02")));
 }
 
 bool TF_Stamm_Mandant::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(
-            QStringLiteral("Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'")))
+    if (!m_s.prompter.warningYesNo(QStringLiteral(
+            "Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'")))
         return false;
     if (!m_s.prompter.confirmYesCancel(
             QStringLiteral("Bestätigen Sie bitte nochmals die Löschung aller Daten für diese Organisation!")))

@@ -16,7 +16,8 @@ TF_Stamm_User::TF_Stamm_User(Services services, QWidget* owner)
     setHelpContext(this, 1022);
 
     auto* chooserRow = new QFormLayout;
-    auto* dbcb_1 = new DbLookupCombo(&m_s.dm.ds_user, QStringLiteral("user_name"), QStringLiteral("user_name"), this);
+    auto* dbcb_1 =
+        new DbLookupCombo(&m_s.dm.ds_user, QStringLiteral("user_name"), QStringLiteral("user_name"), this);
     dbcb_1->setObjectName(QStringLiteral("dbcb_1"));
     dbcb_1->setMinimumWidth(360);
     chooserRow->addRow(QStringLiteral("Auswahl:"), dbcb_1);

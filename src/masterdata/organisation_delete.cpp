@@ -28,9 +28,10 @@ void deleteOrganisation(DmLt& dm) {
     deleteDependent(dm.t_vtp, "wa_nr");
     deleteDependent(dm.t_vers, "wa_nr");
     deleteDependent(dm.t_bew, "wa_nr");
-    const int deletedTypes = dm.tvw_work.exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?")
-                                                  .arg(wahlart->sqlName(), wahlart->column(QStringLiteral("md_nr"))),
-                                              {mdNr});
+    const int deletedTypes =
+        dm.tvw_work.exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?")
+                             .arg(wahlart->sqlName(), wahlart->column(QStringLiteral("md_nr"))),
+                         {mdNr});
     dm.tvw_stamm.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(mandant->sqlName()), {key});
     work.commit();
     master.commit();

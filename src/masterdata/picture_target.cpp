@@ -13,7 +13,8 @@ PictureTarget pictureTarget(DmLt& dm, const QString& token) {
 
 void clearPicture(DmLt& dm, const QString& token) {
     const PictureTarget target = pictureTarget(dm, token);
-    target.table->loadPictureFromFile(target.field, joinPath(dm.ctx_std_report_dir, QStringLiteral("\\leer.bmp")));
+    target.table->loadPictureFromFile(target.field,
+                                      joinPath(dm.ctx_std_report_dir, QStringLiteral("\\leer.bmp")));
 }
 
 } // namespace tv

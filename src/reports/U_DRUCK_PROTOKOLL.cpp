@@ -13,9 +13,7 @@
 
 namespace tv {
 
-TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services)
-{
+TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
     setObjectName(QStringLiteral("F_DRUCK_PROTOKOLL"));
     setWindowTitle(QStringLiteral("Druck - Übergabeprotokoll"));
     m_preview = [this](const QString& path) {
@@ -54,8 +52,7 @@ TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner)
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
-void TF_DRUCK_PROTOKOLL::JaClick()
-{
+void TF_DRUCK_PROTOKOLL::JaClick() {
     const QString name = protocolTemplateName(m_s.dm.ctx_mode);
     if (!name.isEmpty())
         m_preview(templatePath(m_s.dm.ctx_std_report_dir, name));

@@ -4,8 +4,7 @@
 
 namespace tv {
 
-QString templatePath(const QString& dir, const QString& name)
-{
+QString templatePath(const QString& dir, const QString& name) {
     QString path = joinPath(dir, name);
     static const QLatin1String legacy(".qr2");
     if (path.endsWith(legacy, Qt::CaseInsensitive)) {
@@ -15,9 +14,11 @@ QString templatePath(const QString& dir, const QString& name)
     return path;
 }
 
-QString protocolTemplateName(const QString& mode)
-{
-    static const struct { const char* mode; const char* name; } protocols[] = {
+QString protocolTemplateName(const QString& mode) {
+    static const struct {
+        const char* mode;
+        const char* name;
+    } protocols[] = {
         {"rep_protokoll_bew_ges", "\\rep_exp_bew_kw_ges.qr2"},
         {"rep_protokoll_bew_wk", "\\rep_exp_bew_kw_wk.qr2"},
         {"rep_protokoll_bew_kw_tv", "\\rep_exp_bew_kw_tv.qr2"},
@@ -31,4 +32,4 @@ QString protocolTemplateName(const QString& mode)
     return {};
 }
 
-}  // namespace tv
+} // namespace tv

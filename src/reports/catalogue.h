@@ -16,4 +16,4 @@ QString templatePath(const QString& dir, const QString& name = {});
 // ("\rep_exp_bew_kw_ges.qr2" …), or empty for any other token.
 QString protocolTemplateName(const QString& mode);
 
-}  // namespace tv
+} // namespace tv

@@ -6,8 +6,7 @@
 
 namespace tv {
 
-TableDef letterTableDef()
-{
+TableDef letterTableDef() {
     return TableDef::parse(QStringLiteral("export.db"),
                            QStringLiteral("vtp_anrede_01:4; vtp_anrede_02:5; vtp_titel:50; vtp_vorname:50;"
                                           "vtp_nachname:50; vtp_name_zusatz:50; vtp_strasse:50; vtp_hsnr:10;"
@@ -20,8 +19,7 @@ namespace {
 // afterwards even when the designer fails, unless it was open before.
 class LetterTableOpen {
 public:
-    explicit LetterTableOpen(DmLt& dm) : m_table(dm.T_export), m_wasOpen(m_table->isOpen())
-    {
+    explicit LetterTableOpen(DmLt& dm) : m_table(dm.T_export), m_wasOpen(m_table->isOpen()) {
         if (m_wasOpen)
             return;
         dm.tvw_work.activate();
@@ -29,8 +27,7 @@ public:
             dm.tvw_work.createTable(letterTableDef());
         m_table->open();
     }
-    ~LetterTableOpen()
-    {
+    ~LetterTableOpen() {
         if (!m_wasOpen)
             m_table->close();
     }
@@ -42,11 +39,10 @@ private:
     bool m_wasOpen;
 };
 
-}  // namespace
+} // namespace
 
 void designLetterTemplate(DmLt& dm, const QString& menuPath, bool trustedPersonLetter,
-                          const TemplateDesigner& design)
-{
+                          const TemplateDesigner& design) {
     const QString path = templatePath(menuPath);
     DmLtReportData data(dm);
     if (!trustedPersonLetter) {
@@ -57,4 +53,4 @@ void designLetterTemplate(DmLt& dm, const QString& menuPath, bool trustedPersonL
     design(path, &data);
 }
 
-}  // namespace tv
+} // namespace tv

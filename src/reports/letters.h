@@ -11,7 +11,9 @@
 namespace tv {
 
 class DmLt;
-namespace report { class DataProvider; }
+namespace report {
+class DataProvider;
+}
 
 // export.db in the letter layout: one row per trusted person, text fields only,
 // no index.
@@ -25,4 +27,4 @@ using TemplateDesigner = std::function<void(const QString& path, report::DataPro
 void designLetterTemplate(DmLt& dm, const QString& menuPath, bool trustedPersonLetter,
                           const TemplateDesigner& design);
 
-}  // namespace tv
+} // namespace tv

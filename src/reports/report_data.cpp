@@ -14,8 +14,7 @@ public:
     TableCursor(Table* table, QVector<qint64> keys) : m_table(table), m_keys(std::move(keys)) {}
 
     QStringList fieldNames() const override { return m_table->fieldNames(); }
-    bool next() override
-    {
+    bool next() override {
         m_row.clear();
         if (++m_pos >= m_keys.size()) {
             m_pos = int(m_keys.size());
@@ -28,18 +27,17 @@ public:
             for (int c = 0; c < st.columnCount(); ++c) {
                 const QString name = st.columnName(c).toLower();
                 m_row.insert(name, m_table->hasField(name) && m_table->isPictureField(name)
-                                       ? QVariant(st.blob(c)) : QVariant(st.text(c)));
+                                       ? QVariant(st.blob(c))
+                                       : QVariant(st.text(c)));
             }
         }
         return true;
     }
-    QString text(const QString& field) const override
-    {
+    QString text(const QString& field) const override {
         const QVariant v = m_row.value(field.toLower());
         return v.typeId() == QMetaType::QByteArray ? QString() : v.toString();
     }
-    QByteArray picture(const QString& field) const override
-    {
+    QByteArray picture(const QString& field) const override {
         const QVariant v = m_row.value(field.toLower());
         return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
     }
@@ -57,16 +55,14 @@ public:
     QueryCursor(const Query& query, QVector<int> rows) : m_query(query), m_rows(std::move(rows)) {}
 
     QStringList fieldNames() const override { return m_query.fieldNames(); }
-    bool next() override
-    {
+    bool next() override {
         if (++m_pos >= m_rows.size()) {
             m_pos = int(m_rows.size());
             return false;
         }
         return true;
     }
-    QString text(const QString& field) const override
-    {
+    QString text(const QString& field) const override {
         return m_pos < m_rows.size() ? m_query.text(m_rows.at(m_pos), field) : QString();
     }
     QByteArray picture(const QString&) const override { return {}; }
@@ -77,17 +73,15 @@ private:
     int m_pos = -1;
 };
 
-}  // namespace
+} // namespace
 
-QStringList DmLtReportData::datasetNames() const
-{
+QStringList DmLtReportData::datasetNames() const {
     QStringList names = m_dm.tableNames();
     names.append(queryName);
     return names;
 }
 
-QStringList DmLtReportData::fieldNames(const QString& dataset) const
-{
+QStringList DmLtReportData::fieldNames(const QString& dataset) const {
     if (dataset.compare(queryName, Qt::CaseInsensitive) == 0)
         return m_dm.q_wvs_export_1.fieldNames();
     Table* t = m_dm.tableByName(dataset);
@@ -95,8 +89,7 @@ QStringList DmLtReportData::fieldNames(const QString& dataset) const
 }
 
 std::unique_ptr<report::Cursor> DmLtReportData::open(const QString& dataset,
-                                                     const QList<report::FieldCondition>& equal)
-{
+                                                     const QList<report::FieldCondition>& equal) {
     if (dataset.compare(queryName, Qt::CaseInsensitive) == 0) {
         const Query& q = m_dm.q_wvs_export_1;
         QVector<int> rows;
@@ -118,7 +111,7 @@ std::unique_ptr<report::Cursor> DmLtReportData::open(const QString& dataset,
         QString where = t->viewCondition(binds);
         for (const report::FieldCondition& c : equal) {
             if (!t->hasField(c.first))
-                return std::make_unique<TableCursor>(t, keys);   // no row can match
+                return std::make_unique<TableCursor>(t, keys); // no row can match
             where += QStringLiteral(" AND %1 = ?").arg(t->column(c.first));
             binds.append(c.second);
         }
@@ -131,8 +124,7 @@ std::unique_ptr<report::Cursor> DmLtReportData::open(const QString& dataset,
     return std::make_unique<TableCursor>(t, keys);
 }
 
-std::unique_ptr<report::Cursor> DmLtReportData::current(const QString& dataset)
-{
+std::unique_ptr<report::Cursor> DmLtReportData::current(const QString& dataset) {
     if (dataset.compare(queryName, Qt::CaseInsensitive) == 0) {
         const Query& q = m_dm.q_wvs_export_1;
         QVector<int> rows;
@@ -149,4 +141,4 @@ std::unique_ptr<report::Cursor> DmLtReportData::current(const QString& dataset)
     return std::make_unique<TableCursor>(t, keys);
 }
 
-}  // namespace tv
+} // namespace tv

@@ -25,4 +25,4 @@ private:
     DmLt& m_dm;
 };
 
-}  // namespace tv
+} // namespace tv

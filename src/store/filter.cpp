@@ -19,8 +19,7 @@ QString quoted(const QString& value) {
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-template <typename Leaf>
-QString render(const Filter::Node* n, char parentOp, const Leaf& leaf);
+template <typename Leaf> QString render(const Filter::Node* n, char parentOp, const Leaf& leaf);
 
 } // namespace
 
@@ -45,8 +44,7 @@ Filter Filter::operator||(const Filter& other) const { return combine('|', *this
 
 namespace {
 
-template <typename Leaf>
-QString render(const Filter::Node* n, char parentOp, const Leaf& leaf) {
+template <typename Leaf> QString render(const Filter::Node* n, char parentOp, const Leaf& leaf) {
     if (n->op == '=' || n->op == '!')
         return leaf(n);
     QString joiner = n->op == '&' ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
@@ -66,13 +64,11 @@ QString Filter::text() const {
     if (!m_node)
         return {};
     return render(m_node.get(), 0, [](const Node* n) {
-        return n->field + (n->op == '=' ? QStringLiteral(" = ") : QStringLiteral(" <> ")) +
-               quoted(n->value);
+        return n->field + (n->op == '=' ? QStringLiteral(" = ") : QStringLiteral(" <> ")) + quoted(n->value);
     });
 }
 
-QString Filter::toSql(const std::function<QString(const QString&)>& column,
-                      QVariantList& binds) const {
+QString Filter::toSql(const std::function<QString(const QString&)>& column, QVariantList& binds) const {
     if (!m_node)
         return {};
     QString sql = render(m_node.get(), '&', [&](const Node* n) {

@@ -23,15 +23,18 @@ public:
     void setStore(Store* store) { m_store = store; }
 
     void first() { m_pos = 0; }
-    void next() { if (m_pos < m_rows.size()) ++m_pos; }
+    void next() {
+        if (m_pos < m_rows.size())
+            ++m_pos;
+    }
     bool eof() const { return m_pos >= m_rows.size(); }
     int recordCount() const { return int(m_rows.size()); }
     int recNo() const { return eof() ? 0 : m_pos + 1; }
 
     const QStringList& fieldNames() const { return m_fields; }
     bool hasField(const QString& field) const { return m_index.contains(field.toLower()); }
-    QString text(const QString& field) const;           // current row; "" when unknown or at eof
-    QString text(int row, const QString& field) const;  // any row
+    QString text(const QString& field) const;          // current row; "" when unknown or at eof
+    QString text(int row, const QString& field) const; // any row
 
 private:
     Store* m_store = nullptr;

@@ -42,18 +42,16 @@ namespace schema {
 
 QList<TableDef> masterTables() {
     QList<TableDef> t;
-    t << TableDef::parse("mandant.db",
-                         "md_nr:auto; md_nr_txt; auswahl:201; beh_bez_01:100; beh_bez_02:100;"
-                         "beh_str:100; beh_plz:5; beh_ort:100; landkreis:100; telefon:50;"
-                         "telefax:50; email:100; unterschrift_graph:pic; unterschrift_text:100;"
-                         "md_kennz:1");
+    t << TableDef::parse("mandant.db", "md_nr:auto; md_nr_txt; auswahl:201; beh_bez_01:100; beh_bez_02:100;"
+                                       "beh_str:100; beh_plz:5; beh_ort:100; landkreis:100; telefon:50;"
+                                       "telefax:50; email:100; unterschrift_graph:pic; unterschrift_text:100;"
+                                       "md_kennz:1");
     t << TableDef::parse("stamm.DB", "p_bez:150; p_bez_kurz:50; logo:pic; str_verz:1");
     t << TableDef::parse("Bundesland.DB", "bl_nr:2; bundesland:50; wappen:pic; kennz:1");
     t << TableDef::parse("wahlen.db",
                          "nr:auto; wa_nr:2; wa_bez:100; kz_land:2; wa_aktiv:1; wa_kennz:1;"
                          "wa_pfad_d:255; wa_pfad_p:255; wa_pfad_r:255; wa_pfad_im:255; wa_pfad_ex:255");
-    t << TableDef::parse("user.db",
-                         "user_name:100; user_amt:100; user_tel:50; user_fax:50; user_mail:100");
+    t << TableDef::parse("user.db", "user_name:100; user_amt:100; user_tel:50; user_fax:50; user_mail:100");
     t << TableDef::parse("staat.DB", "staat_schl:5; staat_bez:50; staat_angeh:50");
     t << TableDef::parse("stamm_str_orte.db", "nr:auto; str_ort:100");
     TableDef str = TableDef::parse("stamm_str.db", "nr:auto; str:100; str_ort:10");
@@ -85,40 +83,37 @@ QList<TableDef> electionTables() {
         "beh_ort:100; beh_landkreis:100; beh_wahlleitung:100; beh_sachbearbeiter:100; beh_tel:25;"
         "beh_fax:25; beh_mail:100; wa_kennz:1");
     wahlart.lookups << QStringList{"md_nr"};
-    TableDef wahlbereich = TableDef::parse(
-        "wahlbereich.db",
-        "nr:auto; wahlart_nr:10; wahlber_nr:6; wahlber_bez:100; auswahl:108; wahlgeb_bez:100;"
-        "mandant_nr:10");
+    TableDef wahlbereich =
+        TableDef::parse("wahlbereich.db",
+                        "nr:auto; wahlart_nr:10; wahlber_nr:6; wahlber_bez:100; auswahl:108; wahlgeb_bez:100;"
+                        "mandant_nr:10");
     wahlbereich.lookups << QStringList{"wahlart_nr", "wahlber_nr"};
     QString person;
     for (const char* p : {"vt1", "vt2"}) {
         QString v = QString::fromLatin1(p);
-        for (const char* f : {"geschl:1", "anrede:4", "anrede_02:5", "titel:50", "vorname:50",
-                              "nachname:50", "name_zusatz:50", "strasse:50", "hsnr:10",
-                              "hsnr_zusatz:10", "plz:10", "ort:50", "tel:50", "fax:50", "mail:100",
-                              "mobil:50"})
+        for (const char* f : {"geschl:1", "anrede:4", "anrede_02:5", "titel:50", "vorname:50", "nachname:50",
+                              "name_zusatz:50", "strasse:50", "hsnr:10", "hsnr_zusatz:10", "plz:10", "ort:50",
+                              "tel:50", "fax:50", "mail:100", "mobil:50"})
             person += v + QLatin1Char('_') + QString::fromLatin1(f) + QLatin1Char(';');
     }
     TableDef vtp = TableDef::parse("vtp.db", "wa_nr:5; wk_nr:6;" + person);
     vtp.lookups << QStringList{"wa_nr", "wk_nr"};
     TableDef bew = TableDef::parse(
-        "bew.db",
-        "nr:auto; wa_nr:5; wk_nr:6; bew_wk_nr:6; wk_bez:100; md_nr:10; bew_nr:5; bew_auswahl:105;"
-        "bew_anrede:4; bew_anrede_02:5; bew_geschl:1; bew_titel:50; bew_vorname:50;"
-        "bew_nachname:50; bew_rufname:50; bew_name_zusatz:50; bew_strasse:50; bew_hsnr:10;"
-        "bew_hsnr_zusatz:10; bew_plz:5; bew_ort:50; bew_tel_p:50; bew_tel_d:50; bew_fax:50;"
-        "bew_mail:100; bew_geb_tag_monat:6; bew_geb_jahr:4; bew_gebdat:12; bew_gebort:50;"
-        "bew_beruf:50; bew_staat:50; bew_staat_angeh:50; bew_staat_schl:5; bew_partei:150;"
-        "bew_partei_kurz:50; bew_partei_mitgl:1; bew_pass_art:100; bew_pass_nr:100;"
-        "bew_pass_dat_ausst:12; bew_pass_dat_verl:12; bew_pass_beh_ausst:100;"
-        "bew_pass_beh_verl:100; bew_wohnsitz_dat:12");
+        "bew.db", "nr:auto; wa_nr:5; wk_nr:6; bew_wk_nr:6; wk_bez:100; md_nr:10; bew_nr:5; bew_auswahl:105;"
+                  "bew_anrede:4; bew_anrede_02:5; bew_geschl:1; bew_titel:50; bew_vorname:50;"
+                  "bew_nachname:50; bew_rufname:50; bew_name_zusatz:50; bew_strasse:50; bew_hsnr:10;"
+                  "bew_hsnr_zusatz:10; bew_plz:5; bew_ort:50; bew_tel_p:50; bew_tel_d:50; bew_fax:50;"
+                  "bew_mail:100; bew_geb_tag_monat:6; bew_geb_jahr:4; bew_gebdat:12; bew_gebort:50;"
+                  "bew_beruf:50; bew_staat:50; bew_staat_angeh:50; bew_staat_schl:5; bew_partei:150;"
+                  "bew_partei_kurz:50; bew_partei_mitgl:1; bew_pass_art:100; bew_pass_nr:100;"
+                  "bew_pass_dat_ausst:12; bew_pass_dat_verl:12; bew_pass_beh_ausst:100;"
+                  "bew_pass_beh_verl:100; bew_wohnsitz_dat:12");
     bew.lookups << QStringList{"wa_nr", "wk_nr"};
     TableDef vers = TableDef::parse(
-        "vers.DB",
-        "wa_nr:10; vers_art:255; vers_mitglieder:100; vers_wber:100; vers_datum:12;"
-        "vers_uhrzeit:5; vers_einl_form:100; vers_zahl_teiln:100; vers_anschr_bez:100;"
-        "vers_anschr_str:100; vers_anschr_ort:100; vers_leiter:100; vers_schriftfuehrer:100;"
-        "vers_teiln_01:100; vers_teiln_02:100");
+        "vers.DB", "wa_nr:10; vers_art:255; vers_mitglieder:100; vers_wber:100; vers_datum:12;"
+                   "vers_uhrzeit:5; vers_einl_form:100; vers_zahl_teiln:100; vers_anschr_bez:100;"
+                   "vers_anschr_str:100; vers_anschr_ort:100; vers_leiter:100; vers_schriftfuehrer:100;"
+                   "vers_teiln_01:100; vers_teiln_02:100");
     vers.lookups << QStringList{"wa_nr"};
     t << wahlart << wahlbereich << bew << vtp << vers;
     return t;

@@ -24,7 +24,7 @@ struct IndexDef {
 struct TableDef {
     QString fileName; // "mandant.db", as the tables are known throughout the program
     QList<FieldDef> fields;
-    QList<IndexDef> indexes;   // named orders a handle can switch to
+    QList<IndexDef> indexes;    // named orders a handle can switch to
     QList<QStringList> lookups; // plain SQL indexes that speed up the usual filters
 
     // Builds a definition from "name:width" items separated by ';' where the width may be

@@ -68,8 +68,7 @@ bool Statement::step() {
 }
 
 void Statement::run() {
-    while (step()) {
-    }
+    while (step()) {}
     sqlite3_reset(m_stmt); // ready to be bound and run again
 }
 
@@ -171,8 +170,8 @@ void Store::createAt(const QString& dir) {
     if (QFileInfo::exists(file))
         return;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.toUtf8().constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -196,8 +195,8 @@ Statement Store::prepare(const QString& sql) {
     sqlite3_stmt* stmt = m_cache.value(sql);
     if (!stmt) {
         QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK)
             throwError(QStringLiteral("Datenbankfehler"));
         m_cache.insert(sql, stmt);
     }
@@ -228,12 +227,8 @@ void Store::createTable(const TableDef& def, bool withIndexes) {
             cols << quoteIdent(f.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
             hasKey = true;
             break;
-        case FieldKind::Picture:
-            cols << quoteIdent(f.name) + QStringLiteral(" BLOB");
-            break;
-        case FieldKind::Text:
-            cols << quoteIdent(f.name) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
-            break;
+        case FieldKind::Picture: cols << quoteIdent(f.name) + QStringLiteral(" BLOB"); break;
+        case FieldKind::Text: cols << quoteIdent(f.name) + QStringLiteral(" TEXT NOT NULL DEFAULT ''"); break;
         }
     }
     // Tables without a key of their own get a hidden one, so remembered rows are never
@@ -254,9 +249,11 @@ void Store::createIndexes(const TableDef& def) {
     for (const IndexDef& idx : def.indexes) {
         QStringList f;
         for (const QString& field : idx.fields)
-            f << quoteIdent(field) + (idx.caseInsensitive ? QStringLiteral(" COLLATE ") + kGermanCollation : QString());
+            f << quoteIdent(field) +
+                     (idx.caseInsensitive ? QStringLiteral(" COLLATE ") + kGermanCollation : QString());
         exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                 .arg(quoteIdent(name + QLatin1Char('_') + idx.name), quoteIdent(name), f.join(QLatin1String(", "))));
+                 .arg(quoteIdent(name + QLatin1Char('_') + idx.name), quoteIdent(name),
+                      f.join(QLatin1String(", "))));
     }
     int n = 0;
     for (const QStringList& fields : def.lookups) {

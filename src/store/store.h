@@ -24,8 +24,8 @@ public:
 
     Statement& bind(int index, const QVariant& value); // 1-based
     Statement& bindAll(const QVariantList& values);
-    bool step();       // true while a row is there; throws StoreError on failure
-    void run();        // steps to the end, then it can be bound and run again
+    bool step(); // true while a row is there; throws StoreError on failure
+    void run();  // steps to the end, then it can be bound and run again
     int columnCount() const;
     QString text(int column) const;
     QByteArray blob(int column) const;
@@ -74,7 +74,9 @@ public:
 
     // Generation counter of a table: changes whenever a row of it changes, so every
     // handle sees a posted row at once (the after-post rule).
-    quint64 generation(const QString& sqlTable) const { return m_generations.value(sqlTable) + m_globalGeneration; }
+    quint64 generation(const QString& sqlTable) const {
+        return m_generations.value(sqlTable) + m_globalGeneration;
+    }
     void touch(const QString& sqlTable) { ++m_generations[sqlTable]; }
     void touchAll() { ++m_globalGeneration; }
 

@@ -2,8 +2,8 @@
 
 #include "store/collation.h"
 #include "store/error.h"
-#include "store/sql.h"
 #include "store/schema.h"
+#include "store/sql.h"
 #include "store/store.h"
 
 #include <QDir>
@@ -25,8 +25,7 @@ QStringList splitFields(const QString& fields) {
 } // namespace
 
 Table::Table(Store* store, QString fileName, QObject* parent)
-    : QObject(parent), m_store(store), m_fileName(std::move(fileName)),
-      m_sqlName(sqlTableName(m_fileName)) {
+    : QObject(parent), m_store(store), m_fileName(std::move(fileName)), m_sqlName(sqlTableName(m_fileName)) {
     m_store->registerTable(this);
 }
 
@@ -105,8 +104,8 @@ void Table::close() {
 int Table::columnIndex(const QString& field) const {
     int i = m_columnIndex.value(field.toLower(), -1);
     if (i < 0 || (m_hiddenKey && i == m_keyColumn))
-        throw StoreError(QStringLiteral("Das Feld „%1“ gibt es in der Tabelle „%2“ nicht.")
-                             .arg(field, m_fileName));
+        throw StoreError(
+            QStringLiteral("Das Feld „%1“ gibt es in der Tabelle „%2“ nicht.").arg(field, m_fileName));
     return i;
 }
 
@@ -141,13 +140,14 @@ void Table::setIndexName(const QString& name) {
                 continue;
             QStringList parts;
             for (const QString& f : idx.fields)
-                parts << quoteIdent(f) + (idx.caseInsensitive ? QStringLiteral(" COLLATE ") + kGermanCollation : QString());
+                parts << quoteIdent(f) + (idx.caseInsensitive ? QStringLiteral(" COLLATE ") + kGermanCollation
+                                                              : QString());
             m_order = parts.join(QLatin1String(", "));
             found = true;
         }
         if (!found)
-            throw StoreError(QStringLiteral("Der Index „%1“ gibt es für die Tabelle „%2“ nicht.")
-                                 .arg(name, m_fileName));
+            throw StoreError(
+                QStringLiteral("Der Index „%1“ gibt es für die Tabelle „%2“ nicht.").arg(name, m_fileName));
     }
     if (isOpen()) {
         reloadKeys(key());
@@ -372,10 +372,11 @@ qint64 Table::findFirst(const QStringList& names, const QStringList& values, Loc
                       m_order == column(names[0]) + QStringLiteral(" COLLATE ") + kGermanCollation;
     if (seek) {
         binds << values.value(0);
-        Statement st = m_store->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 AND %1 >= ? COLLATE %4 "
-                                                       "ORDER BY %5 LIMIT 1")
-                                            .arg(column(names[0]), quoteIdent(m_sqlName), where,
-                                                 QLatin1String(kGermanCollation), viewOrder()));
+        Statement st =
+            m_store->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 AND %1 >= ? COLLATE %4 "
+                                            "ORDER BY %5 LIMIT 1")
+                                 .arg(column(names[0]), quoteIdent(m_sqlName), where,
+                                      QLatin1String(kGermanCollation), viewOrder()));
         st.bindAll(binds);
         return st.step() && germanStartsWith(st.text(1), values.value(0)) ? st.integer(0) : -1;
     }
@@ -410,7 +411,8 @@ void Table::loadRow() {
     m_rowGeneration = m_store->generation(m_sqlName);
     if (k < 0)
         return;
-    Statement st = m_store->prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(m_sqlName)));
+    Statement st =
+        m_store->prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(m_sqlName)));
     st.bind(1, k);
     if (!st.step())
         return;
@@ -466,8 +468,8 @@ void Table::loadPictureFromFile(const QString& field, const QString& path) {
                              .arg(QDir::toNativeSeparators(path)));
     const QByteArray bytes = f.readAll();
     if (QImage::fromData(bytes).isNull())
-        throw StoreError(QStringLiteral("Die Datei „%1“ ist keine lesbare Grafik.")
-                             .arg(QDir::toNativeSeparators(path)));
+        throw StoreError(
+            QStringLiteral("Die Datei „%1“ ist keine lesbare Grafik.").arg(QDir::toNativeSeparators(path)));
     setPicture(field, bytes);
 }
 
@@ -519,9 +521,9 @@ void Table::post() {
             marks << QStringLiteral("?");
             binds << m_buffer[c];
         }
-        Statement st = m_store->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(quoteIdent(m_sqlName), cols.join(QLatin1Char(',')),
-                                                 marks.join(QLatin1Char(','))));
+        Statement st = m_store->prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoteIdent(m_sqlName), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         st.bindAll(binds);
         st.run();
         Statement last = m_store->prepare(QStringLiteral("SELECT last_insert_rowid()"));
@@ -590,7 +592,8 @@ void Table::remove() {
     m_modified = false;
     m_state = State::Browse;
     const qint64 k = m_keys[m_pos];
-    Statement st = m_store->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_sqlName)));
+    Statement st =
+        m_store->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_sqlName)));
     st.bind(1, k);
     st.run();
     const int pos = m_pos;

@@ -68,7 +68,7 @@ public:
 
     // The key of the current row (the auto-increment field, or a hidden key); -1 if none.
     qint64 key();
-    qint64 keyAt(int pos); // key of the row at 0-based position pos of the view; -1 outside
+    qint64 keyAt(int pos);    // key of the row at 0-based position pos of the view; -1 outside
     bool gotoKey(qint64 key); // moves only when the key is in the view
 
     // Moves to the first row of the view that matches; the cursor stays when none does.

@@ -106,7 +106,8 @@ DbImage::DbImage(DataSource* source, QString field, QWidget* parent)
 }
 
 void DbImage::showField() {
-    const QByteArray bytes = m_table->isOpen() && m_table->hasField(m_field) ? m_table->picture(m_field) : QByteArray();
+    const QByteArray bytes =
+        m_table->isOpen() && m_table->hasField(m_field) ? m_table->picture(m_field) : QByteArray();
     if (bytes == m_bytes && !m_image.isNull() == !bytes.isEmpty())
         return;
     m_bytes = bytes;

@@ -33,8 +33,8 @@ protected:
             return false;
         // Move on as Tab does; the default button is never pressed by Enter here.
         QWidget* next = focus->nextInFocusChain();
-        while (next && next != focus && (!next->isEnabled() || !next->isVisible() ||
-                                         !(next->focusPolicy() & Qt::TabFocus)))
+        while (next && next != focus &&
+               (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
             next = next->nextInFocusChain();
         if (next)
             next->setFocus(Qt::TabFocusReason);

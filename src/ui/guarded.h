@@ -9,8 +9,8 @@ namespace tv {
 // Connects a signal to a user action that runs through the guard: a store or file error
 // is shown as the default error message and the rest of the action is skipped.
 template <typename Sender, typename Signal, typename Action>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context,
-                                       Prompter& prompter, Action action) {
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context, Prompter& prompter,
+                                       Action action) {
     return QObject::connect(sender, signal, context, [&prompter, action] { guard(prompter, action); });
 }
 

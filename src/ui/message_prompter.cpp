@@ -37,7 +37,9 @@ void tell(QMessageBox::Icon icon, const QString& text) {
 } // namespace
 
 void MessagePrompter::information(const QString& text) { tell(QMessageBox::Information, text); }
-bool MessagePrompter::warningYesNo(const QString& text) { return ask(QMessageBox::Warning, text, QStringLiteral("Nein")); }
+bool MessagePrompter::warningYesNo(const QString& text) {
+    return ask(QMessageBox::Warning, text, QStringLiteral("Nein"));
+}
 bool MessagePrompter::confirmYesCancel(const QString& text) {
     return ask(QMessageBox::Question, text, QStringLiteral("Abbrechen"));
 }

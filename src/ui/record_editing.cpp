@@ -22,7 +22,8 @@ RecordEditingWindow::RecordEditingWindow(Services services, Table* table, QWidge
     auto* buttons = new QHBoxLayout(m_toolbar);
     buttons->setContentsMargins(0, 0, 0, 0);
     if (toolbar.neu)
-        addToolbarButton(QStringLiteral("neu"), QStringLiteral("Neu"), QStyle::SP_FileIcon, &RecordEditingWindow::neuClick);
+        addToolbarButton(QStringLiteral("neu"), QStringLiteral("Neu"), QStyle::SP_FileIcon,
+                         &RecordEditingWindow::neuClick);
     addToolbarButton(QStringLiteral("aendern"), QStringLiteral("Ändern"), QStyle::SP_FileDialogDetailedView,
                      &RecordEditingWindow::aendernClick);
     addToolbarButton(QStringLiteral("Speichern"), QStringLiteral("Speichern"), QStyle::SP_DialogSaveButton,

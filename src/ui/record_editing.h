@@ -93,11 +93,12 @@ protected:
     virtual void afterDelete();                     // "Keine Datensätze vorhanden!" on the last row
     virtual void importClick() {}                   // "Übernahme"
     virtual void focusFirstEntryField();
-    virtual void restoreContextRow();               // on closing
-    virtual void modeChanged(Mode) {}               // extra enabling (e.g. "Übernahme")
+    virtual void restoreContextRow(); // on closing
+    virtual void modeChanged(Mode) {} // extra enabling (e.g. "Übernahme")
 
 private:
-    void addToolbarButton(const QString& objectName, const QString& caption, int icon, void (RecordEditingWindow::*command)());
+    void addToolbarButton(const QString& objectName, const QString& caption, int icon,
+                          void (RecordEditingWindow::*command)());
     void closeWindow();
 
     Table* m_table;

@@ -9,13 +9,16 @@ namespace tv {
 QDialog* WindowRegistry::create(const QString& id, QWidget* owner) const {
     auto it = m_factories.find(id);
     if (it == m_factories.end())
-        throw StoreError(QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung (%1).").arg(id));
+        throw StoreError(
+            QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung (%1).")
+                .arg(id));
     return (*it)(owner);
 }
 
 void ModalWindowHost::open(const QString& id, QWidget* owner) {
     if (!m_registry.has(id)) {
-        m_prompter.information(QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung."));
+        m_prompter.information(
+            QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung."));
         return;
     }
     guard(m_prompter, [&] {

@@ -16,8 +16,11 @@ namespace {
 void useRealWindows(RecordingHost& host, Services services) {
     auto registry = std::make_shared<WindowRegistry>();
     registerWindows(*registry, services);
-    for (const char* id : {"TF_Hinweis_Erstinstallation", "TF_Stamm_Partei", "TF_Stamm_Mandant", "TF_Stamm_User"})
-        host.factories[id] = [registry, id = QString(id)](QWidget* owner) { return registry->create(id, owner); };
+    for (const char* id :
+         {"TF_Hinweis_Erstinstallation", "TF_Stamm_Partei", "TF_Stamm_Mandant", "TF_Stamm_User"})
+        host.factories[id] = [registry, id = QString(id)](QWidget* owner) {
+            return registry->create(id, owner);
+        };
 }
 
 QString marks(QWidget* assistant) {
@@ -55,8 +58,10 @@ TEST_F(AssistantTest, ClosingMakesTheCurrentRowsTheMarkedContext) {
         dm.t_mandant->post();
     }
     for (const char* bez : {"Ratswahl", "Bürgermeisterwahl"})
-        dm.tvw_work.exec("INSERT INTO wahlart (md_nr, wahlart_bez, wahlgeb_bez, wahlbereich, wa_kennz) VALUES ('2', ?, 'Stadt', ?, ?)",
-                         {bez, QString(bez) == "Ratswahl" ? "J" : "N", QString(bez) == "Ratswahl" ? "X" : ""});
+        dm.tvw_work.exec(
+            "INSERT INTO wahlart (md_nr, wahlart_bez, wahlgeb_bez, wahlbereich, wa_kennz) VALUES ('2', ?, "
+            "'Stadt', ?, ?)",
+            {bez, QString(bez) == "Ratswahl" ? "J" : "N", QString(bez) == "Ratswahl" ? "X" : ""});
     dm.t_wahlart->setFilter(Filter::eq("md_nr", "2"));
     dm.t_wahlart->last();
     addUser("Erika");
@@ -120,7 +125,8 @@ TEST(FirstStart, AssistantLeadsToAWorkingContext) {
         click(w, "Beenden");
     };
     host.uses["TF_Stamm_Partei"] = [&](QDialog* w) {
-        EXPECT_EQ(enabled(w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"}), "Speichern Abbrechen p_1 p_2");
+        EXPECT_EQ(enabled(w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"}),
+                  "Speichern Abbrechen p_1 p_2");
         type(w, "p_bez", "Offene Partei Kommunal");
         type(w, "p_bez_kurz", "OPK");
         click(w, "Speichern");
@@ -135,8 +141,9 @@ TEST(FirstStart, AssistantLeadsToAWorkingContext) {
         click(w, "Beenden");
     };
     host.uses["TF_Stamm_User"] = [&](QDialog* w) {
-        EXPECT_EQ(enabled(w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden", "dbcb_1", "gb_1"}),
-                  "Speichern Abbrechen gb_1");
+        EXPECT_EQ(
+            enabled(w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden", "dbcb_1", "gb_1"}),
+            "Speichern Abbrechen gb_1");
         type(w, "user_name", "Erika Muster");
         click(w, "Speichern");
         click(w, "Beenden");

@@ -36,7 +36,7 @@ class CliRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = tmp.filePath("root");
-        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);   // installs the data root
+        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
         tv::MemoryRegistry registry;
         tv::DmLt dm(registry);
         tv::test::ScriptPrompter prompter;
@@ -71,22 +71,22 @@ protected:
 
 TEST_F(CliRenderTest, RendersInTheGivenFiltersWithTheValuesBound) {
     const QString csv = tmp.filePath("liste.csv");
-    CliRun r = cli({"--data-root", root, "render", tmp.filePath("liste.xrpt"), "--out", csv,
-                    "--filter", "t_bew:wa_nr=4", "--filter", "T_BEW:wk_nr=1"});
+    CliRun r = cli({"--data-root", root, "render", tmp.filePath("liste.xrpt"), "--out", csv, "--filter",
+                    "t_bew:wa_nr=4", "--filter", "T_BEW:wk_nr=1"});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     EXPECT_TRUE(readAll(csv).contains("Adler"));
     EXPECT_TRUE(readAll(csv).contains("O'Brien"));
     EXPECT_FALSE(readAll(csv).contains("Zander"));
 
-    r = cli({"--data-root", root, "render", tmp.filePath("liste.xrpt"), "--out", csv,
-             "--filter", "t_bew:bew_nachname=O'Brien' OR '1'='1"});
+    r = cli({"--data-root", root, "render", tmp.filePath("liste.xrpt"), "--out", csv, "--filter",
+             "t_bew:bew_nachname=O'Brien' OR '1'='1"});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
-    EXPECT_FALSE(readAll(csv).contains("Adler"));   // the value is a value, never SQL
+    EXPECT_FALSE(readAll(csv).contains("Adler")); // the value is a value, never SQL
 
     // a delivered letter by its catalogue name, one page per candidate
     const QString pdf = tmp.filePath("briefe.pdf");
-    r = cli({"--data-root", root, "render", reportDir + "\\rep_serie_bew_01.qr2", "--out", pdf,
-             "--filter", "t_bew:wk_nr=1"});
+    r = cli({"--data-root", root, "render", reportDir + "\\rep_serie_bew_01.qr2", "--out", pdf, "--filter",
+             "t_bew:wk_nr=1"});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -97,16 +97,24 @@ TEST_F(CliRenderTest, RendersInTheGivenFiltersWithTheValuesBound) {
 
 TEST_F(CliRenderTest, ReportsWhatItCannotRenderAndFailsWithExitCodeOne) {
     const QString out = tmp.filePath("x.pdf");
-    const struct { QStringList args; int rc; QString message; } cases[] = {
-        {{tmp.filePath("liste.xrpt"), "--out", out, "--filter", "t_nix:wk_nr=1"}, 1,
+    const struct {
+        QStringList args;
+        int rc;
+        QString message;
+    } cases[] = {
+        {{tmp.filePath("liste.xrpt"), "--out", out, "--filter", "t_nix:wk_nr=1"},
+         1,
          "Fehler: Die Tabelle „t_nix“ ist unbekannt."},
-        {{tmp.filePath("liste.xrpt"), "--out", out, "--filter", "t_bew:wahlkreis=1"}, 1,
+        {{tmp.filePath("liste.xrpt"), "--out", out, "--filter", "t_bew:wahlkreis=1"},
+         1,
          "Fehler: Die Tabelle „t_bew“ hat kein Feld „wahlkreis“."},
-        {{tmp.filePath("liste.xrpt"), "--out", out, "--filter", "t_bew"}, 1,
+        {{tmp.filePath("liste.xrpt"), "--out", out, "--filter", "t_bew"},
+         1,
          "Fehler: Der Filter „t_bew“ hat nicht die Form TABELLE:FELD=WERT."},
-        {{tmp.filePath("fehlt.xrpt"), "--out", out}, 1,
-         "Fehler: Die Berichtsvorlage „" + QDir::toNativeSeparators(tmp.filePath("fehlt.xrpt"))
-             + "“ wurde nicht gefunden."},
+        {{tmp.filePath("fehlt.xrpt"), "--out", out},
+         1,
+         "Fehler: Die Berichtsvorlage „" + QDir::toNativeSeparators(tmp.filePath("fehlt.xrpt")) +
+             "“ wurde nicht gefunden."},
         {{tmp.filePath("liste.xrpt")}, 2, "render VORLAGE --out DATEI"},
     };
     for (const auto& c : cases) {

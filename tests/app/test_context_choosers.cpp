@@ -27,15 +27,18 @@ protected:
         return dm.t_mandant->text("md_nr");
     }
 
-    void addType(const QString& mdNr, const QString& bez, const QString& gebiet, const QString& kind, bool marked = false) {
-        dm.tvw_work.exec("INSERT INTO wahlart (md_nr, wahlart_bez, wahlgeb_bez, wahlart_ausw, wahlbereich, wa_kennz)"
-                         " VALUES (?, ?, ?, ?, ?, ?)",
-                         {mdNr, bez, gebiet, bez + " - " + gebiet, kind, marked ? "X" : ""});
+    void addType(const QString& mdNr, const QString& bez, const QString& gebiet, const QString& kind,
+                 bool marked = false) {
+        dm.tvw_work.exec(
+            "INSERT INTO wahlart (md_nr, wahlart_bez, wahlgeb_bez, wahlart_ausw, wahlbereich, wa_kennz)"
+            " VALUES (?, ?, ?, ?, ?, ?)",
+            {mdNr, bez, gebiet, bez + " - " + gebiet, kind, marked ? "X" : ""});
     }
 
     QStringList marked(const QString& table, const QString& flag, const QString& field) {
         Store& store = table == "wahlart" ? dm.tvw_work : dm.tvw_stamm;
-        Statement st = store.prepare(QString("SELECT %1 FROM %2 WHERE %3 = 'X' ORDER BY rowid").arg(field, table, flag));
+        Statement st =
+            store.prepare(QString("SELECT %1 FROM %2 WHERE %3 = 'X' ORDER BY rowid").arg(field, table, flag));
         QStringList out;
         while (st.step())
             out << st.text(0);
@@ -84,7 +87,8 @@ TEST_F(ChooserTest, OrganisationChooserOpensOnTheMarkedContextAndWeiterMarksTheC
     EXPECT_EQ(dm.statusLine2(), "OV Nord - Landratswahl/Landkreis");
     EXPECT_EQ(marked("mandant", "md_kennz", "beh_bez_01"), QStringList{"OV Nord"});
     // Cleared within the chooser's list only: Mitte's own type keeps its mark.
-    EXPECT_EQ(marked("wahlart", "wa_kennz", "wahlart_bez"), (QStringList{"Bürgermeisterwahl", "Landratswahl"}));
+    EXPECT_EQ(marked("wahlart", "wa_kennz", "wahlart_bez"),
+              (QStringList{"Bürgermeisterwahl", "Landratswahl"}));
     EXPECT_EQ(dm.ctx_wahlbereich, "N");
     EXPECT_EQ(dm.ctx_wa_nr, "4");
     EXPECT_FALSE(dm.areaMenuVisible());
@@ -195,7 +199,8 @@ protected:
         for (const TableDef& def : schema::electionTables())
             s.createTable(def);
         if (!markedType.isEmpty())
-            s.exec("INSERT INTO wahlart (wahlart_bez, wahlgeb_bez, wa_kennz) VALUES (?, 'Region', 'X')", {markedType});
+            s.exec("INSERT INTO wahlart (wahlart_bez, wahlgeb_bez, wa_kennz) VALUES (?, 'Region', 'X')",
+                   {markedType});
     }
 };
 
@@ -245,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleNumberTest,
     ::testing::Values(ModuleNumberCase{"2", "Regionswahl", "OV Mitte "},
                       ModuleNumberCase{"5", "Regionswahl", "OV Mitte - Regionswahl/Region"},
-                      ModuleNumberCase{"5", "", "OV Mitte  -  K E I N E   W A H L A R T   D E F I N I E R T  !"},
+                      ModuleNumberCase{"5", "",
+                                       "OV Mitte  -  K E I N E   W A H L A R T   D E F I N I E R T  !"},
                       ModuleNumberCase{"7", "Regionswahl", "vorher"}));
 
 TEST_F(ModuleChooserTest, ModuleWithoutDataIsRefusedAndNothingChanges) {

@@ -54,14 +54,14 @@ TEST_F(MainWindowTest, CaptionMenusAndStatusLines) {
     QStringList top;
     for (QAction* a : window->menuBar()->actions())
         top << a->text().remove('&');
-    EXPECT_EQ(top, (QStringList{"Datei", "Stammdaten", "Wahlen", "Wahlvorschläge", "Formulare", "Export", "Import",
-                                "Reports", "Hilfe"}));
+    EXPECT_EQ(top, (QStringList{"Datei", "Stammdaten", "Wahlen", "Wahlvorschläge", "Formulare", "Export",
+                                "Import", "Reports", "Hilfe"}));
     QStringList datei;
     for (QAction* a : window->menu("Datei")->actions())
         if (!a->isSeparator())
             datei << a->text() + (a->isVisible() ? "" : " (verborgen)");
-    EXPECT_EQ(datei, (QStringList{"Aktive Wahlart wechseln", "Wahlmodul wechseln (verborgen)", "Benutzer wechseln",
-                                  "Assistent/Grundinstallation", "Ende"}));
+    EXPECT_EQ(datei, (QStringList{"Aktive Wahlart wechseln", "Wahlmodul wechseln (verborgen)",
+                                  "Benutzer wechseln", "Assistent/Grundinstallation", "Ende"}));
     EXPECT_EQ(window->findChild<QLabel*>("StatusBar1")->text(), "Kommunalwahlen Niedersachsen / Benutzer: ");
     dm.setStatusLine2("OV Mitte - Ratswahl/Stadt");
     EXPECT_EQ(window->findChild<QLabel*>("StatusBar2")->text(), "OV Mitte - Ratswahl/Stadt");
@@ -85,7 +85,12 @@ TEST_F(MainWindowTest, EntriesOpenTheirWindowsOrExplainWhy) {
         {"BewerberDaten", "4", "", true, {}, {}},
         {"Mitgliederversammlung", "", "", false, {}, {"Es wurde noch keine Wahlart definiert!"}},
         {"Mitgliederversammlung", "", "", true, {"TF_STAMM_VERS"}, {}},
-        {"Vertrauenspersonen", "4", "J", true, {}, {"Für diese Wahlart wurde noch kein Wahlbereich definiert!"}},
+        {"Vertrauenspersonen",
+         "4",
+         "J",
+         true,
+         {},
+         {"Für diese Wahlart wurde noch kein Wahlbereich definiert!"}},
         {"Vertrauenspersonen", "4", "N", true, {"TF_WVS_VTP_DW"}, {}},
         {"Vertrauenspersonen", "4", "", true, {}, {}},
         {"Export", "4", "J", true, {}, {"Für diese Wahlart wurde noch kein Wahlbereich definiert!"}},

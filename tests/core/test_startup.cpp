@@ -63,7 +63,8 @@ protected:
         host.opened.clear();
     }
 
-    void addElectionType(DmLt& dm, const QString& mdNr, const QString& bez, const QString& kind, bool marked) {
+    void addElectionType(DmLt& dm, const QString& mdNr, const QString& bez, const QString& kind,
+                         bool marked) {
         dm.t_wahlart->setFiltered(false);
         dm.t_wahlart->append();
         dm.t_wahlart->setText("md_nr", mdNr);
@@ -159,8 +160,8 @@ TEST_F(StartupTest, SecondStartKeepsFirstMasterRegistration) {
     createInstallation(other);
     writeIni(other.toUtf8());
     auto dm = start();
-    EXPECT_EQ(dm->tvw_stamm.path(), root + "DATEN");           // kept from the first start
-    EXPECT_EQ(dm->tvw_work.path(), other + "NDS/KW/4/DAT");     // follows the new root
+    EXPECT_EQ(dm->tvw_stamm.path(), root + "DATEN");        // kept from the first start
+    EXPECT_EQ(dm->tvw_work.path(), other + "NDS/KW/4/DAT"); // follows the new root
 }
 
 TEST_F(StartupTest, MarkedOrganisationAndElectionTypeBecomeContext) {

@@ -23,7 +23,8 @@ inline void writeWorkbook(const QString& path, const Sheet& rows) {
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             if (!rows[r][c].isEmpty())
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), rows[r][c].toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), rows[r][c].toUtf8().constData(),
+                                       nullptr);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
 }
 
@@ -41,8 +42,6 @@ inline QStringList rowWith(std::initializer_list<std::pair<const char*, QString>
     return row;
 }
 
-
-
 class DirectoriesTest : public DataRootTest {
 protected:
     void SetUp() override {
@@ -57,7 +56,9 @@ protected:
         dm.t_mandant->setText("auswahl", "OV Mitte");
         dm.t_mandant->setText("md_kennz", "X");
         dm.t_mandant->post();
-        host.factories["TF_IMPORT_VERZ"] = [this](QWidget* owner) { return new TF_IMPORT_VERZ(services, owner); };
+        host.factories["TF_IMPORT_VERZ"] = [this](QWidget* owner) {
+            return new TF_IMPORT_VERZ(services, owner);
+        };
         host.opened.clear();
         prompter.messages.clear();
     }

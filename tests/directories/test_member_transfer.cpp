@@ -46,24 +46,58 @@ TEST_F(MemberTransferTest, CandidateGetsTheMemberContextAndFixedValues) {
     addArea(type, "1", "Nord");
     addArea(type, "2", "Süd");
     addMember("Meier", "m", "03.07.1967",
-              {{"mtgl_titel", "Dr."}, {"mtgl_name_zusatz", "von"}, {"mtgl_strasse", "Ring"}, {"mtgl_hsnr", "4"},
-               {"mtgl_hsnr_zusatz", "a"}, {"mtgl_plz", "31785"}, {"mtgl_ort", "Hameln"}, {"mtgl_tel_p", "1"},
-               {"mtgl_tel_d", "2"}, {"mtgl_fax", "3"}, {"mtgl_mail", "m@x.de"}, {"mtgl_gebort", "Kiel"},
-               {"mtgl_beruf", "Koch"}, {"mtgl_staat", "Frankreich"}});
+              {{"mtgl_titel", "Dr."},
+               {"mtgl_name_zusatz", "von"},
+               {"mtgl_strasse", "Ring"},
+               {"mtgl_hsnr", "4"},
+               {"mtgl_hsnr_zusatz", "a"},
+               {"mtgl_plz", "31785"},
+               {"mtgl_ort", "Hameln"},
+               {"mtgl_tel_p", "1"},
+               {"mtgl_tel_d", "2"},
+               {"mtgl_fax", "3"},
+               {"mtgl_mail", "m@x.de"},
+               {"mtgl_gebort", "Kiel"},
+               {"mtgl_beruf", "Koch"},
+               {"mtgl_staat", "Frankreich"}});
     chooseArea("2");
     transferToCandidates(dm);
 
-    const std::map<QString, QString> expected = {
-        {"wa_nr", type}, {"wk_nr", "2"}, {"wk_bez", "Süd"}, {"md_nr", dm.t_mandant->text("md_nr")},
-        {"bew_anrede", "Herr"}, {"bew_anrede_02", "Herrn"}, {"bew_geschl", "m"}, {"bew_titel", "Dr."},
-        {"bew_auswahl", "Meier, Hans"}, {"bew_vorname", "Hans"}, {"bew_nachname", "Meier"},
-        {"bew_name_zusatz", "von"}, {"bew_strasse", "Ring"}, {"bew_hsnr", "4"}, {"bew_hsnr_zusatz", "a"},
-        {"bew_plz", "31785"}, {"bew_ort", "Hameln"}, {"bew_tel_p", "1"}, {"bew_tel_d", "2"}, {"bew_fax", "3"},
-        {"bew_mail", "m@x.de"}, {"bew_gebdat", "03.07.1967"}, {"bew_geb_tag_monat", "03.07."},
-        {"bew_geb_jahr", "1967"}, {"bew_gebort", "Kiel"}, {"bew_beruf", "Koch"}, {"bew_staat", "Deutschland"},
-        {"bew_staat_angeh", "deutsch"}, {"bew_staat_schl", "000"}, {"bew_partei_mitgl", "J"},
-        {"bew_partei", "Offene Partei Kommunal"}, {"bew_partei_kurz", "OPK"}, {"bew_nr", ""}, {"bew_wk_nr", ""},
-        {"bew_pass_nr", ""}};
+    const std::map<QString, QString> expected = {{"wa_nr", type},
+                                                 {"wk_nr", "2"},
+                                                 {"wk_bez", "Süd"},
+                                                 {"md_nr", dm.t_mandant->text("md_nr")},
+                                                 {"bew_anrede", "Herr"},
+                                                 {"bew_anrede_02", "Herrn"},
+                                                 {"bew_geschl", "m"},
+                                                 {"bew_titel", "Dr."},
+                                                 {"bew_auswahl", "Meier, Hans"},
+                                                 {"bew_vorname", "Hans"},
+                                                 {"bew_nachname", "Meier"},
+                                                 {"bew_name_zusatz", "von"},
+                                                 {"bew_strasse", "Ring"},
+                                                 {"bew_hsnr", "4"},
+                                                 {"bew_hsnr_zusatz", "a"},
+                                                 {"bew_plz", "31785"},
+                                                 {"bew_ort", "Hameln"},
+                                                 {"bew_tel_p", "1"},
+                                                 {"bew_tel_d", "2"},
+                                                 {"bew_fax", "3"},
+                                                 {"bew_mail", "m@x.de"},
+                                                 {"bew_gebdat", "03.07.1967"},
+                                                 {"bew_geb_tag_monat", "03.07."},
+                                                 {"bew_geb_jahr", "1967"},
+                                                 {"bew_gebort", "Kiel"},
+                                                 {"bew_beruf", "Koch"},
+                                                 {"bew_staat", "Deutschland"},
+                                                 {"bew_staat_angeh", "deutsch"},
+                                                 {"bew_staat_schl", "000"},
+                                                 {"bew_partei_mitgl", "J"},
+                                                 {"bew_partei", "Offene Partei Kommunal"},
+                                                 {"bew_partei_kurz", "OPK"},
+                                                 {"bew_nr", ""},
+                                                 {"bew_wk_nr", ""},
+                                                 {"bew_pass_nr", ""}};
     for (const auto& [field, value] : expected)
         EXPECT_EQ(candidates(field.toUtf8().constData()), QStringList{value}) << field.toStdString();
 }
@@ -173,20 +207,24 @@ TEST_F(MemberTransferTest, WithoutMemberTypeOrAreaNothingIsCreated) {
          "Die Mitgliederdatei ist leer - es wurde kein Mitglied ausgewählt!"},
         {"no election type", [&] { addMember("Meier", "m", ""); },
          "Es ist keine Wahlart ausgewählt - Übernahme nicht möglich!"},
-        {"type not marked", [&] {
+        {"type not marked",
+         [&] {
              addMember("Meier", "m", "");
              addElectionType("N");
              dm.t_wahlart->edit();
              dm.t_wahlart->setText("wa_kennz", "");
              dm.t_wahlart->post();
-         }, "Es ist keine Wahlart ausgewählt - Übernahme nicht möglich!"},
-        {"list election without area", [&] {
+         },
+         "Es ist keine Wahlart ausgewählt - Übernahme nicht möglich!"},
+        {"list election without area",
+         [&] {
              addMember("Meier", "m", "");
              const QString other = addElectionType("J", "Kreiswahl");
              addArea(other, "1", "Nord");
              addElectionType("J");
              dm.t_wahlbereich->setFilter(Filter()); // the area of the other type is current
-         }, "Für diese Wahlart wurde noch kein Wahlbereich definiert!"},
+         },
+         "Für diese Wahlart wurde noch kein Wahlbereich definiert!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,12 +21,13 @@ class MemberWindowTest : public DirectoriesTest {
 protected:
     void SetUp() override {
         DirectoriesTest::SetUp();
-        writeWorkbook(file("mitglieder.xlsx"),
-                      {{"Titel", "Zusatz", "Vorname", "Nachname"},
-                       rowWith({{"C", "Hans"}, {"D", "Meier"}, {"G", "Hameln"}, {"H", "03.07.1967"}, {"J", "M"}}),
-                       rowWith({{"C", "Eva"}, {"D", "Ahrens"}, {"J", "W"}}),
-                       rowWith({{"C", "Ayşe"}, {"D", "Özdemir"}, {"J", "W"}}),
-                       rowWith({{"C", "Karl"}, {"D", "Meierhof"}, {"J", "M"}})});
+        writeWorkbook(
+            file("mitglieder.xlsx"),
+            {{"Titel", "Zusatz", "Vorname", "Nachname"},
+             rowWith({{"C", "Hans"}, {"D", "Meier"}, {"G", "Hameln"}, {"H", "03.07.1967"}, {"J", "M"}}),
+             rowWith({{"C", "Eva"}, {"D", "Ahrens"}, {"J", "W"}}),
+             rowWith({{"C", "Ayşe"}, {"D", "Özdemir"}, {"J", "W"}}),
+             rowWith({{"C", "Karl"}, {"D", "Meierhof"}, {"J", "M"}})});
     }
 
     std::unique_ptr<TF_Stamm_Mitglieder> openWindow() {
@@ -102,7 +103,7 @@ TEST_F(MemberWindowTest, SearchMovesToTheFirstMatchIgnoringCase) {
     auto* grid = w->findChild<DbGrid*>("DBGrid1");
     const std::pair<const char*, const char*> steps[] = {
         {"meier", "Meier, Hans"}, {"meierh", "Meierhof, Karl"}, {"xyz", "Meierhof, Karl"},
-        {"öz", "Özdemir, Ayşe"},   {"OZ", "Özdemir, Ayşe"},        {"a", "Ahrens, Eva"}};
+        {"öz", "Özdemir, Ayşe"},  {"OZ", "Özdemir, Ayşe"},      {"a", "Ahrens, Eva"}};
     for (const auto& [typed, found] : steps) {
         search->setText(QString::fromUtf8(typed));
         EXPECT_EQ(current(), QString::fromUtf8(found)) << typed;
@@ -145,7 +146,8 @@ TEST_F(MemberWindowTest, TransferButtonsCopyTheMarkedMemberOrSayWhyNot) {
     addArea(type, "2", "Süd");
     auto w = openWindow();
     click(w.get(), "Button1"); // empty member file
-    EXPECT_EQ(prompter.messages, QStringList{"Die Mitgliederdatei ist leer - es wurde kein Mitglied ausgewählt!"});
+    EXPECT_EQ(prompter.messages,
+              QStringList{"Die Mitgliederdatei ist leer - es wurde kein Mitglied ausgewählt!"});
     dm.t_bew->setFilter(Filter());
     EXPECT_TRUE(dm.t_bew->isEmpty());
 

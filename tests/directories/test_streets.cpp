@@ -67,7 +67,8 @@ TEST_F(StreetTest, ImportGivesTheChosenPlaceToEveryStreetWithoutOne) {
     writeWorkbook(file("str.xlsx"), {{"Brunnenstraße"}, {"Kurpark"}, {"Bahnhofstraße", "ignoriert"}});
 
     EXPECT_EQ(importStreets(dm, file("str.xlsx"), b), 2);
-    EXPECT_EQ(streets(), (QStringList{"Altstraße@" + a, "Bahnhofstraße@" + b, "Kurpark@" + b, "Ohne Ort@" + b}));
+    EXPECT_EQ(streets(),
+              (QStringList{"Altstraße@" + a, "Bahnhofstraße@" + b, "Kurpark@" + b, "Ohne Ort@" + b}));
 
     importStreets(dm, file("str.xlsx"), b); // added again, never replaced
     EXPECT_EQ(streets().size(), 6);
@@ -162,7 +163,8 @@ TEST_F(StreetTest, NewStreetAndDeletingTheLast) {
 
     prompter.answers = {true};
     click(&w, "loeschen");
-    EXPECT_EQ(prompter.messages, (QStringList{"Datensatz wirklich löschen ?\r'", "Keine Datensätze vorhanden!"}));
+    EXPECT_EQ(prompter.messages,
+              (QStringList{"Datensatz wirklich löschen ?\r'", "Keine Datensätze vorhanden!"}));
     EXPECT_EQ(enabled(&w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "dbcb_2"}), "neu");
 }
 

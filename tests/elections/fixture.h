@@ -50,8 +50,10 @@ protected:
         return insert("wahlbereich", {"wahlart_nr", "wahlber_nr", "wahlber_bez", "auswahl"},
                       {waNr, number, bez, number + " - " + bez});
     }
-    qint64 addCandidate(const QString& waNr, const QString& wkNr, const QString& name, const QString& wkBez = "Nord") {
-        return insert("bew", {"wa_nr", "wk_nr", "bew_wk_nr", "wk_bez", "bew_nachname"}, {waNr, wkNr, wkNr, wkBez, name});
+    qint64 addCandidate(const QString& waNr, const QString& wkNr, const QString& name,
+                        const QString& wkBez = "Nord") {
+        return insert("bew", {"wa_nr", "wk_nr", "bew_wk_nr", "wk_bez", "bew_nachname"},
+                      {waNr, wkNr, wkNr, wkBez, name});
     }
     qint64 addTrusted(const QString& waNr, const QString& wkNr, const QString& name = "Vogt") {
         return insert("vtp", {"wa_nr", "wk_nr", "vt1_nachname"}, {waNr, wkNr, name});
@@ -64,7 +66,8 @@ protected:
         QStringList marks;
         for (int i = 0; i < fields.size(); ++i)
             marks << "?";
-        dm.tvw_work.exec(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks.join(',')), values);
+        dm.tvw_work.exec(
+            QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks.join(',')), values);
         return rows("SELECT last_insert_rowid()").value(0).toLongLong();
     }
 

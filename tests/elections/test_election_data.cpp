@@ -50,10 +50,13 @@ TEST_F(ElectionDataTest, DeletingAnElectionTypeRemovesAllItsDataAndNothingElse) 
 TEST_F(ElectionDataTest, RenumberingCarriesTheNumberIntoThisElectionTypeOnly) {
     startAreaEntry(a, "3");
     saveArea(dm, {a, "3", "7", "Bezirk 3", "Stadt", md});
-    EXPECT_EQ(rows("SELECT wahlber_nr, auswahl, wahlgeb_bez FROM wahlbereich WHERE wahlart_nr = ? ORDER BY nr", {a}),
-              (QStringList{"1|1 - Bezirk 1|", "7|7 - Bezirk 3|Stadt"}));
+    EXPECT_EQ(
+        rows("SELECT wahlber_nr, auswahl, wahlgeb_bez FROM wahlbereich WHERE wahlart_nr = ? ORDER BY nr",
+             {a}),
+        (QStringList{"1|1 - Bezirk 1|", "7|7 - Bezirk 3|Stadt"}));
     // only wk_nr moves: the designation and the candidate's own copy of the number stay
-    EXPECT_EQ(rows("SELECT wa_nr, wk_nr, bew_wk_nr, wk_bez FROM bew WHERE bew_nachname = 'Kandidat 3' ORDER BY wa_nr"),
+    EXPECT_EQ(rows("SELECT wa_nr, wk_nr, bew_wk_nr, wk_bez FROM bew WHERE bew_nachname = 'Kandidat 3' ORDER "
+                   "BY wa_nr"),
               (QStringList{a + "|7|3|Bezirk 3", b + "|3|3|Bezirk 3"}));
     EXPECT_EQ(rows("SELECT wa_nr, wk_nr FROM vtp ORDER BY wa_nr, wk_nr"),
               (QStringList{a + "|1", a + "|7", b + "|1", b + "|3"}));
@@ -65,8 +68,9 @@ TEST_F(ElectionDataTest, OrdinarySaveWritesTheDesignationIntoTheAreasCandidates)
     saveArea(dm, {a, "3", "", "Süd & O'Hara", "Stadt", md});
     EXPECT_EQ(rows("SELECT wa_nr, wk_nr, wk_bez FROM bew ORDER BY wa_nr, wk_nr"),
               (QStringList{a + "|1|Bezirk 1", a + "|3|Süd & O'Hara", b + "|1|Bezirk 1", b + "|3|Bezirk 3"}));
-    EXPECT_EQ(rows("SELECT auswahl, mandant_nr FROM wahlbereich WHERE wahlart_nr = ? AND wahlber_nr = '3'", {a}),
-              QStringList{"3 - Süd & O'Hara|" + md});
+    EXPECT_EQ(
+        rows("SELECT auswahl, mandant_nr FROM wahlbereich WHERE wahlart_nr = ? AND wahlber_nr = '3'", {a}),
+        QStringList{"3 - Süd & O'Hara|" + md});
 }
 
 TEST_F(ElectionDataTest, DeletingAnAreaRemovesExactlyItsCandidatesAndTrustedPersons) {
@@ -111,7 +115,8 @@ TEST_F(ElectionDataTest, CountingLeavesAnOpenEntryAndItsViewAlone) {
 // dependants keep their old number.
 TEST_F(ElectionDataTest, AFailedRenumberingChangesNothing) {
     startAreaEntry(a, "3");
-    dm.tvw_work.exec("CREATE TRIGGER refuse BEFORE UPDATE ON wahlbereich BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    dm.tvw_work.exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON wahlbereich BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
     EXPECT_THROW(saveArea(dm, {a, "3", "7", "Bezirk 3", "Stadt", md}), StoreError);
     EXPECT_EQ(rows("SELECT count(*) FROM bew WHERE wk_nr = '7'"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT count(*) FROM vtp WHERE wk_nr = '7'"), QStringList{"0"});

@@ -28,8 +28,10 @@ protected:
             t->setText(f, f);
     }
 
-    QString fieldsOf(const QString& table, const QStringList& fields, const QString& where, const QVariantList& binds) {
-        return rows(QString("SELECT %1 FROM %2 WHERE %3").arg(fields.join(", "), table, where), binds).join('#');
+    QString fieldsOf(const QString& table, const QStringList& fields, const QString& where,
+                     const QVariantList& binds) {
+        return rows(QString("SELECT %1 FROM %2 WHERE %3").arg(fields.join(", "), table, where), binds)
+            .join('#');
     }
 
     // Starts a takeover as the target windows do, with the current election type as target.
@@ -67,8 +69,9 @@ TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
 
     click(&w, "import");
     EXPECT_EQ(label(&w, "StatusBar1"), contextLine); // the copy is not saved yet
-    EXPECT_EQ(enabled(&w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "import", "Beenden", "dbcb_1"}),
-              "Speichern Abbrechen");
+    EXPECT_EQ(
+        enabled(&w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "import", "Beenden", "dbcb_1"}),
+        "Speichern Abbrechen");
     EXPECT_EQ(w.findChild<QLineEdit*>("wahlart_text")->text(), "wahlart_bez");
     EXPECT_EQ(w.findChild<QLineEdit*>("wahlgebiet_text")->text(), "");
     EXPECT_EQ(label(&w, "Label13"), "Art der Vertretung:");
@@ -81,14 +84,17 @@ TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
     type(&w, "wahlgebiet_text", "Neustadt");
     prompter.answers = {false};
     click(&w, "Speichern");
-    EXPECT_EQ(prompter.messages.value(0), "Für diese Wahlart ist noch kein Wahlbereich definiert!\rMöchten Sie jetzt einen Wahlbereich anlegen ? ");
+    EXPECT_EQ(prompter.messages.value(0), "Für diese Wahlart ist noch kein Wahlbereich definiert!\rMöchten "
+                                          "Sie jetzt einen Wahlbereich anlegen ? ");
     const QString copy = rows("SELECT max(nr) FROM wahlart").value(0);
     QStringList compared = electionTypeTakeoverFields();
     compared.removeAll("wahlart_ausw"); // rebuilt on saving
-    EXPECT_EQ(fieldsOf("wahlart", compared, "nr = ?", {copy}), fieldsOf("wahlart", compared, "nr = ?", {source}));
+    EXPECT_EQ(fieldsOf("wahlart", compared, "nr = ?", {copy}),
+              fieldsOf("wahlart", compared, "nr = ?", {source}));
     EXPECT_EQ(fieldsOf("wahlart", {"md_nr", "wahlgeb_bez", "wahlart_ausw", "wa_nr_txt"}, "nr = ?", {copy}),
               md + "|Neustadt|wahlart_bez - Neustadt|" + copy);
-    EXPECT_EQ(rows("SELECT (SELECT count(*) FROM wahlbereich WHERE wahlart_nr = ?1) + (SELECT count(*) FROM vers WHERE wa_nr = ?1)",
+    EXPECT_EQ(rows("SELECT (SELECT count(*) FROM wahlbereich WHERE wahlart_nr = ?1) + (SELECT count(*) FROM "
+                   "vers WHERE wa_nr = ?1)",
                    {copy}),
               QStringList{"0"});
 }
@@ -104,9 +110,17 @@ TEST_F(TakeoverTest, ARecordOfTheSourceIsCopiedToTheTargetOrTheChooserSaysThereI
         QString nothing;
     };
     const Case cases[] = {
-        {"uebernahme_vers", dm.t_vers, assemblyTakeoverFields(), {"vers_wber"}, &dm.ctx_vers_pos,
+        {"uebernahme_vers",
+         dm.t_vers,
+         assemblyTakeoverFields(),
+         {"vers_wber"},
+         &dm.ctx_vers_pos,
          "Für diese Wahlart wurde noch keine Daten erfasst!"},
-        {"uebernahme_vtp_dw", dm.t_vtp, trustedPersonsTakeoverFields(), {"wk_nr"}, &dm.ctx_vtp_pos,
+        {"uebernahme_vtp_dw",
+         dm.t_vtp,
+         trustedPersonsTakeoverFields(),
+         {"wk_nr"},
+         &dm.ctx_vtp_pos,
          "Für diese Wahlart wurde noch keine Vertrauensperson erfasst!"},
     };
     for (const Case& c : cases) {
@@ -140,7 +154,8 @@ TEST_F(TakeoverTest, ARecordOfTheSourceIsCopiedToTheTargetOrTheChooserSaysThereI
         EXPECT_FALSE(chooser.isVisible());
         EXPECT_EQ(window.records, 1);
         const QString name = c.table->sqlName();
-        EXPECT_EQ(fieldsOf(name, c.copied, "wa_nr = ?", {target}), fieldsOf(name, c.copied, "wa_nr = ?", {source}));
+        EXPECT_EQ(fieldsOf(name, c.copied, "wa_nr = ?", {target}),
+                  fieldsOf(name, c.copied, "wa_nr = ?", {source}));
         EXPECT_EQ(fieldsOf(name, c.notCopied, "wa_nr = ?", {target}), "");
         EXPECT_EQ(dm.t_wahlart->text("nr"), target);
         EXPECT_EQ(c.table->filter().text(), Filter::eq("wa_nr", target).text());

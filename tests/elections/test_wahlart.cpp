@@ -9,8 +9,10 @@ using namespace tv::test;
 
 namespace {
 
-const QStringList kControls{"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "import", "Beenden", "dbcb_1", "p_4"};
-const QString kAreaQuestion = "Für diese Wahlart ist noch kein Wahlbereich definiert!\rMöchten Sie jetzt einen Wahlbereich anlegen ? ";
+const QStringList kControls{"neu",    "aendern", "Speichern", "Abbrechen", "loeschen",
+                            "import", "Beenden", "dbcb_1",    "p_4"};
+const QString kAreaQuestion =
+    "Für diese Wahlart ist noch kein Wahlbereich definiert!\rMöchten Sie jetzt einen Wahlbereich anlegen ? ";
 
 class WahlartTest : public ElectionsTest {
 protected:
@@ -68,12 +70,14 @@ TEST_F(WahlartTest, SavingNewElectionTypesFillsTheDerivedFieldsAndAsksForAreas) 
             w.findChild<QCheckBox*>("cb_1")->click();
         click(&w, "Speichern");
 
-        const QStringList saved = rows("SELECT nr, wa_nr_txt, wahlart_ausw, md_nr, wahlbereich, wahljahr, wahldatum_dat"
-                                       " FROM wahlart WHERE wahlart_bez = ?", {c.bez});
+        const QStringList saved =
+            rows("SELECT nr, wa_nr_txt, wahlart_ausw, md_nr, wahlbereich, wahljahr, wahldatum_dat"
+                 " FROM wahlart WHERE wahlart_bez = ?",
+                 {c.bez});
         ASSERT_EQ(saved.size(), 1);
         const QString nr = saved[0].section('|', 0, 0);
-        EXPECT_EQ(saved[0], nr + "|" + nr + "|" + c.bez + " - " + c.gebiet + "|" + md + "|" + (c.direct ? "N" : "J") +
-                                "|2026|01.11.20");
+        EXPECT_EQ(saved[0], nr + "|" + nr + "|" + c.bez + " - " + c.gebiet + "|" + md + "|" +
+                                (c.direct ? "N" : "J") + "|2026|01.11.20");
         EXPECT_EQ(prompter.messages, c.answers.empty() ? QStringList{} : QStringList{kAreaQuestion});
         EXPECT_EQ(host.opened, c.opened);
         if (!c.opened.isEmpty())
@@ -92,7 +96,8 @@ TEST_F(WahlartTest, ChangingAnElectionTypeRewritesItsDisplayTextWithoutAskingWhe
     click(&w, "aendern");
     type(&w, "wahlgebiet_text", " Nord");
     click(&w, "Speichern");
-    EXPECT_EQ(rows("SELECT wahlart_ausw, wa_nr_txt FROM wahlart"), QStringList{"Ratswahl - Stadt Nord|" + nr});
+    EXPECT_EQ(rows("SELECT wahlart_ausw, wa_nr_txt FROM wahlart"),
+              QStringList{"Ratswahl - Stadt Nord|" + nr});
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
@@ -109,22 +114,27 @@ TEST_F(WahlartTest, DeleteAsksTwiceAndOnlyTheSecondYesDeletesEverything) {
     TF_Stamm_Wahlart w(services);
     showActive(&w);
 
-    auto counts = [&] { return rows("SELECT (SELECT count(*) FROM wahlart), (SELECT count(*) FROM wahlbereich),"
-                                    " (SELECT count(*) FROM bew), (SELECT count(*) FROM vtp), (SELECT count(*) FROM vers)"); };
+    auto counts = [&] {
+        return rows("SELECT (SELECT count(*) FROM wahlart), (SELECT count(*) FROM wahlbereich),"
+                    " (SELECT count(*) FROM bew), (SELECT count(*) FROM vtp), (SELECT count(*) FROM vers)");
+    };
     struct Case {
         std::deque<bool> answers;
         int questions;
         QString left;
     };
-    for (const Case& c : {Case{{false}, 1, "2|2|2|1|1"}, Case{{true, false}, 2, "2|2|2|1|1"}, Case{{true, true}, 2, "1|1|1|0|0"}}) {
+    for (const Case& c : {Case{{false}, 1, "2|2|2|1|1"}, Case{{true, false}, 2, "2|2|2|1|1"},
+                          Case{{true, true}, 2, "1|1|1|0|0"}}) {
         prompter.messages.clear();
         prompter.answers = c.answers;
         click(&w, "loeschen");
         EXPECT_EQ(prompter.messages.size(), c.questions);
         EXPECT_EQ(counts(), QStringList{c.left});
     }
-    EXPECT_EQ(prompter.messages.value(0), "Datensatz wirklich löschen ?\rAlle Daten für diese Wahlart werden gelöscht !'");
-    EXPECT_TRUE(prompter.messages.value(1).startsWith("Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"));
+    EXPECT_EQ(prompter.messages.value(0),
+              "Datensatz wirklich löschen ?\rAlle Daten für diese Wahlart werden gelöscht !'");
+    EXPECT_TRUE(prompter.messages.value(1).startsWith(
+        "Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"));
     EXPECT_EQ(rows("SELECT wa_nr FROM bew"), QStringList{b});
 
     // the last one: nothing left to show, no further message
@@ -194,14 +204,16 @@ TEST_F(WahlartTest, StatusRowsCountTheElectionTypesDataAndFollowTheWindowsOpened
 }
 
 TEST_F(WahlartTest, StatusButtonsOpenTheWindowsOfTheElectionKind) {
-    for (const char* id : {"TF_Stamm_Wahlbereich", "TF_WVS_VTP_KW", "TF_WVS_VTP_DW", "TF_BEW_KW_01", "TF_BEW_DW_01"})
+    for (const char* id :
+         {"TF_Stamm_Wahlbereich", "TF_WVS_VTP_KW", "TF_WVS_VTP_DW", "TF_BEW_KW_01", "TF_BEW_DW_01"})
         stub(id);
     addType("Bürgermeisterwahl", "N");
     const QString list = addType("Ratswahl", "J");
     TF_Stamm_Wahlart w(services);
 
     click(&w, "Button3");
-    EXPECT_EQ(prompter.messages, QStringList{"Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"});
+    EXPECT_EQ(prompter.messages,
+              QStringList{"Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"});
     click(&w, "Button2"); // trusted persons are open to a list election without areas
     const qint64 first = addArea(list, "1");
     addArea(list, "2");

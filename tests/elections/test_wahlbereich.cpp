@@ -7,8 +7,8 @@ using namespace tv::test;
 
 namespace {
 
-const QStringList kControls{"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden", "dbcb_2",
-                            "wahlbereich_nr_text", "Button1", "p_4"};
+const QStringList kControls{"neu",     "aendern", "Speichern",           "Abbrechen", "loeschen",
+                            "Beenden", "dbcb_2",  "wahlbereich_nr_text", "Button1",   "p_4"};
 
 // List election a with areas "1" and "3", each with a candidate and trusted persons; list
 // election b with an area "3" of its own. a is the current election type.
@@ -80,7 +80,8 @@ TEST_F(WahlbereichTest, ANewAreaStartsOnlyWithANumberNotYetUsedInTheElectionType
             EXPECT_EQ(number(&w), c.number);
     }
     EXPECT_EQ(areasOf(a), (QStringList{"1 - Nord", "3 - Süd", "03 - West", "5 - "}));
-    EXPECT_EQ(rows("SELECT mandant_nr, wahlgeb_bez FROM wahlbereich WHERE wahlber_nr = '03'"), QStringList{md + "|Stadt"});
+    EXPECT_EQ(rows("SELECT mandant_nr, wahlgeb_bez FROM wahlbereich WHERE wahlber_nr = '03'"),
+              QStringList{md + "|Stadt"});
 
     // an area number has at most four characters
     click(&w, "neu");
@@ -100,8 +101,9 @@ TEST_F(WahlbereichTest, RenumberingMovesThisElectionTypesDependantsToTheNewNumbe
     click(&w, "Speichern");
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(areasOf(a), (QStringList{"1 - Nord", "7 - Süd"}));
-    EXPECT_EQ(dependants(), (QStringList{"bew|" + b + "|3|3|Kreis Süd", "bew|" + a + "|1|1|Nord", "bew|" + a + "|7|3|Süd",
-                                         "vtp|" + b + "|3||", "vtp|" + a + "|1||", "vtp|" + a + "|7||"}));
+    EXPECT_EQ(dependants(),
+              (QStringList{"bew|" + b + "|3|3|Kreis Süd", "bew|" + a + "|1|1|Nord", "bew|" + a + "|7|3|Süd",
+                           "vtp|" + b + "|3||", "vtp|" + a + "|1||", "vtp|" + a + "|7||"}));
     EXPECT_EQ(w.findChild<QComboBox*>("dbcb_2")->currentText(), "7 - Süd");
     EXPECT_TRUE(w.findChild<QWidget*>("wbz_nr_neu")->isHidden());
 
@@ -172,14 +174,15 @@ TEST_F(WahlbereichTest, TheWordingFollowsTheLand) {
     struct Case {
         QString land, title, chooser, number, designation;
     };
-    for (const Case& c : {Case{"1", "Stammdaten - Wahlbereich(e)", "Auswahl Wahlbereich:", "Wahlbereich-Nr.:",
-                               "Wahlbereich-Bezeichnung:"},
-                          Case{"2", "Stammdaten - Wahlbereich(e)", "Auswahl Wahlbereich:", "Wahlbereich-Nr.:",
-                               "Wahlbereich-Bezeichnung:"},
-                          Case{"3", "Stammdaten - Wahlkreis(e)", "Auswahl Wahlkreis:", "Wahlkreis-Nr.:",
-                               "Wahlkreis-Bezeichnung:"},
-                          Case{"9", "Stammdaten - Wahlkreis(e)/Wahlbereich(e)", "Auswahl - Wahlkreis/Wahlbereich:",
-                               "Wahlkreis/Wahlbereichs-Nr.:", "Wahlkreis/Wahlbereichs-Bezeichnung.:"}}) {
+    for (const Case& c :
+         {Case{"1", "Stammdaten - Wahlbereich(e)",
+               "Auswahl Wahlbereich:", "Wahlbereich-Nr.:", "Wahlbereich-Bezeichnung:"},
+          Case{"2", "Stammdaten - Wahlbereich(e)",
+               "Auswahl Wahlbereich:", "Wahlbereich-Nr.:", "Wahlbereich-Bezeichnung:"},
+          Case{"3", "Stammdaten - Wahlkreis(e)",
+               "Auswahl Wahlkreis:", "Wahlkreis-Nr.:", "Wahlkreis-Bezeichnung:"},
+          Case{"9", "Stammdaten - Wahlkreis(e)/Wahlbereich(e)", "Auswahl - Wahlkreis/Wahlbereich:",
+               "Wahlkreis/Wahlbereichs-Nr.:", "Wahlkreis/Wahlbereichs-Bezeichnung.:"}}) {
         dm.ctx_kz_land = c.land;
         TF_Stamm_Wahlbereich w(services);
         EXPECT_EQ(w.windowTitle(), c.title);
@@ -205,8 +208,10 @@ TEST_F(WahlbereichTest, TheWindowReturnsToItsRememberedAreaAndCountsItsDependant
         QString remembered;
         QString shown;
     };
-    const qint64 otherType = rows("SELECT nr FROM wahlbereich WHERE wahlart_nr = ?", {b}).value(0).toLongLong();
-    for (const Case& c : {Case{QString::number(area3), "3"}, Case{QString::number(otherType), "1"}, Case{"", "1"}}) {
+    const qint64 otherType =
+        rows("SELECT nr FROM wahlbereich WHERE wahlart_nr = ?", {b}).value(0).toLongLong();
+    for (const Case& c :
+         {Case{QString::number(area3), "3"}, Case{QString::number(otherType), "1"}, Case{"", "1"}}) {
         dm.ctx_wb_pos = c.remembered;
         TF_Stamm_Wahlbereich w(services);
         w.show();
@@ -228,7 +233,8 @@ TEST_F(WahlbereichTest, TheWindowReturnsToItsRememberedAreaAndCountsItsDependant
 TEST_F(WahlbereichTest, WithoutAnElectionTypeOnlyClosingIsLeft) {
     dm.t_wahlart->setFilter(Filter::eq("md_nr", "none"));
     TF_Stamm_Wahlbereich w(services);
-    EXPECT_EQ(prompter.messages, QStringList{"Keine Wahlart mit Wahlbereichs-/Wahlkreiseinteilung definiert!"});
+    EXPECT_EQ(prompter.messages,
+              QStringList{"Keine Wahlart mit Wahlbereichs-/Wahlkreiseinteilung definiert!"});
     EXPECT_EQ(enabled(&w, kControls), "Beenden");
 }
 

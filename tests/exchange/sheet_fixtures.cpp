@@ -23,7 +23,7 @@ void check(lxw_error error) {
         throw std::runtime_error(lxw_strerror(error));
 }
 
-}  // namespace
+} // namespace
 
 void writeSampleXlsx(const QString& path, bool inlineStrings) {
     lxw_workbook_options options = {};
@@ -44,8 +44,8 @@ void writeSampleXlsx(const QString& path, bool inlineStrings) {
     lxw_format* shaded = workbook_add_format(wb);
     format_set_bg_color(shaded, LXW_COLOR_YELLOW);
 
-    const char* heading[] = {"Nachname", "Vorname", "PLZ", "Ort", "Geburtsdatum",
-                             "Nummer", "Betrag", "Mitglied", "Notiz"};
+    const char* heading[] = {"Nachname", "Vorname", "PLZ",      "Ort",  "Geburtsdatum",
+                             "Nummer",   "Betrag",  "Mitglied", "Notiz"};
     for (int c = 0; c < 9; ++c)
         check(worksheet_write_string(ws, 0, lxw_col_t(c), heading[c], nullptr));
     check(worksheet_write_string(ws, 0, 26, "Bemerkung", nullptr));
@@ -74,7 +74,7 @@ void writeSampleXlsx(const QString& path, bool inlineStrings) {
     check(worksheet_write_boolean(ws, 2, 7, 0, nullptr));
     check(worksheet_write_number(ws, 2, 28, 4951112345.0, nullptr));
 
-    check(worksheet_write_blank(ws, 3, 1, shaded));  // row 4: formatted, but empty
+    check(worksheet_write_blank(ws, 3, 1, shaded)); // row 4: formatted, but empty
 
     lxw_datetime meeting = {2024, 3, 10, 14, 30, 0};
     check(worksheet_write_string(ws, 4, 0, "Özdemir", nullptr));
@@ -88,7 +88,7 @@ void writeSampleXlsx(const QString& path, bool inlineStrings) {
     check(worksheet_write_string(ws, 4, 26, "€ 5", nullptr));
     check(worksheet_write_string(ws, 4, 28, "+49 (0)551-1", nullptr));
 
-    check(worksheet_write_blank(ws, 7, 0, shaded));  // row 8: a trailing empty row
+    check(worksheet_write_blank(ws, 7, 0, shaded)); // row 8: a trailing empty row
     check(worksheet_write_blank(ws, 7, 3, shaded));
 
     check(worksheet_write_string(second, 0, 0, "nicht lesen", nullptr));
@@ -97,17 +97,16 @@ void writeSampleXlsx(const QString& path, bool inlineStrings) {
 
 Rows sampleRows() {
     return {
-        {1, padded({"Nachname", "Vorname", "PLZ", "Ort", "Geburtsdatum", "Nummer", "Betrag",
-                    "Mitglied", "Notiz"},
+        {1, padded({"Nachname", "Vorname", "PLZ", "Ort", "Geburtsdatum", "Nummer", "Betrag", "Mitglied",
+                    "Notiz"},
                    26, {"Bemerkung", "", "Telefon"})},
         {2, padded({"Müller", "Jürgen", "01234", "Göttingen", "03.07.1967", "42", "1,5", "WAHR",
                     "Zeile 1\nZeile 2"},
                    26, {"Straße; mit \"Zitat\", Komma", "", "0551 12345"})},
-        {3, padded({"O'Brien", "", "30159", "Hannover", "24.12.1980", "-7", "1234567,125",
-                    "FALSCH"},
-                   26, {"", "", "4951112345"})},
-        {5, padded({"Özdemir", "Ayşe", "00123", "Hann. Münden", "10.03.2024 14:30", "3", "0,3",
-                    "", "  führende Leerzeichen"},
+        {3, padded({"O'Brien", "", "30159", "Hannover", "24.12.1980", "-7", "1234567,125", "FALSCH"}, 26,
+                   {"", "", "4951112345"})},
+        {5, padded({"Özdemir", "Ayşe", "00123", "Hann. Münden", "10.03.2024 14:30", "3", "0,3", "",
+                    "  führende Leerzeichen"},
                    26, {"€ 5", "", "+49 (0)551-1"})},
     };
 }
@@ -127,4 +126,4 @@ Rows readAll(const QString& path) {
     return rows;
 }
 
-}  // namespace tv::test
+} // namespace tv::test

@@ -15,7 +15,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace tv::test {
 
-using Rows = std::vector<std::pair<int, QStringList>>;  // sheet row number, cells
+using Rows = std::vector<std::pair<int, QStringList>>; // sheet row number, cells
 
 // The sample member workbook: text, numbers, dates, truth values, a formula, empty cells, an
 // empty row in between and a trailing one, columns past Z, a second sheet that is not read.
@@ -30,4 +30,4 @@ void writeHeadingOnlyXlsx(const QString& path);
 // Every non-empty row of the file's first sheet.
 Rows readAll(const QString& path);
 
-}  // namespace tv::test
+} // namespace tv::test

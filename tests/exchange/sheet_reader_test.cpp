@@ -39,8 +39,7 @@ QByteArray readFile(const QString& path) {
 }
 
 // A zip of the given entries (stored uncompressed when store is set).
-void writeZip(const QString& path, const std::map<std::string, QByteArray>& entries,
-              bool store = false) {
+void writeZip(const QString& path, const std::map<std::string, QByteArray>& entries, bool store = false) {
     int err = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_NE(za, nullptr);
@@ -77,7 +76,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
+} // namespace
 
 // ---- the sample workbook in every format ----------------------------------------------------
 
@@ -130,8 +129,11 @@ TEST_F(SheetReaderTest, SheetWithHeadingOnlyYieldsNoDataRowInAnyFormat) {
 
 TEST_F(SheetReaderTest, MappedRowsSkipTheHeadingAndFollowTheFieldOrder) {
     test::writeSampleXlsx(path("sample.xlsx"));
-    const ColumnMap map{{"MTGL_TEL_P", "AC"}, {"MTGL_NACHNAME", "A"}, {"MTGL_PLZ", "C"},
-                        {"MTGL_GEBDAT", "E"}, {"MTGL_BERUF", "AZ"}};
+    const ColumnMap map{{"MTGL_TEL_P", "AC"},
+                        {"MTGL_NACHNAME", "A"},
+                        {"MTGL_PLZ", "C"},
+                        {"MTGL_GEBDAT", "E"},
+                        {"MTGL_BERUF", "AZ"}};
     const std::vector<QStringList> expected{
         {"0551 12345", "Müller", "01234", "03.07.1967", ""},
         {"4951112345", "O'Brien", "30159", "24.12.1980", ""},
@@ -143,14 +145,13 @@ TEST_F(SheetReaderTest, MappedRowsSkipTheHeadingAndFollowTheFieldOrder) {
 TEST_F(SheetReaderTest, FirstRowIsTheHeadingEvenWhenItHoldsData) {
     writeFile(path("daten.csv"), "Meier;Hans\nSchulze;Eva\n");
     const std::vector<QStringList> expected{{"Eva", "Schulze"}};
-    EXPECT_EQ(mapped(path("daten.csv"), ColumnMap{{"VORNAME", "B"}, {"NACHNAME", "A"}}),
-              expected);
+    EXPECT_EQ(mapped(path("daten.csv"), ColumnMap{{"VORNAME", "B"}, {"NACHNAME", "A"}}), expected);
 }
 
 TEST(ColumnLetters, ConvertBothWays) {
-    const std::vector<std::pair<QString, int>> cases{
-        {"A", 0}, {"Z", 25}, {"AA", 26}, {"ac", 28}, {"AZ", 51}, {"BA", 52},
-        {"CR", 95}, {"ZZ", 701}, {"AAA", 702}, {"XFD", 16383}};
+    const std::vector<std::pair<QString, int>> cases{{"A", 0},     {"Z", 25},     {"AA", 26}, {"ac", 28},
+                                                     {"AZ", 51},   {"BA", 52},    {"CR", 95}, {"ZZ", 701},
+                                                     {"AAA", 702}, {"XFD", 16383}};
     for (const auto& [letters, index] : cases) {
         EXPECT_EQ(columnIndex(letters), index) << letters.toStdString();
         EXPECT_EQ(columnLetters(index), letters.toUpper());
@@ -169,8 +170,8 @@ TEST(ColumnLetters, MapRejectsWhatIsNoColumn) {
 
 TEST_F(SheetReaderTest, XlsxNumberFormatsAsAGermanUserSeesThem) {
     struct Case {
-        const char* format;  // nullptr: General
-        int builtin;         // a built-in format id instead
+        const char* format; // nullptr: General
+        int builtin;        // a built-in format id instead
         double value;
         QString text;
     };
@@ -255,14 +256,14 @@ std::map<std::string, QByteArray> handMadeXlsx() {
     };
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SheetReaderTest, XlsxWrittenByOtherProgramsIsReadToo) {
     writeZip(path("hand.xlsx"), handMadeXlsx());
     const Rows expected{
         {1, {"Erste & Zelle ü€", "inline", "<roh> & Co"}},
-        {3, {"#DIV/0!", "01.01.1904", "Formeltext", "03.07.1967", "Fett und normal", "Zeile\r",
-             "WAHR", "50%"}},
+        {3,
+         {"#DIV/0!", "01.01.1904", "Formeltext", "03.07.1967", "Fett und normal", "Zeile\r", "WAHR", "50%"}},
     };
     EXPECT_EQ(test::readAll(path("hand.xlsx")), expected);
 }
@@ -283,16 +284,14 @@ TEST_F(SheetReaderTest, OdsRepeatsAreExpandedOnlyWhereSomethingFollows) {
 <table:table table:name="Zwei"><table:table-row><table:table-cell office:value-type="string"><text:p>nicht</text:p></table:table-cell></table:table-row></table:table>
 </office:spreadsheet></office:body></office:document-content>)";
     writeZip(path("repeats.ods"),
-             {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-              {"content.xml", content}});
+             {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
     QElapsedTimer timer;
     timer.start();
     const Rows rows = test::readAll(path("repeats.ods"));
     EXPECT_LT(timer.elapsed(), 1000);
     const Rows expected{
         {1, {"Name", "Wert"}},
-        {5, {"a   b\ncd", "", "", "x", "x", "", "50 %", "13:05", "FALSCH", "2,25",
-             "10.03.2024 14:30"}},
+        {5, {"a   b\ncd", "", "", "x", "x", "", "50 %", "13:05", "FALSCH", "2,25", "10.03.2024 14:30"}},
         {6, {"gleich"}},
         {7, {"gleich"}},
     };
@@ -308,22 +307,24 @@ TEST_F(SheetReaderTest, CsvSeparatorsQuotesAndEncodings) {
         Rows rows;
     };
     const std::vector<Case> cases{
-        {"semicolons, CRLF, trailing empty lines", "Name;Ort\r\nMüller;Göttingen\r\n\r\n\r\n",
+        {"semicolons, CRLF, trailing empty lines",
+         "Name;Ort\r\nMüller;Göttingen\r\n\r\n\r\n",
          {{1, {"Name", "Ort"}}, {2, {"Müller", "Göttingen"}}}},
-        {"commas", "Name,Ort\nMeier,Hannover\n",
-         {{1, {"Name", "Ort"}}, {2, {"Meier", "Hannover"}}}},
-        {"semicolons win over commas inside values", "Name;Anschrift, Ort\nA;B, C\n",
+        {"commas", "Name,Ort\nMeier,Hannover\n", {{1, {"Name", "Ort"}}, {2, {"Meier", "Hannover"}}}},
+        {"semicolons win over commas inside values",
+         "Name;Anschrift, Ort\nA;B, C\n",
          {{1, {"Name", "Anschrift, Ort"}}, {2, {"A", "B, C"}}}},
         {"quoted separators, quotes and line breaks",
          "a;b;c\n\"x;y\";\"er sagte \"\"ja\"\"\";\"Zeile 1\r\nZeile 2\"\n",
          {{1, {"a", "b", "c"}}, {2, {"x;y", "er sagte \"ja\"", "Zeile 1\r\nZeile 2"}}}},
-        {"empty cells inside and at the end", "a;b;c;d\n;x;;\n",
-         {{1, {"a", "b", "c", "d"}}, {2, {"", "x"}}}},
-        {"empty line in between keeps the row numbers", "a\n\nb",
-         {{1, {"a"}}, {3, {"b"}}}},
-        {"UTF-8 with byte order mark", "\xEF\xBB\xBFName;Ort\nÖzdemir;Münden\n",
+        {"empty cells inside and at the end", "a;b;c;d\n;x;;\n", {{1, {"a", "b", "c", "d"}}, {2, {"", "x"}}}},
+        {"empty line in between keeps the row numbers", "a\n\nb", {{1, {"a"}}, {3, {"b"}}}},
+        {"UTF-8 with byte order mark",
+         "\xEF\xBB\xBFName;Ort\nÖzdemir;Münden\n",
          {{1, {"Name", "Ort"}}, {2, {"Özdemir", "Münden"}}}},
-        {"Windows-1252", "Name;Ort\nM\xFCller;Stra\xDF" "e \x80 \x84Zitat\x93\n",
+        {"Windows-1252",
+         "Name;Ort\nM\xFCller;Stra\xDF"
+         "e \x80 \x84Zitat\x93\n",
          {{1, {"Name", "Ort"}}, {2, {"Müller", "Straße € „Zitat“"}}}},
         {"Excel's separator line", "sep=,\na;b,c\n", {{1, {"a;b", "c"}}}},
         {"leading zeros stay", "PLZ\n01234\n", {{1, {"PLZ"}}, {2, {"01234"}}}},
@@ -348,9 +349,7 @@ TEST_F(SheetReaderTest, BrokenFilesGiveAGermanMessageNamingTheFile) {
     QByteArray flipped = xlsx;
     const qsizetype header = flipped.indexOf("xl/worksheets/sheet1.xml") - 30;
     ASSERT_GE(header, 0);
-    const auto u16 = [&](qsizetype at) {
-        return int(uchar(flipped[at])) | int(uchar(flipped[at + 1])) << 8;
-    };
+    const auto u16 = [&](qsizetype at) { return int(uchar(flipped[at])) | int(uchar(flipped[at + 1])) << 8; };
     const qsizetype data = header + 30 + u16(header + 26) + u16(header + 28);
     flipped[data + 40] = char(flipped[data + 40] ^ 0x55);
 
@@ -414,8 +413,7 @@ TEST_F(SheetReaderTest, TruncatedZipYieldsNoRowAtAll) {
     for (const qsizetype cut : {qsizetype(100), xlsx.size() / 2, xlsx.size() - 10}) {
         writeFile(path("cut.xlsx"), xlsx.left(cut));
         int rows = 0;
-        EXPECT_THROW(readSheet(path("cut.xlsx"), [&](int, const QStringList&) { ++rows; }),
-                     SheetError);
+        EXPECT_THROW(readSheet(path("cut.xlsx"), [&](int, const QStringList&) { ++rows; }), SheetError);
         EXPECT_EQ(rows, 0) << "cut at " << cut;
     }
 }

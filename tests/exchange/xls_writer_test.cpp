@@ -36,8 +36,8 @@ Rows expectedRows(const QStringList& header, const QList<QStringList>& rows) {
     return out;
 }
 
-const QStringList kHeader{"WA_NR", "WK_NR", "BEW_NACHNAME", "BEW_VORNAME", "BEW_ORT",
-                          "BEW_GEBDAT", "BEW_PLZ", "BEW_PARTEI"};
+const QStringList kHeader{"WA_NR",   "WK_NR",      "BEW_NACHNAME", "BEW_VORNAME",
+                          "BEW_ORT", "BEW_GEBDAT", "BEW_PLZ",      "BEW_PARTEI"};
 
 QList<QStringList> sampleRows() {
     return {
@@ -56,7 +56,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(XlsWriterTest, RoundTripThroughFreeXlKeepsEveryCharacter) {
     XlsWriter::write(path("out.xls"), QStringLiteral("Sheet 1"), kHeader, sampleRows());
@@ -80,8 +80,8 @@ TEST_F(XlsWriterTest, SheetIsNamedAndHasTheSizeOfItsRows) {
     unsigned int rows = 0;
     unsigned short columns = 0;
     EXPECT_EQ(freexl_worksheet_dimensions(h, &rows, &columns), FREEXL_OK);
-    EXPECT_EQ(rows, 7u);      // heading and six rows (one of them empty)
-    EXPECT_EQ(columns, 11u);  // the widest row
+    EXPECT_EQ(rows, 7u);     // heading and six rows (one of them empty)
+    EXPECT_EQ(columns, 11u); // the widest row
     freexl_close(h);
 }
 
@@ -137,8 +137,7 @@ TEST_F(XlsWriterTest, RowsOrColumnsBeyondTheFormatAreRefusedAndNoFileIsWritten) 
     QStringList wide;
     for (int i = 0; i <= XlsWriter::kMaxColumns; ++i)
         wide.append(QStringLiteral("c"));
-    EXPECT_THROW(XlsWriter::write(path("breit.xls"), QStringLiteral("Sheet 1"), wide, {}),
-                 SheetError);
+    EXPECT_THROW(XlsWriter::write(path("breit.xls"), QStringLiteral("Sheet 1"), wide, {}), SheetError);
     EXPECT_FALSE(QFile::exists(path("breit.xls")));
 }
 
@@ -152,9 +151,8 @@ TEST_F(XlsWriterTest, ExistingFileIsReplacedAndAMissingFolderIsAnError) {
         XlsWriter::write(missing, QStringLiteral("Sheet 1"), {"a"}, {});
         FAIL() << "no error";
     } catch (const SheetError& e) {
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden")
-                .arg(QDir::toNativeSeparators(missing))))
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden")
+                                               .arg(QDir::toNativeSeparators(missing))))
             << e.message().toStdString();
     }
 }
@@ -166,10 +164,9 @@ TEST_F(XlsWriterTest, LibreOfficeReadsTheSameCellsAndABoldHeading) {
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     QList<QStringList> rows = sampleRows();
-    rows.append({QString(20000, u'ä') + QStringLiteral("Ende"), QString(9000, u'Ł'),
-                 QString(40000, u'x')});
+    rows.append({QString(20000, u'ä') + QStringLiteral("Ende"), QString(9000, u'Ł'), QString(40000, u'x')});
     XlsWriter::write(path("lo.xls"), QStringLiteral("Übergabe"), kHeader, rows);
-    rows.last()[2].truncate(32767);  // the format's limit for one text
+    rows.last()[2].truncate(32767); // the format's limit for one text
 
     auto convert = [&](const QString& filter) {
         QProcess p;
@@ -194,8 +191,7 @@ TEST_F(XlsWriterTest, LibreOfficeReadsTheSameCellsAndABoldHeading) {
 
     convert(QStringLiteral("ods"));
     int error = 0;
-    zip_t* ods = zip_open(QFile::encodeName(path("converted/lo.ods")).constData(), ZIP_RDONLY,
-                          &error);
+    zip_t* ods = zip_open(QFile::encodeName(path("converted/lo.ods")).constData(), ZIP_RDONLY, &error);
     ASSERT_NE(ods, nullptr);
     zip_stat_t st;
     ASSERT_EQ(zip_stat(ods, "content.xml", 0, &st), 0);

@@ -30,7 +30,8 @@ protected:
 
     // An election type with one row in each dependent table; returns its nr.
     QString addElectionType(const QString& mdNr, const QString& bez) {
-        dm.tvw_work.exec("INSERT INTO wahlart (md_nr, wahlart_bez, wahlbereich) VALUES (?, ?, 'J')", {mdNr, bez});
+        dm.tvw_work.exec("INSERT INTO wahlart (md_nr, wahlart_bez, wahlbereich) VALUES (?, ?, 'J')",
+                         {mdNr, bez});
         Statement st = dm.tvw_work.prepare("SELECT max(nr) FROM wahlart");
         st.step();
         const QString n = st.text(0);
@@ -107,9 +108,10 @@ TEST_F(OrganisationTest, CascadeDeleteRemovesOnlyTheOrganisationsElectionData) {
 
     prompter.answers = {true, true};
     click(w.get(), "loeschen");
-    EXPECT_EQ(prompter.messages.mid(3), (QStringList{
-        "Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'",
-        "Bestätigen Sie bitte nochmals die Löschung aller Daten für diese Organisation!"}));
+    EXPECT_EQ(
+        prompter.messages.mid(3),
+        (QStringList{"Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'",
+                     "Bestätigen Sie bitte nochmals die Löschung aller Daten für diese Organisation!"}));
     EXPECT_EQ(dm.t_mandant->recordCount(), 1);
     EXPECT_EQ(dm.t_mandant->text("md_nr"), b);
     EXPECT_EQ(column("SELECT nr FROM wahlart ORDER BY nr"), (QStringList{b1, none}));
@@ -151,7 +153,8 @@ TEST_F(OrganisationTest, AnOrganisationWithoutElectionTypesLeavesTheFilters) {
 TEST_F(OrganisationTest, FailedCascadeDeletesNothing) {
     const QString a = addOrganisation("OV Mitte");
     addElectionType(a, "Ratswahl");
-    dm.tvw_work.exec("CREATE TRIGGER kaputt BEFORE DELETE ON bew BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+    dm.tvw_work.exec(
+        "CREATE TRIGGER kaputt BEFORE DELETE ON bew BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
     auto w = open();
     prompter.answers = {true, true};
     click(w.get(), "loeschen");
@@ -175,7 +178,9 @@ TEST_F(OrganisationTest, PictureChosenDuringAnEntryKeepsTheEntry) {
     broken.write("keine Grafik");
     broken.close();
 
-    host.factories["TF_Stamm_Grafik"] = [this](QWidget* owner) { return new TF_Stamm_Grafik(services, owner); };
+    host.factories["TF_Stamm_Grafik"] = [this](QWidget* owner) {
+        return new TF_Stamm_Grafik(services, owner);
+    };
     host.uses["TF_Stamm_Grafik"] = [&](QDialog* d) {
         auto* chooser = static_cast<TF_Stamm_Grafik*>(d);
         chooser->setDirectory(tmp.filePath("bilder"));
@@ -199,7 +204,8 @@ TEST_F(OrganisationTest, PictureChosenDuringAnEntryKeepsTheEntry) {
     EXPECT_EQ(host.opened, QStringList{"TF_Stamm_Grafik"});
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].contains("keine lesbare Grafik"));
-    EXPECT_EQ(enabled(w.get(), {"neu", "aendern", "Speichern", "Abbrechen", "p_1", "p_3"}), "Speichern Abbrechen p_1 p_3");
+    EXPECT_EQ(enabled(w.get(), {"neu", "aendern", "Speichern", "Abbrechen", "p_1", "p_3"}),
+              "Speichern Abbrechen p_1 p_3");
     click(w.get(), "Speichern");
     QFile f(png);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

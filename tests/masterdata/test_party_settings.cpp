@@ -49,7 +49,8 @@ TEST_F(PartySettingsTest, StreetSetting) {
         for (const QString& command : c.commands)
             click(&w, command);
         if (c.toggle) {
-            EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1"}), "Speichern Abbrechen p_1");
+            EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1"}),
+                      "Speichern Abbrechen p_1");
             box->click();
             click(&w, "Speichern");
         }
@@ -75,7 +76,9 @@ TEST_F(PartySettingsTest, PartyDesignationAndLogo) {
     QImage logo(10, 10, QImage::Format_RGB32);
     logo.fill(Qt::red);
     ASSERT_TRUE(logo.save(tmp.filePath("logo.bmp"), "BMP"));
-    host.factories["TF_Stamm_Grafik"] = [this](QWidget* owner) { return new TF_Stamm_Grafik(services, owner); };
+    host.factories["TF_Stamm_Grafik"] = [this](QWidget* owner) {
+        return new TF_Stamm_Grafik(services, owner);
+    };
     host.uses["TF_Stamm_Grafik"] = [&](QDialog* d) {
         auto* chooser = static_cast<TF_Stamm_Grafik*>(d);
         chooser->setDirectory(tmp.path());
@@ -108,7 +111,8 @@ TEST_F(PartySettingsTest, PartyWindowOpenedWithTheRowInEditStartsEditing) {
     dm.t_stamm->first();
     dm.t_stamm->edit();
     TF_Stamm_Partei w(services);
-    EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"}), "Speichern Abbrechen p_1 p_2");
+    EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"}),
+              "Speichern Abbrechen p_1 p_2");
     EXPECT_TRUE(dm.t_stamm->isEditing());
     click(&w, "Abbrechen");
     EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden"}), "aendern Beenden");

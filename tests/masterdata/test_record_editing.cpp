@@ -13,7 +13,8 @@ using namespace tv::test;
 
 namespace {
 
-const QStringList kControls{"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden", "dbcb_1", "gb_1"};
+const QStringList kControls{"neu",      "aendern", "Speichern", "Abbrechen",
+                            "loeschen", "Beenden", "dbcb_1",    "gb_1"};
 const QString kEmpty = "neu Beenden";
 const QString kBrowse = "neu aendern loeschen Beenden dbcb_1";
 const QString kEditing = "Speichern Abbrechen gb_1";
@@ -90,8 +91,9 @@ TEST_F(RecordEditingTest, DeletingTheLastRowSaysSoAndEndsEmpty) {
     EXPECT_EQ(dm.t_user->recordCount(), 1);
     EXPECT_EQ(state(w.get()), kBrowse);
     click(w.get(), "loeschen");
-    EXPECT_EQ(prompter.messages, (QStringList{"Datensatz wirklich löschen ?\r'", "Datensatz wirklich löschen ?\r'",
-                                              "Keine Datensätze vorhanden!"}));
+    EXPECT_EQ(prompter.messages,
+              (QStringList{"Datensatz wirklich löschen ?\r'", "Datensatz wirklich löschen ?\r'",
+                           "Keine Datensätze vorhanden!"}));
     EXPECT_EQ(dm.t_user->recordCount(), 0);
     EXPECT_EQ(state(w.get()), kEmpty);
 }

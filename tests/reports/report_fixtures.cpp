@@ -2,8 +2,7 @@
 
 namespace fixtures {
 
-void addCandidates(MemoryDataProvider& data, int count, const QString& area)
-{
+void addCandidates(MemoryDataProvider& data, int count, const QString& area) {
     if (data.fieldNames(QStringLiteral("t_bew")).isEmpty())
         data.addDataset(QStringLiteral("t_bew"),
                         {"nr", "wa_nr", "wk_nr", "bew_nr", "bew_anrede_02", "bew_titel", "bew_vorname",
@@ -18,8 +17,7 @@ void addCandidates(MemoryDataProvider& data, int count, const QString& area)
     }
 }
 
-Element label(const QString& t, double x, double y, double w, double h)
-{
+Element label(const QString& t, double x, double y, double w, double h) {
     Element e;
     e.type = ElementType::Label;
     e.text = t;
@@ -27,8 +25,7 @@ Element label(const QString& t, double x, double y, double w, double h)
     return e;
 }
 
-Element field(const QString& ref, double x, double y, double w, double h)
-{
+Element field(const QString& ref, double x, double y, double w, double h) {
     Element e;
     e.type = ElementType::Field;
     e.field = ref;
@@ -36,8 +33,7 @@ Element field(const QString& ref, double x, double y, double w, double h)
     return e;
 }
 
-Element text(const QString& templ, double x, double y, double w, double h)
-{
+Element text(const QString& templ, double x, double y, double w, double h) {
     Element e;
     e.type = ElementType::Text;
     e.text = templ;
@@ -45,8 +41,7 @@ Element text(const QString& templ, double x, double y, double w, double h)
     return e;
 }
 
-Band band(BandType type, double height, QList<Element> elements, const QString& dataset)
-{
+Band band(BandType type, double height, QList<Element> elements, const QString& dataset) {
     Band b;
     b.type = type;
     b.name = bandTypeKey(type) + QString::number(qHash(dataset) % 1000) + QString::number(height);
@@ -56,8 +51,7 @@ Band band(BandType type, double height, QList<Element> elements, const QString& 
     return b;
 }
 
-QStringList pageTexts(const RenderedReport& r, int page)
-{
+QStringList pageTexts(const RenderedReport& r, int page) {
     QStringList list;
     for (const PageItem& it : r.pages.at(page).items)
         if (it.kind == PageItem::Text)
@@ -65,32 +59,28 @@ QStringList pageTexts(const RenderedReport& r, int page)
     return list;
 }
 
-QStringList allTexts(const RenderedReport& r)
-{
+QStringList allTexts(const RenderedReport& r) {
     QStringList list;
     for (int p = 0; p < r.pageCount(); ++p)
         list += pageTexts(r, p);
     return list;
 }
 
-int pageOf(const RenderedReport& r, const QString& t)
-{
+int pageOf(const RenderedReport& r, const QString& t) {
     for (int p = 0; p < r.pageCount(); ++p)
         if (pageTexts(r, p).contains(t))
             return p;
     return -1;
 }
 
-const PageItem* itemOf(const RenderedReport& r, int page, const QString& t)
-{
+const PageItem* itemOf(const RenderedReport& r, int page, const QString& t) {
     for (const PageItem& it : r.pages.at(page).items)
         if (it.kind == PageItem::Text && it.text == t)
             return &it;
     return nullptr;
 }
 
-Report letterReport()
-{
+Report letterReport() {
     Report r;
     r.title = QStringLiteral("Bewerberbrief");
     r.page.marginLeft = 25;
@@ -101,18 +91,21 @@ Report letterReport()
     Band letter = band(BandType::Detail, 135, {}, QStringLiteral("t_bew"));
     letter.name = QStringLiteral("Brief");
     letter.startNewPage = true;
-    Element sender = label(QStringLiteral("Ortsverband Musterstadt · Marktplatz 1 · 30159 Hannover"), 0, 30, 85, 4);
+    Element sender =
+        label(QStringLiteral("Ortsverband Musterstadt · Marktplatz 1 · 30159 Hannover"), 0, 30, 85, 4);
     sender.font.size = 7;
     sender.font.underline = true;
     Element anrede = field(QStringLiteral("t_bew.bew_anrede_02"), 0, 36, 85, 5);
-    Element name = text(QStringLiteral("[t_bew.bew_titel] [t_bew.bew_vorname] [t_bew.bew_nachname]"), 0, 41, 85, 5);
+    Element name =
+        text(QStringLiteral("[t_bew.bew_titel] [t_bew.bew_vorname] [t_bew.bew_nachname]"), 0, 41, 85, 5);
     Element street = text(QStringLiteral("[t_bew.bew_strasse] [t_bew.bew_hsnr]"), 0, 46, 85, 5);
     Element town = text(QStringLiteral("[t_bew.bew_plz] [t_bew.bew_ort]"), 0, 51, 85, 5);
     Element date = text(QStringLiteral("Hannover, [@Datum]"), 110, 60, 55, 5);
     date.halign = HAlign::Right;
     Element subject = label(QStringLiteral("Ihre Kandidatur für die Kommunalwahl"), 0, 75, 165, 6);
     subject.font.bold = true;
-    Element salutation = text(QStringLiteral("Sehr geehrte/r [t_bew.bew_vorname] [t_bew.bew_nachname],"), 0, 85, 165, 5);
+    Element salutation =
+        text(QStringLiteral("Sehr geehrte/r [t_bew.bew_vorname] [t_bew.bew_nachname],"), 0, 85, 165, 5);
     QString body;
     for (int i = 0; i < 4; ++i)
         body += QStringLiteral("für Ihre Bereitschaft, auf unserer Liste zu kandidieren, danken wir Ihnen "
@@ -123,10 +116,12 @@ Report letterReport()
     paragraph.canGrow = true;
     paragraph.halign = HAlign::Justify;
     Element paragraph2 = text(QStringLiteral("Bei Fragen erreichen Sie uns jederzeit unter der oben "
-                                             "genannten Anschrift.\nMit freundlichen Grüßen"), 0, 102, 165, 5);
+                                             "genannten Anschrift.\nMit freundlichen Grüßen"),
+                              0, 102, 165, 5);
     paragraph2.canGrow = true;
     Element signature = label(QStringLiteral("Ortsverband Musterstadt"), 0, 125, 80, 5);
-    letter.elements = {sender, anrede, name, street, town, date, subject, salutation, paragraph, paragraph2, signature};
+    letter.elements = {sender,  anrede,     name,      street,     town,     date,
+                       subject, salutation, paragraph, paragraph2, signature};
 
     Band footer = band(BandType::PageFooter, 8);
     Element page;
@@ -140,4 +135,4 @@ Report letterReport()
     return r;
 }
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -33,4 +33,4 @@ const PageItem* itemOf(const RenderedReport& r, int page, const QString& text);
 // A letter over t_bew as the benchmark and the export tests use it.
 Report letterReport();
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -26,11 +26,12 @@ using namespace tv;
 using namespace tv::report;
 using namespace fixtures;
 
-TEST(Catalogue, TemplatePathsAreTheXrptFilesOfTheCatalogueNames)
-{
-    const struct { QString dir, name, path; } cases[] = {
+TEST(Catalogue, TemplatePathsAreTheXrptFilesOfTheCatalogueNames) {
+    const struct {
+        QString dir, name, path;
+    } cases[] = {
         {"/data/NDS/KW/4/REP", "\\rep_serie_bew_01.qr2", "/data/NDS/KW/4/REP/rep_serie_bew_01.xrpt"},
-        {"/data/REP\\", "\\rep_052559.qr2", "/data/REP/rep_052559.xrpt"},           // no double separator
+        {"/data/REP\\", "\\rep_052559.qr2", "/data/REP/rep_052559.xrpt"}, // no double separator
         {"C:\\TV\\std_reports\\rep_exp_bew_dw_tv.QR2", "", "C:/TV/std_reports/rep_exp_bew_dw_tv.xrpt"},
         {"/data/REP", "\\eigene.xrpt", "/data/REP/eigene.xrpt"},
     };
@@ -38,8 +39,7 @@ TEST(Catalogue, TemplatePathsAreTheXrptFilesOfTheCatalogueNames)
         EXPECT_EQ(templatePath(c.dir, c.name), c.path) << c.dir.toStdString() << c.name.toStdString();
 }
 
-TEST(Catalogue, ProtocolTemplateByTheExportsToken)
-{
+TEST(Catalogue, ProtocolTemplateByTheExportsToken) {
     const QStringList dw = {"rep_protokoll_bew_dw_tv", "rep_protokoll_bew_korvina"};
     EXPECT_EQ(protocolTemplateName("rep_protokoll_bew_ges"), "\\rep_exp_bew_kw_ges.qr2");
     EXPECT_EQ(protocolTemplateName("rep_protokoll_bew_wk"), "\\rep_exp_bew_kw_wk.qr2");
@@ -54,14 +54,12 @@ namespace {
 
 class CatalogueTest : public tv::test::DataRootTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DataRootTest::SetUp();
         ASSERT_FALSE(dm.ctx_report_dir.isEmpty());
     }
 
-    void append(Table* t, const QMap<QString, QString>& values)
-    {
+    void append(Table* t, const QMap<QString, QString>& values) {
         t->append();
         for (auto it = values.begin(); it != values.end(); ++it)
             t->setText(it.key(), it.value());
@@ -69,37 +67,58 @@ protected:
     }
 
     QStringList exportFields() { return dm.T_export->isOpen() ? dm.T_export->fieldNames() : QStringList(); }
-
 };
 
 QString pageText(const RenderedReport& r, int page) { return pageTexts(r, page).join(QLatin1Char('\n')); }
 
-}  // namespace
+} // namespace
 
-TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow)
-{
-    append(dm.t_mandant, {{"beh_bez_01", "Ortsverband Musterstadt"}, {"beh_str", "Marktplatz 1"},
-                          {"beh_plz", "30159"}, {"beh_ort", "Hannover"}, {"telefon", "0511 4711"},
+TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
+    append(dm.t_mandant, {{"beh_bez_01", "Ortsverband Musterstadt"},
+                          {"beh_str", "Marktplatz 1"},
+                          {"beh_plz", "30159"},
+                          {"beh_ort", "Hannover"},
+                          {"telefon", "0511 4711"},
                           {"unterschrift_text", "Erika Muster, Vorsitzende"}});
     append(dm.t_wahlart, {{"wahlart_bez", "Wahl des Rates der Stadt Musterstadt"}});
     append(dm.t_vers, {{"wa_nr", "4"}, {"vers_datum", "14.03.2026"}});
-    append(dm.t_bew, {{"wa_nr", "4"}, {"wk_nr", "1"}, {"bew_anrede", "Frau"}, {"bew_anrede_02", "Frau"},
-                      {"bew_vorname", "Anna"}, {"bew_nachname", "Adler"}, {"bew_strasse", "Lindenallee"},
-                      {"bew_hsnr", "12"}, {"bew_hsnr_zusatz", "a"}});
+    append(dm.t_bew, {{"wa_nr", "4"},
+                      {"wk_nr", "1"},
+                      {"bew_anrede", "Frau"},
+                      {"bew_anrede_02", "Frau"},
+                      {"bew_vorname", "Anna"},
+                      {"bew_nachname", "Adler"},
+                      {"bew_strasse", "Lindenallee"},
+                      {"bew_hsnr", "12"},
+                      {"bew_hsnr_zusatz", "a"}});
     append(dm.t_bew, {{"wa_nr", "4"}, {"wk_nr", "2"}, {"bew_nachname", "Zander"}});
-    append(dm.t_bew, {{"wa_nr", "4"}, {"wk_nr", "1"}, {"bew_anrede", "Herr"}, {"bew_anrede_02", "Herrn"},
-                      {"bew_titel", "Dr."}, {"bew_vorname", "Bernd"}, {"bew_name_zusatz", "von"},
+    append(dm.t_bew, {{"wa_nr", "4"},
+                      {"wk_nr", "1"},
+                      {"bew_anrede", "Herr"},
+                      {"bew_anrede_02", "Herrn"},
+                      {"bew_titel", "Dr."},
+                      {"bew_vorname", "Bernd"},
+                      {"bew_name_zusatz", "von"},
                       {"bew_nachname", "O'Brien"}});
     dm.t_bew->setFilter(Filter::eq("wa_nr", "4") && Filter::eq("wk_nr", "1"));
 
     dm.tvw_work.createTable(letterTableDef());
     dm.T_export->open();
-    append(dm.T_export, {{"vtp_anrede_01", "Frau"}, {"vtp_anrede_02", "Frau"}, {"vtp_vorname", "Clara"},
-                         {"vtp_nachname", "Cramer"}, {"vtp_plz", "30161"}, {"vtp_ort", "Hannover"}});
-    append(dm.T_export, {{"vtp_anrede_01", "Herr"}, {"vtp_anrede_02", "Herrn"}, {"vtp_vorname", "Dirk"},
+    append(dm.T_export, {{"vtp_anrede_01", "Frau"},
+                         {"vtp_anrede_02", "Frau"},
+                         {"vtp_vorname", "Clara"},
+                         {"vtp_nachname", "Cramer"},
+                         {"vtp_plz", "30161"},
+                         {"vtp_ort", "Hannover"}});
+    append(dm.T_export, {{"vtp_anrede_01", "Herr"},
+                         {"vtp_anrede_02", "Herrn"},
+                         {"vtp_vorname", "Dirk"},
                          {"vtp_nachname", "Dorn"}});
 
-    const struct { const char* stem; const char* keyword; } letters[] = {
+    const struct {
+        const char* stem;
+        const char* keyword;
+    } letters[] = {
         {"bew_01", "Zustimmungserklärung"}, {"bew_02", "Einladung"}, {"bew_03", "Bestätigung"},
         {"vtp_01", "Zustimmungserklärung"}, {"vtp_02", "Einladung"}, {"vtp_03", "Bestätigung"},
     };
@@ -109,17 +128,18 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow)
     for (const auto& l : letters)
         for (const QString& kind : {QString(), QString("_dw")}) {
             const QString stem = QString::fromUtf8(l.stem);
-            const QString name = QStringLiteral("\\rep_serie_%1%2_%3.qr2").arg(stem.left(3), kind, stem.mid(4));
+            const QString name =
+                QStringLiteral("\\rep_serie_%1%2_%3.qr2").arg(stem.left(3), kind, stem.mid(4));
             SCOPED_TRACE(name.toStdString());
             const RenderedReport r = renderTemplate(templatePath(dm.ctx_report_dir, name), data, options);
-            EXPECT_EQ(r.warnings, QStringList());   // every field of the letter exists
+            EXPECT_EQ(r.warnings, QStringList()); // every field of the letter exists
             ASSERT_EQ(r.pageCount(), 2);
             const bool candidate = stem.startsWith("bew");
-            const QStringList recipients = candidate
-                ? QStringList{"Anna Adler", "Dr. Bernd von O'Brien"} : QStringList{"Clara Cramer", "Dirk Dorn"};
-            const QStringList salutations = candidate
-                ? QStringList{"Guten Tag Frau Adler,", "Guten Tag Herr Dr. von O'Brien,"}
-                : QStringList{"Guten Tag Frau Cramer,", "Guten Tag Herr Dorn,"};
+            const QStringList recipients = candidate ? QStringList{"Anna Adler", "Dr. Bernd von O'Brien"}
+                                                     : QStringList{"Clara Cramer", "Dirk Dorn"};
+            const QStringList salutations =
+                candidate ? QStringList{"Guten Tag Frau Adler,", "Guten Tag Herr Dr. von O'Brien,"}
+                          : QStringList{"Guten Tag Frau Cramer,", "Guten Tag Herr Dorn,"};
             for (int page = 0; page < 2; ++page) {
                 const QString text = pageText(r, page);
                 EXPECT_TRUE(pageTexts(r, page).contains(recipients[page])) << text.toStdString();
@@ -135,8 +155,7 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow)
         }
 }
 
-TEST_F(CatalogueTest, DesigningATrustedPersonLetterOnAFreshInstallationCreatesTheLetterTable)
-{
+TEST_F(CatalogueTest, DesigningATrustedPersonLetterOnAFreshInstallationCreatesTheLetterTable) {
     ASSERT_FALSE(dm.tvw_work.tableExists("export.db"));
     QString designed;
     QStringList offered;
@@ -146,7 +165,7 @@ TEST_F(CatalogueTest, DesigningATrustedPersonLetterOnAFreshInstallationCreatesTh
                              offered = data->fieldNames("T_export");
                          });
     EXPECT_EQ(designed, QDir(dm.ctx_report_dir).filePath("rep_serie_vtp_dw_02.xrpt"));
-    EXPECT_TRUE(QFileInfo::exists(designed));   // the delivered template is opened
+    EXPECT_TRUE(QFileInfo::exists(designed)); // the delivered template is opened
     QStringList layout;
     for (const FieldDef& f : letterTableDef().fields)
         layout << f.name;
@@ -155,21 +174,21 @@ TEST_F(CatalogueTest, DesigningATrustedPersonLetterOnAFreshInstallationCreatesTh
     EXPECT_TRUE(dm.tvw_work.tableExists("export.db"));
 }
 
-TEST_F(CatalogueTest, DesigningKeepsTheLastLayoutOfTheScratchTableAndClosesItAfterAFailure)
-{
+TEST_F(CatalogueTest, DesigningKeepsTheLastLayoutOfTheScratchTableAndClosesItAfterAFailure) {
     // the export log of the last handover is the last layout built
     dm.tvw_work.createTable(TableDef::parse("export.db", "exp_datum:10; exp_anzahl:5"));
     auto failingDesigner = [&](const QString& path, DataProvider* data) {
         EXPECT_EQ(data->fieldNames("T_export"), (QStringList{"exp_datum", "exp_anzahl"}));
-        throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ kann nicht gelesen werden: Die Datei ist leer.")
-                              .arg(QDir::toNativeSeparators(path)));
+        throw ReportError(
+            QStringLiteral("Die Berichtsvorlage „%1“ kann nicht gelesen werden: Die Datei ist leer.")
+                .arg(QDir::toNativeSeparators(path)));
     };
     EXPECT_FALSE(guard(prompter, [&] {
         designLetterTemplate(dm, dm.ctx_report_dir + "\\rep_serie_vtp_01.qr2", true, failingDesigner);
     }));
     const QString shown = QDir::toNativeSeparators(QDir(dm.ctx_report_dir).filePath("rep_serie_vtp_01.xrpt"));
-    EXPECT_EQ(prompter.messages,
-              QStringList{"Die Berichtsvorlage „" + shown + "“ kann nicht gelesen werden: Die Datei ist leer."});
+    EXPECT_EQ(prompter.messages, QStringList{"Die Berichtsvorlage „" + shown +
+                                             "“ kann nicht gelesen werden: Die Datei ist leer."});
     EXPECT_FALSE(dm.T_export->isOpen());
 
     // a candidate letter leaves the scratch table alone
@@ -179,9 +198,11 @@ TEST_F(CatalogueTest, DesigningKeepsTheLastLayoutOfTheScratchTableAndClosesItAft
     EXPECT_FALSE(exportOpen);
 }
 
-TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfTheTokenOnYes)
-{
-    const struct { const char* mode; const char* file; } cases[] = {
+TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfTheTokenOnYes) {
+    const struct {
+        const char* mode;
+        const char* file;
+    } cases[] = {
         {"rep_protokoll_bew_ges", "rep_exp_bew_kw_ges.xrpt"},
         {"rep_protokoll_bew_korvina", "rep_exp_bew_dw_tv.xrpt"},
         {"serie_bew_01", nullptr},
@@ -195,7 +216,8 @@ TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfTheTokenOnYes)
         window.show();
         EXPECT_EQ(window.windowTitle(), "Druck - Übergabeprotokoll");
         QTest::mouseClick(window.findChild<QPushButton*>("JA"), Qt::LeftButton);
-        EXPECT_EQ(previewed, c.file ? QStringList{QDir(dm.ctx_std_report_dir).filePath(c.file)} : QStringList());
+        EXPECT_EQ(previewed,
+                  c.file ? QStringList{QDir(dm.ctx_std_report_dir).filePath(c.file)} : QStringList());
         EXPECT_EQ(window.result(), QDialog::Accepted);
         EXPECT_FALSE(window.isVisible());
     }
@@ -210,8 +232,7 @@ TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfTheTokenOnYes)
     EXPECT_EQ(prompter.messages, QStringList());
 }
 
-TEST_F(CatalogueTest, ProtocolWindowNamesAMissingProtocolTemplate)
-{
+TEST_F(CatalogueTest, ProtocolWindowNamesAMissingProtocolTemplate) {
     dm.ctx_mode = "rep_protokoll_bew_wk";
     TF_DRUCK_PROTOKOLL window(Services{dm, prompter, host});
     QStringList texts;
@@ -220,7 +241,8 @@ TEST_F(CatalogueTest, ProtocolWindowNamesAMissingProtocolTemplate)
     EXPECT_EQ(texts, (QStringList{"EXPORT BEENDET !", "Übergabeprotokoll drucken ?"}));
     window.show();
     QTest::mouseClick(window.findChild<QPushButton*>("JA"), Qt::LeftButton);
-    const QString path = QDir::toNativeSeparators(QDir(dm.ctx_std_report_dir).filePath("rep_exp_bew_kw_wk.xrpt"));
+    const QString path =
+        QDir::toNativeSeparators(QDir(dm.ctx_std_report_dir).filePath("rep_exp_bew_kw_wk.xrpt"));
     EXPECT_EQ(prompter.messages, QStringList{"Die Berichtsvorlage „" + path + "“ wurde nicht gefunden."});
-    EXPECT_TRUE(window.isVisible());   // nothing printed: the user decides again
+    EXPECT_TRUE(window.isVisible()); // nothing printed: the user decides again
 }

@@ -24,8 +24,7 @@ using namespace fixtures;
 namespace {
 
 // A list with a column header and names that test the formats' quoting.
-RenderedReport listReport()
-{
+RenderedReport listReport() {
     MemoryDataProvider data;
     data.addDataset(QStringLiteral("t_bew"), {"bew_nr", "bew_nachname", "bew_vorname", "bew_ort"});
     data.addRow(QStringLiteral("t_bew"), QStringList{"1", "Müller", "Jörg", "Hannover"});
@@ -33,33 +32,31 @@ RenderedReport listReport()
     data.addRow(QStringLiteral("t_bew"), QStringList{"3", "Größe", "Ça; va\\ok", "Peine"});
     Report r;
     r.title = QStringLiteral("Bewerberliste");
-    r.bands = {band(BandType::ColumnHeader, 6,
-                    {label("Nr.", 0, 0, 10), label("Name", 15, 0), label("Vorname", 60, 0), label("Ort", 105, 0)}),
-               band(BandType::Detail, 6,
-                    {field("bew_nr", 0, 0, 10), field("bew_nachname", 15, 0), field("bew_vorname", 60, 0),
-                     field("bew_ort", 105, 0)},
-                    QStringLiteral("t_bew"))};
+    r.bands = {
+        band(BandType::ColumnHeader, 6,
+             {label("Nr.", 0, 0, 10), label("Name", 15, 0), label("Vorname", 60, 0), label("Ort", 105, 0)}),
+        band(BandType::Detail, 6,
+             {field("bew_nr", 0, 0, 10), field("bew_nachname", 15, 0), field("bew_vorname", 60, 0),
+              field("bew_ort", 105, 0)},
+             QStringLiteral("t_bew"))};
     return renderReport(r, data);
 }
 
-QString readText(const QString& path)
-{
+QString readText(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
 }
 
-QString pdfText(const QString& path)
-{
+QString pdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QList<QStringList> parseCsv(QString text)
-{
+QList<QStringList> parseCsv(QString text) {
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QList<QStringList> rows;
@@ -95,8 +92,7 @@ QList<QStringList> parseCsv(QString text)
     return rows;
 }
 
-QByteArray zipEntry(const QString& path, const char* name)
-{
+QByteArray zipEntry(const QString& path, const char* name) {
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!z)
@@ -114,8 +110,7 @@ QByteArray zipEntry(const QString& path, const char* name)
 }
 
 // The rows of the first sheet, shared strings resolved.
-QList<QStringList> readXlsx(const QString& path)
-{
+QList<QStringList> readXlsx(const QString& path) {
     QStringList shared;
     QXmlStreamReader ss(zipEntry(path, "xl/sharedStrings.xml"));
     while (!ss.atEnd()) {
@@ -142,10 +137,9 @@ QList<QStringList> readXlsx(const QString& path)
     return rows;
 }
 
-}  // namespace
+} // namespace
 
-TEST(Export, PdfHasSearchableVectorText)
-{
+TEST(Export, PdfHasSearchableVectorText) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     QTemporaryDir dir;
@@ -172,8 +166,7 @@ TEST(Export, PdfHasSearchableVectorText)
     EXPECT_TRUE(listText.contains(QStringLiteral("Größe")));
 }
 
-TEST(Export, CsvRowsAreTheDetailRows)
-{
+TEST(Export, CsvRowsAreTheDetailRows) {
     QTemporaryDir dir;
     const RenderedReport r = listReport();
     const QString path = dir.filePath(QStringLiteral("liste.csv"));
@@ -186,8 +179,7 @@ TEST(Export, CsvRowsAreTheDetailRows)
     EXPECT_TRUE(readText(path).contains(QStringLiteral("\"O'Brien, Jr.\",\"Ann \"\"Annie\"\"\"")));
 }
 
-TEST(Export, XlsxRowsAreTheDetailRows)
-{
+TEST(Export, XlsxRowsAreTheDetailRows) {
     QTemporaryDir dir;
     const RenderedReport r = listReport();
     const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
@@ -198,8 +190,7 @@ TEST(Export, XlsxRowsAreTheDetailRows)
     EXPECT_EQ(rows.mid(1), r.detailRows);
 }
 
-TEST(Export, HtmlTextAndRtfCarryTheText)
-{
+TEST(Export, HtmlTextAndRtfCarryTheText) {
     QTemporaryDir dir;
     const RenderedReport r = listReport();
     const QString html = dir.filePath(QStringLiteral("liste.html"));
@@ -218,21 +209,21 @@ TEST(Export, HtmlTextAndRtfCarryTheText)
     const QStringList lines = readText(txt).split('\n');
     bool found = false;
     for (const QString& line : lines)
-        found = found || (line.contains("Müller") && line.contains("Jörg") && line.indexOf("Müller") < line.indexOf("Jörg"));
+        found = found || (line.contains("Müller") && line.contains("Jörg") &&
+                          line.indexOf("Müller") < line.indexOf("Jörg"));
     EXPECT_TRUE(found) << "a detail row is one line of text";
 
     QFile f(rtf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
-    EXPECT_TRUE(bytes.contains("M\\u252?ller"));   // ü
+    EXPECT_TRUE(bytes.contains("M\\u252?ller")); // ü
     EXPECT_TRUE(bytes.contains("O'Brien, Jr."));
-    EXPECT_TRUE(bytes.contains("\\\\ok"));         // the backslash escaped
+    EXPECT_TRUE(bytes.contains("\\\\ok")); // the backslash escaped
     EXPECT_EQ(bytes.count('{'), bytes.count('}'));
 }
 
-TEST(Export, PrinterOutput)
-{
+TEST(Export, PrinterOutput) {
     QTemporaryDir dir;
     MemoryDataProvider data;
     addCandidates(data, 2);
@@ -245,12 +236,12 @@ TEST(Export, PrinterOutput)
     printer.setOutputFileName(dir.filePath(QStringLiteral("druck.pdf")));
     printReport(r, printer);
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        EXPECT_TRUE(pdfText(dir.filePath(QStringLiteral("druck.pdf"))).contains(QStringLiteral("Vorname002 Name002")));
+        EXPECT_TRUE(pdfText(dir.filePath(QStringLiteral("druck.pdf")))
+                        .contains(QStringLiteral("Vorname002 Name002")));
     }
 }
 
-TEST(Export, FailuresAreReported)
-{
+TEST(Export, FailuresAreReported) {
     QTemporaryDir dir;
     const RenderedReport r = listReport();
     EXPECT_THROW(exportReport(r, dir.filePath(QStringLiteral("liste.doc"))), ReportError);
@@ -260,13 +251,13 @@ TEST(Export, FailuresAreReported)
             exportReport(r, path, f);
             ADD_FAILURE() << exportSuffix(f).toStdString() << " written into a missing directory";
         } catch (const ReportError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("kann nicht geschrieben werden"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("kann nicht geschrieben werden")))
+                << e.message().toStdString();
         }
     }
 }
 
-TEST(Export, TemplateFileToOutputFile)
-{
+TEST(Export, TemplateFileToOutputFile) {
     QTemporaryDir dir;
     MemoryDataProvider data;
     addCandidates(data, 2);
@@ -276,7 +267,8 @@ TEST(Export, TemplateFileToOutputFile)
     const QList<QStringList> rows = parseCsv(readText(dir.filePath(QStringLiteral("briefe.csv"))));
     EXPECT_EQ(rows.size(), 2);
     try {
-        renderTemplateToFile(dir.filePath(QStringLiteral("fehlt.xrpt")), data, dir.filePath(QStringLiteral("x.pdf")));
+        renderTemplateToFile(dir.filePath(QStringLiteral("fehlt.xrpt")), data,
+                             dir.filePath(QStringLiteral("x.pdf")));
         FAIL() << "no error";
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("fehlt.xrpt")));

@@ -30,29 +30,25 @@ using namespace fixtures;
 
 namespace {
 
-QString pageLabel(ReportPreview& preview)
-{
+QString pageLabel(ReportPreview& preview) {
     return preview.findChild<QLabel*>(QStringLiteral("SeiteVon"))->text();
 }
 
-void click(QWidget* parent, const char* name)
-{
+void click(QWidget* parent, const char* name) {
     auto* button = parent->findChild<QToolButton*>(QString::fromLatin1(name));
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void trigger(QWidget* parent, const char* name)
-{
+void trigger(QWidget* parent, const char* name) {
     auto* action = parent->findChild<QAction*>(QString::fromLatin1(name));
     ASSERT_NE(action, nullptr) << name;
     action->trigger();
 }
 
-}  // namespace
+} // namespace
 
-TEST(Preview, NavigatesZoomsAndSaves)
-{
+TEST(Preview, NavigatesZoomsAndSaves) {
     MemoryDataProvider data;
     addCandidates(data, 3);
     ReportPreview preview(renderReport(letterReport(), data));
@@ -93,8 +89,7 @@ TEST(Preview, NavigatesZoomsAndSaves)
         EXPECT_TRUE(offered.contains(QLatin1String(f))) << f;
 }
 
-TEST(Designer, MissingPathStartsANewReportSavedUnderThatName)
-{
+TEST(Designer, MissingPathStartsANewReportSavedUnderThatName) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rep_serie_bew_01.xrpt"));
     MemoryDataProvider data;
@@ -108,10 +103,12 @@ TEST(Designer, MissingPathStartsANewReportSavedUnderThatName)
 
     // a field from the tree into the detail band, a label from the palette
     const int detail = designer.model()->report().bandIndex(QStringLiteral("Detail"));
-    designer.model()->edit(QStringLiteral("Datenquelle"), [&](Report& r) { r.bands[detail].dataset = QStringLiteral("t_bew"); });
+    designer.model()->edit(QStringLiteral("Datenquelle"),
+                           [&](Report& r) { r.bands[detail].dataset = QStringLiteral("t_bew"); });
     designer.model()->select(detail);
     trigger(&designer, "palette_label");
-    designer.model()->addElement(detail, ElementType::Field, QPointF(50, 2), QStringLiteral("t_bew.bew_nachname"));
+    designer.model()->addElement(detail, ElementType::Field, QPointF(50, 2),
+                                 QStringLiteral("t_bew.bew_nachname"));
     EXPECT_TRUE(designer.model()->isModified());
     EXPECT_TRUE(designer.windowTitle().endsWith(QStringLiteral("*")));
     trigger(&designer, "Speichern");
@@ -141,8 +138,7 @@ TEST(Designer, MissingPathStartsANewReportSavedUnderThatName)
     EXPECT_TRUE(again.model()->report() == saved);
 }
 
-TEST(Designer, UnreadableTemplateIsNotReplaced)
-{
+TEST(Designer, UnreadableTemplateIsNotReplaced) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kaputt.xrpt"));
     QFile f(path);
@@ -152,8 +148,7 @@ TEST(Designer, UnreadableTemplateIsNotReplaced)
     EXPECT_THROW(ReportDesigner(path, nullptr), ReportError);
 }
 
-TEST(Designer, KeyboardMovesAndResizesWithUndo)
-{
+TEST(Designer, KeyboardMovesAndResizesWithUndo) {
     QTemporaryDir dir;
     ReportDesigner designer(dir.filePath(QStringLiteral("neu.xrpt")), nullptr);
     designer.show();
@@ -197,8 +192,7 @@ TEST(Designer, KeyboardMovesAndResizesWithUndo)
     EXPECT_EQ(m->report().bands.at(detail).elements.size(), 1);
 }
 
-TEST(Designer, MouseMovesAndResizesOnTheMillimetreGrid)
-{
+TEST(Designer, MouseMovesAndResizesOnTheMillimetreGrid) {
     QTemporaryDir dir;
     ReportDesigner designer(dir.filePath(QStringLiteral("neu.xrpt")), nullptr);
     designer.show();
@@ -233,8 +227,7 @@ TEST(Designer, MouseMovesAndResizesOnTheMillimetreGrid)
     EXPECT_EQ(m->report().bands.at(detail).elements.at(e).rect, moved);
 }
 
-TEST(Designer, PropertyPanelEditsAreUndoable)
-{
+TEST(Designer, PropertyPanelEditsAreUndoable) {
     QTemporaryDir dir;
     MemoryDataProvider data;
     addCandidates(data, 1);
@@ -245,7 +238,7 @@ TEST(Designer, PropertyPanelEditsAreUndoable)
     m->select(detail);
     auto* dataset = designer.findChild<QComboBox*>(QStringLiteral("datenquelle"));
     ASSERT_NE(dataset, nullptr);
-    EXPECT_GE(dataset->findText(QStringLiteral("t_bew")), 0);   // the provider's datasets are offered
+    EXPECT_GE(dataset->findText(QStringLiteral("t_bew")), 0); // the provider's datasets are offered
     dataset->setEditText(QStringLiteral("t_bew"));
     emit dataset->lineEdit()->editingFinished();
     EXPECT_EQ(m->report().bands.at(detail).dataset, QStringLiteral("t_bew"));
@@ -257,11 +250,10 @@ TEST(Designer, PropertyPanelEditsAreUndoable)
     EXPECT_DOUBLE_EQ(m->report().bands.at(detail).elements.at(e).rect.width(), 123);
     m->undoStack()->undo();
     EXPECT_NE(m->report().bands.at(detail).elements.at(e).rect.width(), 123);
-    EXPECT_NE(width->value(), 123);   // the panel shows the model again
+    EXPECT_NE(width->value(), 123); // the panel shows the model again
 }
 
-TEST(Designer, ClosingAsksAboutUnsavedChanges)
-{
+TEST(Designer, ClosingAsksAboutUnsavedChanges) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("frage.xrpt"));
     ReportDesigner designer(path, nullptr);
@@ -281,12 +273,12 @@ TEST(Designer, ClosingAsksAboutUnsavedChanges)
     EXPECT_TRUE(QFile::exists(path));
 }
 
-TEST(Designer, EmptyPathAsksForTheFileOnSave)
-{
+TEST(Designer, EmptyPathAsksForTheFileOnSave) {
     QTemporaryDir dir;
     ReportDesigner designer(QString(), nullptr);
     designer.model()->addBand(BandType::Title);
-    designer.setFileChooser([&](QWidget*, const QString&) { return dir.filePath(QStringLiteral("benannt")); });
+    designer.setFileChooser(
+        [&](QWidget*, const QString&) { return dir.filePath(QStringLiteral("benannt")); });
     EXPECT_TRUE(designer.save());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("benannt.xrpt"))));
     EXPECT_TRUE(designer.windowTitle().contains(QStringLiteral("benannt.xrpt")));

@@ -5,8 +5,8 @@
 #include "reports/engine/renderer.h"
 #include "reports/engine/report_error.h"
 
-#include <QPainter>
 #include <QBuffer>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ using namespace fixtures;
 
 namespace {
 
-Band pageFooterOfPages()
-{
+Band pageFooterOfPages() {
     Element e;
     e.type = ElementType::SystemValue;
     e.system = SystemValue::PageOfPages;
@@ -24,15 +23,15 @@ Band pageFooterOfPages()
     return band(BandType::PageFooter, 7, {e});
 }
 
-}  // namespace
+} // namespace
 
-TEST(Render, DetailRowsFlowOverPagesWithPageNumbers)
-{
+TEST(Render, DetailRowsFlowOverPagesWithPageNumbers) {
     MemoryDataProvider data;
     addCandidates(data, 120);
     Report r;
     r.bands = {band(BandType::PageHeader, 10, {label(QStringLiteral("Bewerberliste"), 0, 0)}),
-               band(BandType::Detail, 6, {field(QStringLiteral("t_bew.bew_nachname"), 0, 0)}, QStringLiteral("t_bew")),
+               band(BandType::Detail, 6, {field(QStringLiteral("t_bew.bew_nachname"), 0, 0)},
+                    QStringLiteral("t_bew")),
                pageFooterOfPages()};
     const RenderedReport out = renderReport(r, data);
     ASSERT_GE(out.pageCount(), 3);
@@ -49,7 +48,8 @@ TEST(Render, DetailRowsFlowOverPagesWithPageNumbers)
         const QStringList texts = pageTexts(out, p);
         EXPECT_TRUE(texts.contains(QStringLiteral("Seite %1 von %2").arg(p + 1).arg(out.pageCount())));
         EXPECT_EQ(texts.count(QStringLiteral("Bewerberliste")), 1);
-        const PageItem* footer = itemOf(out, p, QStringLiteral("Seite %1 von %2").arg(p + 1).arg(out.pageCount()));
+        const PageItem* footer =
+            itemOf(out, p, QStringLiteral("Seite %1 von %2").arg(p + 1).arg(out.pageCount()));
         for (const PageItem& it : out.pages.at(p).items)
             if (it.kind == PageItem::Text && it.text.startsWith(QLatin1String("Name"))) {
                 EXPECT_LE(it.rect.bottom(), footer->rect.top());
@@ -58,8 +58,7 @@ TEST(Render, DetailRowsFlowOverPagesWithPageNumbers)
     EXPECT_EQ(out.detailRows.size(), 120);
 }
 
-TEST(Render, SystemValuesAndPlaceholders)
-{
+TEST(Render, SystemValuesAndPlaceholders) {
     MemoryDataProvider data;
     addCandidates(data, 1);
     Report r;
@@ -67,22 +66,24 @@ TEST(Render, SystemValuesAndPlaceholders)
     pages.type = ElementType::SystemValue;
     pages.system = SystemValue::PageCount;
     pages.rect = QRectF(0, 20, 20, 5);
-    r.bands = {band(BandType::Detail, 30,
-                    {text(QStringLiteral("Am [@Datum] für [t_bew.bew_vorname] [bew_nachname] [[x] [unbekannt.feld]"), 0, 0, 150),
-                     text(QStringLiteral("Seite [@Seite] von [@Seiten]"), 0, 10), pages},
-                    QStringLiteral("t_bew"))};
+    r.bands = {
+        band(BandType::Detail, 30,
+             {text(QStringLiteral("Am [@Datum] für [t_bew.bew_vorname] [bew_nachname] [[x] [unbekannt.feld]"),
+                   0, 0, 150),
+              text(QStringLiteral("Seite [@Seite] von [@Seiten]"), 0, 10), pages},
+             QStringLiteral("t_bew"))};
     RenderOptions options;
     options.date = QDate(2026, 3, 1);
     const RenderedReport out = renderReport(r, data, options);
     const QStringList texts = pageTexts(out, 0);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Am 01.03.2026 für Vorname001 Name001 [x]"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Am 01.03.2026 für Vorname001 Name001 [x]")))
+        << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Seite 1 von 1")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1")));
     EXPECT_TRUE(out.warnings.join(' ').contains(QStringLiteral("unbekannt")));
 }
 
-TEST(Render, GrowingTextPushesWhatLiesBelowAndFixedTextIsCut)
-{
+TEST(Render, GrowingTextPushesWhatLiesBelowAndFixedTextIsCut) {
     MemoryDataProvider data;
     data.addDataset(QStringLiteral("t_x"), {"lang"});
     QString longText;
@@ -94,8 +95,9 @@ TEST(Render, GrowingTextPushesWhatLiesBelowAndFixedTextIsCut)
     growing.canGrow = true;
     Element fixed = field(QStringLiteral("t_x.lang"), 100, 0, 30, 5);
     Report r;
-    r.bands = {band(BandType::Detail, 12, {growing, fixed, label(QStringLiteral("darunter"), 0, 7),
-                                           label(QStringLiteral("daneben"), 100, 7)},
+    r.bands = {band(BandType::Detail, 12,
+                    {growing, fixed, label(QStringLiteral("darunter"), 0, 7),
+                     label(QStringLiteral("daneben"), 100, 7)},
                     QStringLiteral("t_x")),
                band(BandType::Summary, 5, {label(QStringLiteral("Ende"), 0, 0)})};
     const RenderedReport out = renderReport(r, data);
@@ -114,7 +116,7 @@ TEST(Render, GrowingTextPushesWhatLiesBelowAndFixedTextIsCut)
         }
     }
     EXPECT_GT(growingLines, 3);
-    EXPECT_EQ(fixedLines, 1);   // what fits into 5 mm
+    EXPECT_EQ(fixedLines, 1); // what fits into 5 mm
     // all words of the growing text are printed
     QString joined;
     for (const PageItem& it : out.pages.at(0).items)
@@ -124,13 +126,12 @@ TEST(Render, GrowingTextPushesWhatLiesBelowAndFixedTextIsCut)
     const PageItem* below = itemOf(out, 0, QStringLiteral("darunter"));
     const PageItem* beside = itemOf(out, 0, QStringLiteral("daneben"));
     const PageItem* end = itemOf(out, 0, QStringLiteral("Ende"));
-    EXPECT_GE(below->rect.top(), growingBottom);     // pushed down
-    EXPECT_LT(beside->rect.top(), growingBottom);    // another column: stays
+    EXPECT_GE(below->rect.top(), growingBottom);      // pushed down
+    EXPECT_LT(beside->rect.top(), growingBottom);     // another column: stays
     EXPECT_GE(end->rect.top(), below->rect.bottom()); // the band grew
 }
 
-TEST(Render, TallBandSplitsAcrossPagesUnlessKeptTogether)
-{
+TEST(Render, TallBandSplitsAcrossPagesUnlessKeptTogether) {
     MemoryDataProvider data;
     data.addDataset(QStringLiteral("t_x"), {"lang"});
     QStringList lines;
@@ -149,9 +150,9 @@ TEST(Render, TallBandSplitsAcrossPagesUnlessKeptTogether)
     for (const QString& t : allTexts(out))
         if (t.startsWith(QLatin1String("Zeile")))
             printed.append(t);
-    EXPECT_EQ(printed, lines);   // every line once, in order
+    EXPECT_EQ(printed, lines); // every line once, in order
     EXPECT_EQ(pageOf(out, QStringLiteral("Titel")), 0);
-    EXPECT_EQ(pageOf(out, QStringLiteral("Zeile 1")), 0);   // split: starts below the title
+    EXPECT_EQ(pageOf(out, QStringLiteral("Zeile 1")), 0); // split: starts below the title
 
     // kept together, a band that fits on a page moves to the next one whole
     data.addDataset(QStringLiteral("t_x"), {"lang"});
@@ -166,12 +167,11 @@ TEST(Render, TallBandSplitsAcrossPagesUnlessKeptTogether)
     EXPECT_NE(pageOf(out, QStringLiteral("Zeile 41")), pageOf(out, QStringLiteral("Zeile 80")));
 }
 
-TEST(Render, GroupsWithCountAndSum)
-{
+TEST(Render, GroupsWithCountAndSum) {
     MemoryDataProvider data;
     data.addDataset(QStringLiteral("t_bew"), {"wk_nr", "bew_nachname", "betrag"});
     const QList<QStringList> rows = {{"1", "Adam", "10"}, {"1", "Berg", "2,5"}, {"2", "Cem", "7"},
-                                     {"3", "Dorn", "1"}, {"3", "Ernst", "1"}, {"3", "Falk", "1"}};
+                                     {"3", "Dorn", "1"},  {"3", "Ernst", "1"},  {"3", "Falk", "1"}};
     for (const QStringList& row : rows)
         data.addRow(QStringLiteral("t_bew"), row);
 
@@ -183,19 +183,31 @@ TEST(Render, GroupsWithCountAndSum)
                        {count, text(QStringLiteral("Summe [@Summe(t_bew.betrag)] in [t_bew.wk_nr]"), 30, 0)});
     footer.expression = QStringLiteral("[t_bew.wk_nr]");
     Report r;
-    r.bands = {header, band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 5, 0)}, QStringLiteral("t_bew")),
-               footer, band(BandType::Summary, 6, {text(QStringLiteral("Insgesamt [@Anzahl(t_bew)]"), 0, 0)})};
+    r.bands = {
+        header,
+        band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 5, 0)}, QStringLiteral("t_bew")),
+        footer, band(BandType::Summary, 6, {text(QStringLiteral("Insgesamt [@Anzahl(t_bew)]"), 0, 0)})};
     const RenderedReport out = renderReport(r, data);
-    const QStringList expected = {
-        "Wahlbereich 1", "Adam", "Berg", "2", "Summe 12,50 in 1",
-        "Wahlbereich 2", "Cem", "1", "Summe 7 in 2",
-        "Wahlbereich 3", "Dorn", "Ernst", "Falk", "3", "Summe 3 in 3",
-        "Insgesamt 6"};
+    const QStringList expected = {"Wahlbereich 1",
+                                  "Adam",
+                                  "Berg",
+                                  "2",
+                                  "Summe 12,50 in 1",
+                                  "Wahlbereich 2",
+                                  "Cem",
+                                  "1",
+                                  "Summe 7 in 2",
+                                  "Wahlbereich 3",
+                                  "Dorn",
+                                  "Ernst",
+                                  "Falk",
+                                  "3",
+                                  "Summe 3 in 3",
+                                  "Insgesamt 6"};
     EXPECT_EQ(allTexts(out), expected) << allTexts(out).join('|').toStdString();
 }
 
-TEST(Render, GroupHeaderCanStartANewPage)
-{
+TEST(Render, GroupHeaderCanStartANewPage) {
     MemoryDataProvider data;
     addCandidates(data, 2, QStringLiteral("1"));
     addCandidates(data, 2, QStringLiteral("2"));
@@ -203,30 +215,30 @@ TEST(Render, GroupHeaderCanStartANewPage)
     header.expression = QStringLiteral("[t_bew.wk_nr]");
     header.startNewPage = true;
     Report r;
-    r.bands = {header, band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 0, 0)}, QStringLiteral("t_bew"))};
+    r.bands = {header, band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 0, 0)},
+                            QStringLiteral("t_bew"))};
     const RenderedReport out = renderReport(r, data);
     ASSERT_EQ(out.pageCount(), 2);
     EXPECT_EQ(pageTexts(out, 0), (QStringList{"Bereich 1", "Name001", "Name002"}));
     EXPECT_EQ(pageTexts(out, 1), (QStringList{"Bereich 2", "Name003", "Name004"}));
 }
 
-TEST(Render, GroupHeaderStaysWithItsFirstRow)
-{
+TEST(Render, GroupHeaderStaysWithItsFirstRow) {
     MemoryDataProvider data;
     addCandidates(data, 2);
     Band header = band(BandType::GroupHeader, 6, {text(QStringLiteral("Bereich [wk_nr]"), 0, 0)});
     header.expression = QStringLiteral("wk_nr");
-    Report r;   // the title leaves room for the header, not for the header and a row
-    r.bands = {band(BandType::Title, 259, {label(QStringLiteral("Titel"), 0, 0)}), header,
-               band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 0, 0)}, QStringLiteral("t_bew"))};
+    Report r; // the title leaves room for the header, not for the header and a row
+    r.bands = {
+        band(BandType::Title, 259, {label(QStringLiteral("Titel"), 0, 0)}), header,
+        band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 0, 0)}, QStringLiteral("t_bew"))};
     const RenderedReport out = renderReport(r, data);
     EXPECT_EQ(pageOf(out, QStringLiteral("Titel")), 0);
     EXPECT_EQ(pageOf(out, QStringLiteral("Bereich 1")), 1);
     EXPECT_EQ(pageOf(out, QStringLiteral("Name001")), 1);
 }
 
-TEST(Render, SubDetailShowsTheRowsOfEachMasterRow)
-{
+TEST(Render, SubDetailShowsTheRowsOfEachMasterRow) {
     MemoryDataProvider data;
     data.addDataset(QStringLiteral("t_wahlbereich"), {"wahlart_nr", "wahlber_nr", "wahlber_bez"});
     data.addRow(QStringLiteral("t_wahlbereich"), QStringList{"4", "1", "Nord"});
@@ -237,21 +249,25 @@ TEST(Render, SubDetailShowsTheRowsOfEachMasterRow)
     data.addDataset(QStringLiteral("t_vers"), {"vers_leiter"});
     data.addRow(QStringLiteral("t_vers"), QStringList{"Frau Vorsitz"});
 
-    Band sub = band(BandType::SubDetail, 5, {field(QStringLiteral("t_bew.bew_nachname"), 10, 0)}, QStringLiteral("t_bew"));
+    Band sub = band(BandType::SubDetail, 5, {field(QStringLiteral("t_bew.bew_nachname"), 10, 0)},
+                    QStringLiteral("t_bew"));
     sub.master = QStringLiteral("t_wahlbereich");
-    sub.links = {{QStringLiteral("wa_nr"), QStringLiteral("wahlart_nr")}, {QStringLiteral("wk_nr"), QStringLiteral("wahlber_nr")}};
-    Band empty = band(BandType::SubDetail, 5, {label(QStringLiteral("keine Bewerber"), 10, 0)}, QStringLiteral("t_bew"));
+    sub.links = {{QStringLiteral("wa_nr"), QStringLiteral("wahlart_nr")},
+                 {QStringLiteral("wk_nr"), QStringLiteral("wahlber_nr")}};
+    Band empty = band(BandType::SubDetail, 5, {label(QStringLiteral("keine Bewerber"), 10, 0)},
+                      QStringLiteral("t_bew"));
     Report r;
     r.bands = {band(BandType::Title, 8, {field(QStringLiteral("t_vers.vers_leiter"), 0, 0)}),
-               band(BandType::Detail, 6, {field(QStringLiteral("t_wahlbereich.wahlber_bez"), 0, 0)}, QStringLiteral("t_wahlbereich")),
+               band(BandType::Detail, 6, {field(QStringLiteral("t_wahlbereich.wahlber_bez"), 0, 0)},
+                    QStringLiteral("t_wahlbereich")),
                sub};
     const RenderedReport out = renderReport(r, data);
-    EXPECT_EQ(allTexts(out), (QStringList{"Frau Vorsitz", "Nord", "Name003", "Süd", "Name001", "Name002", "Ost"}))
+    EXPECT_EQ(allTexts(out),
+              (QStringList{"Frau Vorsitz", "Nord", "Name003", "Süd", "Name001", "Name002", "Ost"}))
         << allTexts(out).join('|').toStdString();
 }
 
-TEST(Render, SingleRowBandsReadTheCurrentRow)
-{
+TEST(Render, SingleRowBandsReadTheCurrentRow) {
     MemoryDataProvider data;
     addCandidates(data, 3);
     data.setCurrent(QStringLiteral("t_bew"), 1);
@@ -261,13 +277,13 @@ TEST(Render, SingleRowBandsReadTheCurrentRow)
     EXPECT_EQ(allTexts(out), QStringList{"Name002"});
 }
 
-TEST(Render, PrintIfEmpty)
-{
+TEST(Render, PrintIfEmpty) {
     MemoryDataProvider data;
     addCandidates(data, 0);
     Report r;
     r.bands = {band(BandType::Title, 8, {label(QStringLiteral("Titel"), 0, 0)}),
-               band(BandType::Detail, 5, {text(QStringLiteral("Name: [bew_nachname]"), 0, 0)}, QStringLiteral("t_bew"))};
+               band(BandType::Detail, 5, {text(QStringLiteral("Name: [bew_nachname]"), 0, 0)},
+                    QStringLiteral("t_bew"))};
     // the report prints without rows by default, the band only when asked
     RenderedReport out = renderReport(r, data);
     EXPECT_EQ(allTexts(out), QStringList{"Titel"});
@@ -280,8 +296,7 @@ TEST(Render, PrintIfEmpty)
     EXPECT_EQ(out.pageCount(), 0);
 }
 
-TEST(Render, EmptyElementThatMustNotPrintRemovesItsLine)
-{
+TEST(Render, EmptyElementThatMustNotPrintRemovesItsLine) {
     MemoryDataProvider data;
     data.addDataset(QStringLiteral("t_vtp"), {"titel", "name", "ort"});
     data.addRow(QStringLiteral("t_vtp"), QStringList{"Dr.", "Anna", "Celle"});
@@ -290,7 +305,8 @@ TEST(Render, EmptyElementThatMustNotPrintRemovesItsLine)
     Element title = field(QStringLiteral("titel"), 0, 0);
     title.printIfEmpty = false;
     Report r;
-    r.bands = {band(BandType::Detail, 20, {title, field(QStringLiteral("name"), 0, 5), field(QStringLiteral("ort"), 0, 10)},
+    r.bands = {band(BandType::Detail, 20,
+                    {title, field(QStringLiteral("name"), 0, 5), field(QStringLiteral("ort"), 0, 10)},
                     QStringLiteral("t_vtp"))};
     const RenderedReport out = renderReport(r, data);
     auto top = [&](const char* t) { return itemOf(out, 0, QString::fromUtf8(t))->rect.top(); };
@@ -300,8 +316,7 @@ TEST(Render, EmptyElementThatMustNotPrintRemovesItsLine)
     EXPECT_NEAR(top("Peine") - top("Bernd"), top("Celle") - top("Anna"), 0.01);
 }
 
-TEST(Render, DetailRowsStartNewPagesForLetters)
-{
+TEST(Render, DetailRowsStartNewPagesForLetters) {
     MemoryDataProvider data;
     addCandidates(data, 5);
     const RenderedReport out = renderReport(letterReport(), data);
@@ -314,12 +329,12 @@ TEST(Render, DetailRowsStartNewPagesForLetters)
     }
 }
 
-TEST(Render, RunawayReportStops)
-{
+TEST(Render, RunawayReportStops) {
     MemoryDataProvider data;
     addCandidates(data, 50);
     Report r;
-    Band detail = band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 0, 0)}, QStringLiteral("t_bew"));
+    Band detail =
+        band(BandType::Detail, 5, {field(QStringLiteral("bew_nachname"), 0, 0)}, QStringLiteral("t_bew"));
     detail.startNewPage = true;
     r.bands = {detail};
     RenderOptions options;
@@ -327,8 +342,7 @@ TEST(Render, RunawayReportStops)
     EXPECT_THROW(renderReport(r, data, options), ReportError);
 }
 
-TEST(Render, PagesAsPictures)
-{
+TEST(Render, PagesAsPictures) {
     MemoryDataProvider data;
     addCandidates(data, 3);
     const RenderedReport out = renderReport(letterReport(), data);
@@ -349,8 +363,7 @@ TEST(Render, PagesAsPictures)
     EXPECT_GT(dark, 50);
 }
 
-TEST(Render, PicturesFromFieldsAndFiles)
-{
+TEST(Render, PicturesFromFieldsAndFiles) {
     QTemporaryDir dir;
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);

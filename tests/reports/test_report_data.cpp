@@ -23,11 +23,10 @@ namespace {
 
 class ReportDataTest : public tv::test::DataRootTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DataRootTest::SetUp();
-        for (const auto& [area, name] : {std::pair{"1", "Adler"}, {"2", "Brandt"}, {"1", "Özdemir"}, {"2", "Dorn"},
-                                         {"1", "Engel"}}) {
+        for (const auto& [area, name] :
+             {std::pair{"1", "Adler"}, {"2", "Brandt"}, {"1", "Özdemir"}, {"2", "Dorn"}, {"1", "Engel"}}) {
             dm.t_bew->append();
             dm.t_bew->setText("wa_nr", "4");
             dm.t_bew->setText("wk_nr", QString::fromUtf8(area));
@@ -42,13 +41,11 @@ protected:
             dm.t_wahlbereich->post();
         }
     }
-
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(ReportDataTest, ReportsSeeTheCallersFilterAndLeaveTheCursorsAlone)
-{
+TEST_F(ReportDataTest, ReportsSeeTheCallersFilterAndLeaveTheCursorsAlone) {
     dm.t_bew->setFilter(Filter::eq("wa_nr", "4") && Filter::eq("wk_nr", "1"));
     dm.t_bew->next();
     const qint64 key = dm.t_bew->key();
@@ -69,8 +66,7 @@ TEST_F(ReportDataTest, ReportsSeeTheCallersFilterAndLeaveTheCursorsAlone)
     EXPECT_EQ(dm.t_bew->recordCount(), 3);
 }
 
-TEST_F(ReportDataTest, SubDetailOverTheAreasOfAType)
-{
+TEST_F(ReportDataTest, SubDetailOverTheAreasOfAType) {
     dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", "4"));
     dm.t_bew->setFilter(Filter());
     DmLtReportData data(dm);

@@ -16,8 +16,7 @@ using namespace fixtures;
 
 namespace {
 
-Report everyKind()
-{
+Report everyKind() {
     Report r;
     r.title = QStringLiteral("Alle Eigenschaften – Ä Ö Ü ß");
     r.page.format = PageFormat::A5;
@@ -75,7 +74,8 @@ Report everyKind()
     sys.type = ElementType::SystemValue;
     sys.system = SystemValue::PageOfPages;
     detail.elements = {f, sum, rich, pic, file, line, rect, sys};
-    Band sub = band(BandType::SubDetail, 5, {field(QStringLiteral("t_bew.bew_vorname"), 0, 0)}, QStringLiteral("t_bew"));
+    Band sub = band(BandType::SubDetail, 5, {field(QStringLiteral("t_bew.bew_vorname"), 0, 0)},
+                    QStringLiteral("t_bew"));
     sub.master = QStringLiteral("t_wahlbereich");
     sub.links = {FieldLink{QStringLiteral("wa_nr"), QStringLiteral("wahlart_nr")},
                  FieldLink{QStringLiteral("wk_nr"), QStringLiteral("wahlber_nr")}};
@@ -84,19 +84,18 @@ Report everyKind()
     footer.printOnLastPage = false;
     Band columns = band(BandType::ColumnHeader, 6);
     columns.everyPage = false;
-    r.bands = {title, columns, group, detail, sub, band(BandType::GroupFooter, 5), band(BandType::Summary, 5), footer};
+    r.bands = {title, columns, group, detail, sub, band(BandType::GroupFooter, 5), band(BandType::Summary, 5),
+               footer};
     return r;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
 
-QString loadError(const QString& path)
-{
+QString loadError(const QString& path) {
     try {
         loadReport(path);
     } catch (const ReportError& e) {
@@ -105,10 +104,9 @@ QString loadError(const QString& path)
     return QString();
 }
 
-}  // namespace
+} // namespace
 
-TEST(TemplateFile, SavedTemplateLoadsEqual)
-{
+TEST(TemplateFile, SavedTemplateLoadsEqual) {
     QTemporaryDir dir;
     const Report original = everyKind();
     const QString path = dir.filePath(QStringLiteral("alle.xrpt"));
@@ -119,21 +117,19 @@ TEST(TemplateFile, SavedTemplateLoadsEqual)
     EXPECT_EQ(reportToXml(loaded), reportToXml(original));
 }
 
-TEST(TemplateFile, IsReadableXmlWithFormatVersion)
-{
+TEST(TemplateFile, IsReadableXmlWithFormatVersion) {
     const QString xml = QString::fromUtf8(reportToXml(letterReport()));
     EXPECT_TRUE(xml.contains(QStringLiteral("<report formatVersion=\"1\"")));
     EXPECT_TRUE(xml.contains(QStringLiteral("dataset=\"t_bew\"")));
     EXPECT_TRUE(xml.contains(QStringLiteral("[t_bew.bew_vorname]")));
-    EXPECT_GT(xml.count(QLatin1Char('\n')), 20);   // one element a line, not one long line
+    EXPECT_GT(xml.count(QLatin1Char('\n')), 20); // one element a line, not one long line
 }
 
-TEST(TemplateFile, FailuresNameTheFile)
-{
+TEST(TemplateFile, FailuresNameTheFile) {
     QTemporaryDir dir;
     struct Case {
         const char* name;
-        QByteArray content;   // empty: the file does not exist
+        QByteArray content; // empty: the file does not exist
         const char* expected;
     };
     const Case cases[] = {
@@ -143,34 +139,38 @@ TEST(TemplateFile, FailuresNameTheFile)
         {"fremd.xrpt", "<html><body/></html>", "keine Berichtsvorlage"},
         {"alt.qr2", "TPF0\x0bTQuickRep\x00\x01", "kann nicht gelesen werden"},
         {"ohneversion.xrpt", "<report><band type=\"detail\" height=\"5\"/></report>", "Formatversion"},
-        {"bandart.xrpt", "<report formatVersion=\"1\"><band type=\"zauber\" height=\"5\"/></report>", "Bandart"},
-        {"zahl.xrpt", "<report formatVersion=\"1\"><band type=\"detail\" height=\"viel\"/></report>", "keine Zahl"},
-        {"neu.xrpt", "<report formatVersion=\"7\"><hologram/></report>", "wurde mit einer neueren Programmversion erstellt"},
+        {"bandart.xrpt", "<report formatVersion=\"1\"><band type=\"zauber\" height=\"5\"/></report>",
+         "Bandart"},
+        {"zahl.xrpt", "<report formatVersion=\"1\"><band type=\"detail\" height=\"viel\"/></report>",
+         "keine Zahl"},
+        {"neu.xrpt", "<report formatVersion=\"7\"><hologram/></report>",
+         "wurde mit einer neueren Programmversion erstellt"},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         if (!c.content.isEmpty())
             writeFile(path, c.content);
         const QString message = loadError(path);
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << c.name << ": " << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path)))
+            << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected)))
+            << c.name << ": " << message.toStdString();
     }
 }
 
-TEST(TemplateFile, UnknownElementsOfTheSameVersionAreSkipped)
-{
-    const QByteArray xml = "<report formatVersion=\"1\"><page format=\"A4\"/>"
-                           "<band type=\"detail\" height=\"5\" dataset=\"t_bew\">"
-                           "<sparkle x=\"1\"/><label x=\"0\" y=\"0\" width=\"10\" height=\"5\"><text>A</text></label>"
-                           "</band></report>";
+TEST(TemplateFile, UnknownElementsOfTheSameVersionAreSkipped) {
+    const QByteArray xml =
+        "<report formatVersion=\"1\"><page format=\"A4\"/>"
+        "<band type=\"detail\" height=\"5\" dataset=\"t_bew\">"
+        "<sparkle x=\"1\"/><label x=\"0\" y=\"0\" width=\"10\" height=\"5\"><text>A</text></label>"
+        "</band></report>";
     const Report r = reportFromXml(xml, QStringLiteral("x.xrpt"));
     ASSERT_EQ(r.bands.size(), 1);
     ASSERT_EQ(r.bands.first().elements.size(), 1);
     EXPECT_EQ(r.bands.first().elements.first().text, QStringLiteral("A"));
 }
 
-TEST(TemplateFile, SaveToUnwritablePlaceFails)
-{
+TEST(TemplateFile, SaveToUnwritablePlaceFails) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gibtesnicht/x.xrpt"));
     try {

@@ -52,7 +52,7 @@ TEST(Collation, FoldsUmlautsSharpSAndCase) {
         int sign;
     } cases[] = {
         {"Özdemir", "ozdemir", 0}, {"Äpfel", "apfel", 0}, {"Straße", "STRASSE", 0},
-        {"Müller", "Mueller", 1},  {"Ärger", "Azur", -1},  {"zebra", "Zander", 1},
+        {"Müller", "Mueller", 1},  {"Ärger", "Azur", -1}, {"zebra", "Zander", 1},
     };
     for (const Case& c : cases) {
         int r = germanCompare(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
@@ -148,11 +148,16 @@ TEST_F(StoreTest, LocateModesAndCursorStaysWhenNotFound) {
         LocateOptions options;
         const char* expected; // nullptr: not found
     } cases[] = {
-        {"öz", prefixCi, "özdemir, Ali"},     {"OZ", prefixCi, "özdemir, Ali"},
-        {"mü", prefixCi, "Mueller, Jan"},     {"weiss", prefixCi, "Weiß, Tom"},
-        {"Zander, Bernd", {}, "Zander, Bernd"}, {"zander, bernd", {}, nullptr},
-        {"zander, bernd", {true, false}, "Zander, Bernd"}, {"Zan", {false, true}, "Zander, Bernd"},
-        {"zan", {false, true}, nullptr},       {"xyz", prefixCi, nullptr},
+        {"öz", prefixCi, "özdemir, Ali"},
+        {"OZ", prefixCi, "özdemir, Ali"},
+        {"mü", prefixCi, "Mueller, Jan"},
+        {"weiss", prefixCi, "Weiß, Tom"},
+        {"Zander, Bernd", {}, "Zander, Bernd"},
+        {"zander, bernd", {}, nullptr},
+        {"zander, bernd", {true, false}, "Zander, Bernd"},
+        {"Zan", {false, true}, "Zander, Bernd"},
+        {"zan", {false, true}, nullptr},
+        {"xyz", prefixCi, nullptr},
     };
     for (const Case& c : cases) {
         t.first();
@@ -320,4 +325,3 @@ TEST_F(StoreTest, RollbackLeavesPreviousData) {
 }
 
 } // namespace
-

@@ -44,7 +44,8 @@ TEST_F(DbControlsTest, HandlersMovingTheTableDuringReloadAreSafe) {
     for (const char* n : {"Anna", "Bernd", "Clara", "Dora"})
         addUser(n, QString::fromUtf8(n) == "Bernd" ? "Kasse" : "Vorstand");
     DbLookupCombo chooser(&dm.ds_user, "user_name", "user_name");
-    QObject::connect(&chooser, &QComboBox::currentIndexChanged, [&] { dm.t_user->locate("user_name", "Dora"); });
+    QObject::connect(&chooser, &QComboBox::currentIndexChanged,
+                     [&] { dm.t_user->locate("user_name", "Dora"); });
     dm.t_user->setFilter(Filter::eq("user_amt", "Vorstand"));
     EXPECT_EQ(chooser.count(), 3);
     EXPECT_EQ(chooser.currentText(), dm.t_user->text("user_name"));

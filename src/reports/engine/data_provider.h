@@ -27,7 +27,7 @@ public:
     virtual QByteArray picture(const QString& field) const = 0;
 };
 
-using FieldCondition = QPair<QString, QString>;  // field, value: equality
+using FieldCondition = QPair<QString, QString>; // field, value: equality
 
 // The named datasets a report can read. Dataset names are matched without
 // regard to case. Opening a cursor never moves a shared cursor of the
@@ -40,16 +40,14 @@ public:
     // A new cursor over the dataset as the caller filtered it, narrowed by the
     // optional equality conditions (a sub-detail linked to its master).
     // nullptr for an unknown dataset.
-    virtual std::unique_ptr<Cursor> open(const QString& dataset,
-                                         const QList<FieldCondition>& equal = {}) = 0;
+    virtual std::unique_ptr<Cursor> open(const QString& dataset, const QList<FieldCondition>& equal = {}) = 0;
     // A cursor over the dataset's current row only (no row when the dataset
     // is empty); single-row bands read through it. nullptr when unknown.
     virtual std::unique_ptr<Cursor> current(const QString& dataset) = 0;
 
-    bool hasDataset(const QString& dataset) const
-    {
+    bool hasDataset(const QString& dataset) const {
         return datasetNames().contains(dataset, Qt::CaseInsensitive);
     }
 };
 
-}  // namespace tv::report
+} // namespace tv::report

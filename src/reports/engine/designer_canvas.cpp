@@ -10,34 +10,34 @@
 namespace tv::report {
 
 namespace {
-constexpr int handle = 6;     // px, the resize handle
-constexpr int edgeGrip = 4;   // px, the band's bottom edge
+constexpr int handle = 6;   // px, the resize handle
+constexpr int edgeGrip = 4; // px, the band's bottom edge
 double snap(double mm, bool fine) { return fine ? std::round(mm * 10) / 10 : std::round(mm); }
-}  // namespace
+} // namespace
 
-DesignCanvas::DesignCanvas(DesignerModel* model, QWidget* parent) : QWidget(parent), m_model(model)
-{
+DesignCanvas::DesignCanvas(DesignerModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("Bandflaeche"));
     setAccessibleName(QStringLiteral("Bänder"));
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setMouseTracking(true);
-    connect(model, &DesignerModel::reportChanged, this, [this] { updateSize(); update(); });
+    connect(model, &DesignerModel::reportChanged, this, [this] {
+        updateSize();
+        update();
+    });
     connect(model, &DesignerModel::selectionChanged, this, qOverload<>(&QWidget::update));
     updateSize();
 }
 
 double DesignCanvas::pxPerMm() const { return logicalDpiX() / mmPerInch * m_zoom; }
 
-void DesignCanvas::setZoom(double zoom)
-{
+void DesignCanvas::setZoom(double zoom) {
     m_zoom = std::clamp(zoom, 0.25, 6.0);
     updateSize();
     update();
 }
 
-QSize DesignCanvas::sizeHint() const
-{
+QSize DesignCanvas::sizeHint() const {
     const Report& r = m_model->report();
     double h = 0;
     for (const Band& b : r.bands)
@@ -47,8 +47,7 @@ QSize DesignCanvas::sizeHint() const
 
 void DesignCanvas::updateSize() { setFixedSize(sizeHint()); }
 
-QRectF DesignCanvas::bandBodyRect(int band) const
-{
+QRectF DesignCanvas::bandBodyRect(int band) const {
     const Report& r = m_model->report();
     double y = 0;
     for (int i = 0; i < r.bands.size(); ++i) {
@@ -60,22 +59,19 @@ QRectF DesignCanvas::bandBodyRect(int band) const
     return {};
 }
 
-QRectF DesignCanvas::elementRect(int band, int element) const
-{
+QRectF DesignCanvas::elementRect(int band, int element) const {
     const QRectF body = bandBodyRect(band);
     const QRectF& mm = m_model->report().bands.at(band).elements.at(element).rect;
     const double s = pxPerMm();
     return QRectF(body.left() + mm.x() * s, body.top() + mm.y() * s, mm.width() * s, mm.height() * s);
 }
 
-QPointF DesignCanvas::toMm(int band, QPointF pos) const
-{
+QPointF DesignCanvas::toMm(int band, QPointF pos) const {
     const QRectF body = bandBodyRect(band);
     return (pos - body.topLeft()) / pxPerMm();
 }
 
-int DesignCanvas::bandAt(QPointF pos) const
-{
+int DesignCanvas::bandAt(QPointF pos) const {
     for (int i = 0; i < m_model->report().bands.size(); ++i) {
         const QRectF body = bandBodyRect(i);
         if (pos.y() >= body.top() - CaptionHeight && pos.y() < body.bottom() + 1)
@@ -84,13 +80,14 @@ int DesignCanvas::bandAt(QPointF pos) const
     return -1;
 }
 
-QString DesignCanvas::elementCaption(const Element& e) const
-{
+QString DesignCanvas::elementCaption(const Element& e) const {
     switch (e.type) {
     case ElementType::Label: return e.text;
     case ElementType::Field:
-        if (e.aggregate == Aggregate::Count) return QStringLiteral("[@Anzahl(%1)]").arg(e.field);
-        if (e.aggregate == Aggregate::Sum) return QStringLiteral("[@Summe(%1)]").arg(e.field);
+        if (e.aggregate == Aggregate::Count)
+            return QStringLiteral("[@Anzahl(%1)]").arg(e.field);
+        if (e.aggregate == Aggregate::Sum)
+            return QStringLiteral("[@Summe(%1)]").arg(e.field);
         return QLatin1Char('[') + e.field + QLatin1Char(']');
     case ElementType::Text: return e.text;
     case ElementType::RichText: {
@@ -99,14 +96,12 @@ QString DesignCanvas::elementCaption(const Element& e) const
         return doc.toPlainText();
     }
     case ElementType::SystemValue: return QStringLiteral("<%1>").arg(systemValueTitle(e.system));
-    case ElementType::Picture:
-        return QStringLiteral("Bild: %1").arg(e.field.isEmpty() ? e.file : e.field);
+    case ElementType::Picture: return QStringLiteral("Bild: %1").arg(e.field.isEmpty() ? e.file : e.field);
     default: return {};
     }
 }
 
-void DesignCanvas::paintElement(QPainter& p, const Element& e, const QRectF& r) const
-{
+void DesignCanvas::paintElement(QPainter& p, const Element& e, const QRectF& r) const {
     const double s = pxPerMm();
     const double ptToPx = s * mmPerInch / 72.0;
     p.save();
@@ -127,17 +122,19 @@ void DesignCanvas::paintElement(QPainter& p, const Element& e, const QRectF& r) 
         p.setPen(e.penWidth > 0 ? QPen(e.color, std::max(1.0, e.penWidth * ptToPx)) : QPen(Qt::NoPen));
         p.drawRect(r);
         break;
-    case ElementType::Picture:
-        p.fillRect(r, QColor(0xee, 0xee, 0xf4));
-        [[fallthrough]];
+    case ElementType::Picture: p.fillRect(r, QColor(0xee, 0xee, 0xf4)); [[fallthrough]];
     default: {
         QFont f = makeFont(e.font, m_model->report().font);
         f.setPointSizeF(f.pointSizeF() * m_zoom);
         p.setFont(f);
         p.setPen(e.type == ElementType::Picture ? QColor(Qt::darkGray) : e.color);
         int flags = e.wordWrap ? Qt::TextWordWrap : 0;
-        flags |= e.halign == HAlign::Center ? Qt::AlignHCenter : e.halign == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
-        flags |= e.valign == VAlign::Center ? Qt::AlignVCenter : e.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
+        flags |= e.halign == HAlign::Center  ? Qt::AlignHCenter
+                 : e.halign == HAlign::Right ? Qt::AlignRight
+                                             : Qt::AlignLeft;
+        flags |= e.valign == VAlign::Center   ? Qt::AlignVCenter
+                 : e.valign == VAlign::Bottom ? Qt::AlignBottom
+                                              : Qt::AlignTop;
         p.setClipRect(r.adjusted(-1, -1, 1, 1));
         p.drawText(r.adjusted(e.padding * s, e.padding * s, -e.padding * s, -e.padding * s), flags,
                    elementCaption(e));
@@ -148,16 +145,19 @@ void DesignCanvas::paintElement(QPainter& p, const Element& e, const QRectF& r) 
     if (e.frame.any()) {
         p.save();
         p.setPen(QPen(e.frame.color, std::max(1.0, e.frame.width * ptToPx)));
-        if (e.frame.top) p.drawLine(r.topLeft(), r.topRight());
-        if (e.frame.bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
-        if (e.frame.left) p.drawLine(r.topLeft(), r.bottomLeft());
-        if (e.frame.right) p.drawLine(r.topRight(), r.bottomRight());
+        if (e.frame.top)
+            p.drawLine(r.topLeft(), r.topRight());
+        if (e.frame.bottom)
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+        if (e.frame.left)
+            p.drawLine(r.topLeft(), r.bottomLeft());
+        if (e.frame.right)
+            p.drawLine(r.topRight(), r.bottomRight());
         p.restore();
     }
 }
 
-void DesignCanvas::paintEvent(QPaintEvent*)
-{
+void DesignCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Mid));
     const Report& r = m_model->report();
@@ -167,7 +167,8 @@ void DesignCanvas::paintEvent(QPaintEvent*)
         const Band& band = r.bands.at(b);
         const QRectF body = bandBodyRect(b);
         const QRectF caption(body.left(), body.top() - CaptionHeight, body.width(), CaptionHeight);
-        p.fillRect(caption, sel.band == b && sel.element < 0 ? QColor(0x3d, 0x7e, 0xdb) : QColor(0xd8, 0xdc, 0xe4));
+        p.fillRect(caption,
+                   sel.band == b && sel.element < 0 ? QColor(0x3d, 0x7e, 0xdb) : QColor(0xd8, 0xdc, 0xe4));
         p.setPen(sel.band == b && sel.element < 0 ? Qt::white : Qt::black);
         QString text = bandTypeTitle(band.type);
         if (!band.dataset.isEmpty())
@@ -185,7 +186,8 @@ void DesignCanvas::paintEvent(QPaintEvent*)
         // the grid: a light line every 5 mm, a darker one every 10 mm
         for (int mm = 5; mm < r.page.contentWidth(); mm += 5) {
             p.setPen(mm % 10 ? QColor(0xf0, 0xf0, 0xf0) : QColor(0xe0, 0xe0, 0xe6));
-            p.drawLine(QPointF(body.left() + mm * s, body.top()), QPointF(body.left() + mm * s, body.bottom()));
+            p.drawLine(QPointF(body.left() + mm * s, body.top()),
+                       QPointF(body.left() + mm * s, body.bottom()));
         }
         for (int mm = 5; mm < band.height; mm += 5) {
             p.setPen(mm % 10 ? QColor(0xf0, 0xf0, 0xf0) : QColor(0xe0, 0xe0, 0xe6));
@@ -214,8 +216,7 @@ void DesignCanvas::paintEvent(QPaintEvent*)
     }
 }
 
-void DesignCanvas::mousePressEvent(QMouseEvent* event)
-{
+void DesignCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton)
         return;
@@ -263,8 +264,7 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event)
     m_model->select(band);
 }
 
-void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
-{
+void DesignCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
     if (m_drag == Drag::None) {
         const int band = bandAt(pos);
@@ -292,14 +292,12 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event)
     case Drag::BandHeight:
         r.bands[sel.band].height = std::max(1.0, snap(m_startHeight + delta.y(), fine));
         break;
-    case Drag::None:
-        break;
+    case Drag::None: break;
     }
     m_model->dragTo(r, sel);
 }
 
-void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
-{
+void DesignCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (m_drag == Drag::None)
         return;
     const Drag drag = m_drag;
@@ -317,13 +315,12 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* event)
             m_model->dragTo(r, DesignSelection{target, int(r.bands[target].elements.size()) - 1});
         }
     }
-    m_model->endDrag(drag == Drag::Move ? QStringLiteral("Element verschieben")
+    m_model->endDrag(drag == Drag::Move     ? QStringLiteral("Element verschieben")
                      : drag == Drag::Resize ? QStringLiteral("Elementgröße ändern")
                                             : QStringLiteral("Bandhöhe ändern"));
 }
 
-void DesignCanvas::keyPressEvent(QKeyEvent* event)
-{
+void DesignCanvas::keyPressEvent(QKeyEvent* event) {
     const DesignSelection sel = m_model->selection();
     const double step = (event->modifiers() & Qt::ControlModifier) ? 0.1 : 1.0;
     const bool resize = event->modifiers() & Qt::ShiftModifier;
@@ -333,16 +330,10 @@ void DesignCanvas::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: dx = step; break;
     case Qt::Key_Up: dy = -step; break;
     case Qt::Key_Down: dy = step; break;
-    case Qt::Key_Delete:
-        m_model->removeSelected();
-        return;
+    case Qt::Key_Delete: m_model->removeSelected(); return;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        QWidget::keyPressEvent(event);
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_Backtab: QWidget::keyPressEvent(event); return;
+    default: QWidget::keyPressEvent(event); return;
     }
     if (sel.element >= 0) {
         if (resize)
@@ -350,29 +341,26 @@ void DesignCanvas::keyPressEvent(QKeyEvent* event)
         else
             m_model->moveSelected(dx, dy);
     } else if (sel.band >= 0 && resize && dy != 0) {
-        m_model->edit(QStringLiteral("Bandhöhe ändern"), [&](Report& r) {
-            r.bands[sel.band].height = std::max(1.0, r.bands[sel.band].height + dy);
-        }, 3);
+        m_model->edit(
+            QStringLiteral("Bandhöhe ändern"),
+            [&](Report& r) { r.bands[sel.band].height = std::max(1.0, r.bands[sel.band].height + dy); }, 3);
     }
     event->accept();
 }
 
-void DesignCanvas::dragEnterEvent(QDragEnterEvent* event)
-{
+void DesignCanvas::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasFormat(QLatin1String(FieldMimeType)))
         event->acceptProposedAction();
 }
 
-void DesignCanvas::dragMoveEvent(QDragMoveEvent* event)
-{
+void DesignCanvas::dragMoveEvent(QDragMoveEvent* event) {
     if (event->mimeData()->hasFormat(QLatin1String(FieldMimeType)) && bandAt(event->position()) >= 0)
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void DesignCanvas::dropEvent(QDropEvent* event)
-{
+void DesignCanvas::dropEvent(QDropEvent* event) {
     const int band = bandAt(event->position());
     if (band < 0)
         return;
@@ -383,4 +371,4 @@ void DesignCanvas::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -24,10 +24,10 @@ public:
     double pxPerMm() const;
 
     // Geometry, for the mouse and for tests that drive the mouse.
-    QRectF bandBodyRect(int band) const;          // widget pixels
+    QRectF bandBodyRect(int band) const; // widget pixels
     QRectF elementRect(int band, int element) const;
-    QPointF toMm(int band, QPointF widgetPos) const;  // within the band's body
-    int bandAt(QPointF pos) const;                // body or caption; -1 outside
+    QPointF toMm(int band, QPointF widgetPos) const; // within the band's body
+    int bandAt(QPointF pos) const;                   // body or caption; -1 outside
 
     QSize sizeHint() const override;
 
@@ -51,9 +51,9 @@ private:
     double m_zoom = 1.25;
     Drag m_drag = Drag::None;
     QPointF m_pressPos;
-    QRectF m_startRect;     // mm
+    QRectF m_startRect; // mm
     double m_startHeight = 0;
     int m_dragBand = -1;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -18,8 +18,7 @@ public:
     void undo() override { m_model->restore(m_before, m_selBefore); }
     void redo() override { m_model->restore(m_after, m_selAfter); }
     int id() const override { return m_id; }
-    bool mergeWith(const QUndoCommand* other) override
-    {
+    bool mergeWith(const QUndoCommand* other) override {
         const auto* o = static_cast<const SnapshotCommand*>(other);
         if (o->m_selBefore != m_selAfter)
             return false;
@@ -35,8 +34,7 @@ private:
     int m_id;
 };
 
-QSizeF defaultSize(ElementType t)
-{
+QSizeF defaultSize(ElementType t) {
     switch (t) {
     case ElementType::Line: return {60, 0};
     case ElementType::Rectangle: return {40, 20};
@@ -47,20 +45,18 @@ QSizeF defaultSize(ElementType t)
     }
 }
 
-}  // namespace
+} // namespace
 
-DesignerModel::DesignerModel(QObject* parent) : QObject(parent)
-{
+DesignerModel::DesignerModel(QObject* parent) : QObject(parent) {
     m_report = Report::blank();
     connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
-void DesignerModel::open(const QString& path)
-{
+void DesignerModel::open(const QString& path) {
     Report r;
     bool isNew = true;
     if (!path.isEmpty() && QFileInfo::exists(path)) {
-        r = loadReport(path);   // throws: an unreadable file is never replaced by a blank one
+        r = loadReport(path); // throws: an unreadable file is never replaced by a blank one
         isNew = false;
     } else {
         r = Report::blank();
@@ -77,8 +73,7 @@ void DesignerModel::open(const QString& path)
     emit pathChanged(m_path);
 }
 
-void DesignerModel::save(const QString& path)
-{
+void DesignerModel::save(const QString& path) {
     const QString target = path.isEmpty() ? m_path : path;
     saveReport(m_report, target);
     m_new = false;
@@ -89,8 +84,7 @@ void DesignerModel::save(const QString& path)
     m_undo.setClean();
 }
 
-void DesignerModel::select(int band, int element)
-{
+void DesignerModel::select(int band, int element) {
     const DesignSelection s = clamp(DesignSelection{band, element});
     if (s == m_sel)
         return;
@@ -98,8 +92,7 @@ void DesignerModel::select(int band, int element)
     emit selectionChanged();
 }
 
-DesignSelection DesignerModel::clamp(DesignSelection s) const
-{
+DesignSelection DesignerModel::clamp(DesignSelection s) const {
     if (s.band < 0 || s.band >= m_report.bands.size())
         return DesignSelection();
     if (s.element < -1 || s.element >= m_report.bands.at(s.band).elements.size())
@@ -107,19 +100,16 @@ DesignSelection DesignerModel::clamp(DesignSelection s) const
     return s;
 }
 
-const Band* DesignerModel::selectedBand() const
-{
+const Band* DesignerModel::selectedBand() const {
     return m_sel.band >= 0 ? &m_report.bands.at(m_sel.band) : nullptr;
 }
 
-const Element* DesignerModel::selectedElement() const
-{
+const Element* DesignerModel::selectedElement() const {
     const Band* b = selectedBand();
     return b && m_sel.element >= 0 ? &b->elements.at(m_sel.element) : nullptr;
 }
 
-void DesignerModel::restore(const Report& report, const DesignSelection& selection)
-{
+void DesignerModel::restore(const Report& report, const DesignSelection& selection) {
     m_report = report;
     const DesignSelection s = clamp(selection);
     const bool selChanged = !(s == m_sel);
@@ -129,8 +119,7 @@ void DesignerModel::restore(const Report& report, const DesignSelection& selecti
         emit selectionChanged();
 }
 
-void DesignerModel::edit(const QString& text, const std::function<void(Report&)>& change, int mergeId)
-{
+void DesignerModel::edit(const QString& text, const std::function<void(Report&)>& change, int mergeId) {
     Report after = m_report;
     change(after);
     if (after == m_report)
@@ -138,8 +127,7 @@ void DesignerModel::edit(const QString& text, const std::function<void(Report&)>
     m_undo.push(new SnapshotCommand(this, text, m_report, m_sel, after, m_sel, mergeId));
 }
 
-int DesignerModel::addElement(int band, ElementType type, QPointF pos, const QString& field)
-{
+int DesignerModel::addElement(int band, ElementType type, QPointF pos, const QString& field) {
     if (band < 0 || band >= m_report.bands.size())
         return -1;
     Element e;
@@ -149,7 +137,9 @@ int DesignerModel::addElement(int band, ElementType type, QPointF pos, const QSt
     e.field = field;
     switch (type) {
     case ElementType::Label: e.text = QStringLiteral("Beschriftung"); break;
-    case ElementType::Text: e.text = field.isEmpty() ? QStringLiteral("Text") : QLatin1Char('[') + field + QLatin1Char(']'); break;
+    case ElementType::Text:
+        e.text = field.isEmpty() ? QStringLiteral("Text") : QLatin1Char('[') + field + QLatin1Char(']');
+        break;
     case ElementType::RichText: e.text = QStringLiteral("<p>Formatierter <b>Text</b></p>"); break;
     case ElementType::SystemValue: e.system = SystemValue::Date; break;
     default: break;
@@ -168,8 +158,7 @@ int DesignerModel::addElement(int band, ElementType type, QPointF pos, const QSt
     return index;
 }
 
-void DesignerModel::removeSelected()
-{
+void DesignerModel::removeSelected() {
     const DesignSelection s = m_sel;
     if (s.band < 0)
         return;
@@ -183,31 +172,34 @@ void DesignerModel::removeSelected()
                                     DesignSelection{s.band, -1}, -1));
 }
 
-void DesignerModel::moveSelected(double dx, double dy)
-{
+void DesignerModel::moveSelected(double dx, double dy) {
     const DesignSelection s = m_sel;
     if (s.band < 0 || s.element < 0)
         return;
-    edit(QStringLiteral("Element verschieben"), [&](Report& r) {
-        QRectF& rect = r.bands[s.band].elements[s.element].rect;
-        rect.moveTo(std::max(0.0, rect.x() + dx), std::max(0.0, rect.y() + dy));
-    }, 1);
+    edit(
+        QStringLiteral("Element verschieben"),
+        [&](Report& r) {
+            QRectF& rect = r.bands[s.band].elements[s.element].rect;
+            rect.moveTo(std::max(0.0, rect.x() + dx), std::max(0.0, rect.y() + dy));
+        },
+        1);
 }
 
-void DesignerModel::resizeSelected(double dw, double dh)
-{
+void DesignerModel::resizeSelected(double dw, double dh) {
     const DesignSelection s = m_sel;
     if (s.band < 0 || s.element < 0)
         return;
-    edit(QStringLiteral("Elementgröße ändern"), [&](Report& r) {
-        QRectF& rect = r.bands[s.band].elements[s.element].rect;
-        rect.setWidth(std::max(0.0, rect.width() + dw));
-        rect.setHeight(std::max(0.0, rect.height() + dh));
-    }, 2);
+    edit(
+        QStringLiteral("Elementgröße ändern"),
+        [&](Report& r) {
+            QRectF& rect = r.bands[s.band].elements[s.element].rect;
+            rect.setWidth(std::max(0.0, rect.width() + dw));
+            rect.setHeight(std::max(0.0, rect.height() + dh));
+        },
+        2);
 }
 
-int DesignerModel::addBand(BandType type)
-{
+int DesignerModel::addBand(BandType type) {
     Report after = m_report;
     Band b;
     b.type = type;
@@ -233,8 +225,7 @@ int DesignerModel::addBand(BandType type)
     return at;
 }
 
-void DesignerModel::removeBand(int band)
-{
+void DesignerModel::removeBand(int band) {
     if (band < 0 || band >= m_report.bands.size())
         return;
     Report after = m_report;
@@ -243,22 +234,19 @@ void DesignerModel::removeBand(int band)
                                     DesignSelection(), -1));
 }
 
-void DesignerModel::beginDrag()
-{
+void DesignerModel::beginDrag() {
     m_dragging = true;
     m_dragStart = m_report;
     m_dragStartSel = m_sel;
 }
 
-void DesignerModel::dragTo(const Report& report, const DesignSelection& selection)
-{
+void DesignerModel::dragTo(const Report& report, const DesignSelection& selection) {
     if (!m_dragging)
         return;
     restore(report, selection);
 }
 
-void DesignerModel::endDrag(const QString& text)
-{
+void DesignerModel::endDrag(const QString& text) {
     if (!m_dragging)
         return;
     m_dragging = false;
@@ -266,8 +254,8 @@ void DesignerModel::endDrag(const QString& text)
         return;
     const Report after = m_report;
     const DesignSelection sel = m_sel;
-    m_report = m_dragStart;   // the command's redo applies the change again
+    m_report = m_dragStart; // the command's redo applies the change again
     m_undo.push(new SnapshotCommand(this, text, m_dragStart, m_dragStartSel, after, sel, -1));
 }
 
-}  // namespace tv::report
+} // namespace tv::report

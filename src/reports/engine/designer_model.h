@@ -15,8 +15,8 @@
 namespace tv::report {
 
 struct DesignSelection {
-    int band = -1;      // -1: the report (page settings)
-    int element = -1;   // -1: the band itself
+    int band = -1;    // -1: the report (page settings)
+    int element = -1; // -1: the band itself
     bool operator==(const DesignSelection&) const = default;
 };
 
@@ -51,8 +51,8 @@ public:
     // Adds an element of the type to a band at a position (mm), selects it.
     int addElement(int band, ElementType type, QPointF pos = QPointF(), const QString& field = QString());
     void removeSelected();
-    void moveSelected(double dxMm, double dyMm);     // keyboard
-    void resizeSelected(double dwMm, double dhMm);   // keyboard
+    void moveSelected(double dxMm, double dyMm);   // keyboard
+    void resizeSelected(double dwMm, double dhMm); // keyboard
     int addBand(BandType type);
     void removeBand(int band);
 
@@ -84,4 +84,4 @@ private:
     DesignSelection m_dragStartSel;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

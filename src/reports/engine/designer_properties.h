@@ -36,11 +36,14 @@ private:
     using ReportSet = std::function<void(Report&, const QVariant&)>;
 
     enum class Editor { Number, Text, MultiLine, Check, Choice, EditableChoice, Color };
-    struct Option { QString title; QVariant value; };
+    struct Option {
+        QString title;
+        QVariant value;
+    };
     // Adds a row editing one value of the selection.
-    void addRow(const QString& label, const QString& name, Editor editor,
-                std::function<QVariant()> get, std::function<void(const QVariant&)> set,
-                const QList<Option>& options = {}, double min = 0, double max = 1000);
+    void addRow(const QString& label, const QString& name, Editor editor, std::function<QVariant()> get,
+                std::function<void(const QVariant&)> set, const QList<Option>& options = {}, double min = 0,
+                double max = 1000);
     void addElementRow(const QString& label, const QString& name, Editor editor, ElementGet get,
                        ElementSet set, const QList<Option>& options = {}, double min = 0, double max = 1000);
     void addBandRow(const QString& label, const QString& name, Editor editor, BandGet get, BandSet set,
@@ -60,4 +63,4 @@ private:
     QStringList m_fields;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

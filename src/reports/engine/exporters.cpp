@@ -24,7 +24,11 @@ namespace tv::report {
 
 namespace {
 
-struct FormatInfo { ExportFormat format; const char* suffix; const char* filter; };
+struct FormatInfo {
+    ExportFormat format;
+    const char* suffix;
+    const char* filter;
+};
 const FormatInfo formatInfos[] = {
     {ExportFormat::Pdf, "pdf", "PDF-Dokument (*.pdf)"},
     {ExportFormat::Html, "html", "HTML-Datei (*.html *.htm)"},
@@ -34,30 +38,27 @@ const FormatInfo formatInfos[] = {
     {ExportFormat::Rtf, "rtf", "RTF-Dokument (*.rtf)"},
 };
 
-[[noreturn]] void writeFailed(const QString& path, const QString& why)
-{
+[[noreturn]] void writeFailed(const QString& path, const QString& why) {
     throw ReportError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
                           .arg(QDir::toNativeSeparators(path), why));
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         writeFailed(path, f.errorString());
 }
 
-QPageLayout pageLayoutOf(const RenderedReport& r)
-{
+QPageLayout pageLayoutOf(const RenderedReport& r) {
     const QSizeF s = r.pageSize;
     const bool landscape = s.width() > s.height();
     const QSizeF portrait = landscape ? s.transposed() : s;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
 }
 
-QString plainOf(const PageItem& it)
-{
+QString plainOf(const PageItem& it) {
     if (it.kind == PageItem::Text)
         return it.text;
     QTextDocument doc;
@@ -66,17 +67,18 @@ QString plainOf(const PageItem& it)
 }
 
 // The text items of a page grouped into rows by their vertical position.
-struct Row { double top = 0; QList<const PageItem*> items; };
+struct Row {
+    double top = 0;
+    QList<const PageItem*> items;
+};
 
-QList<Row> textRows(const RenderedPage& page)
-{
+QList<Row> textRows(const RenderedPage& page) {
     QList<const PageItem*> items;
     for (const PageItem& it : page.items)
         if ((it.kind == PageItem::Text && !it.text.isEmpty()) || it.kind == PageItem::RichText)
             items.append(&it);
-    std::stable_sort(items.begin(), items.end(), [](const PageItem* a, const PageItem* b) {
-        return a->rect.top() < b->rect.top();
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
     QList<Row> rows;
     for (const PageItem* it : items) {
         const double tolerance = std::min(it->rect.height(), 5.0) * 0.5;
@@ -91,10 +93,9 @@ QList<Row> textRows(const RenderedPage& page)
     return rows;
 }
 
-QString csvField(const QString& v)
-{
-    if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n'))
-        || v.contains(QLatin1Char('\r')) || v.startsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char(' '))) {
+QString csvField(const QString& v) {
+    if (v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n')) ||
+        v.contains(QLatin1Char('\r')) || v.startsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char(' '))) {
         QString q = v;
         q.replace(QLatin1Char('"'), QLatin1String("\"\""));
         return QLatin1Char('"') + q + QLatin1Char('"');
@@ -105,8 +106,7 @@ QString csvField(const QString& v)
 QString mm(double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); }
 QString num(double v) { return QString::number(v, 'f', 2); }
 
-QString cssFont(const QFont& f)
-{
+QString cssFont(const QFont& f) {
     QString family = f.families().isEmpty() ? f.family() : f.families().first();
     QString css = QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;")
                       .arg(family.toHtmlEscaped(), QString::number(f.pointSizeF(), 'f', 1));
@@ -119,8 +119,7 @@ QString cssFont(const QFont& f)
     return css;
 }
 
-QString rtfEscape(const QString& s)
-{
+QString rtfEscape(const QString& s) {
     QString out;
     for (const QChar c : s) {
         const ushort u = c.unicode();
@@ -138,8 +137,7 @@ QString rtfEscape(const QString& s)
     return out;
 }
 
-void exportPdf(const RenderedReport& r, const QString& path)
-{
+void exportPdf(const RenderedReport& r, const QString& path) {
     const QString tmp = path + QLatin1String(".tmp");
     {
         QPdfWriter writer(tmp);
@@ -168,8 +166,7 @@ void exportPdf(const RenderedReport& r, const QString& path)
     }
 }
 
-void exportXlsx(const RenderedReport& r, const QString& path)
-{
+void exportXlsx(const RenderedReport& r, const QString& path) {
     const QString tmp = path + QLatin1String(".tmp");
     lxw_workbook* wb = workbook_new(QFile::encodeName(tmp).constData());
     if (!wb)
@@ -206,34 +203,30 @@ void exportXlsx(const RenderedReport& r, const QString& path)
     }
 }
 
-}  // namespace
+} // namespace
 
-QList<ExportFormat> exportFormats()
-{
+QList<ExportFormat> exportFormats() {
     QList<ExportFormat> list;
     for (const FormatInfo& i : formatInfos)
         list.append(i.format);
     return list;
 }
 
-QString exportSuffix(ExportFormat f)
-{
+QString exportSuffix(ExportFormat f) {
     for (const FormatInfo& i : formatInfos)
         if (i.format == f)
             return QLatin1String(i.suffix);
     return {};
 }
 
-QString exportFilter(ExportFormat f)
-{
+QString exportFilter(ExportFormat f) {
     for (const FormatInfo& i : formatInfos)
         if (i.format == f)
             return QString::fromUtf8(i.filter);
     return {};
 }
 
-bool exportFormatForPath(const QString& path, ExportFormat* format)
-{
+bool exportFormatForPath(const QString& path, ExportFormat* format) {
     QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("htm"))
         suffix = QStringLiteral("html");
@@ -247,9 +240,8 @@ bool exportFormatForPath(const QString& path, ExportFormat* format)
     return false;
 }
 
-QString reportToText(const RenderedReport& r)
-{
-    constexpr double charWidth = 2.54;   // mm per column: ten characters to the inch
+QString reportToText(const RenderedReport& r) {
+    constexpr double charWidth = 2.54; // mm per column: ten characters to the inch
     QString out;
     for (int p = 0; p < r.pageCount(); ++p) {
         if (p > 0)
@@ -267,7 +259,8 @@ QString reportToText(const RenderedReport& r)
                 if (line.size() < column)
                     line += QString(column - line.size(), QLatin1Char(' '));
                 // the lines of a rich text keep the column of its first line
-                line += plainOf(*it).replace(QLatin1Char('\n'), QLatin1Char('\n') + QString(column, QLatin1Char(' ')));
+                line += plainOf(*it).replace(QLatin1Char('\n'),
+                                             QLatin1Char('\n') + QString(column, QLatin1Char(' ')));
             }
             out += line + QLatin1Char('\n');
             lastTop = row.top;
@@ -277,21 +270,23 @@ QString reportToText(const RenderedReport& r)
     return out;
 }
 
-QString reportToHtml(const RenderedReport& r)
-{
+QString reportToHtml(const RenderedReport& r) {
     const QSizeF size = r.pageSize;
     QString h;
     h += QLatin1String("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
     h += r.title.toHtmlEscaped();
-    h += QLatin1String("</title>\n<style>\n"
-                       "body { background: #808080; margin: 0; padding: 5mm 0; }\n"
-                       ".page { position: relative; background: #fff; margin: 0 auto 5mm auto; overflow: hidden; }\n"
-                       ".page > * { position: absolute; margin: 0; padding: 0; }\n"
-                       ".page > span { white-space: pre; line-height: 1.15; }\n"
-                       "@media print { body { background: none; padding: 0; } .page { margin: 0; page-break-after: always; } }\n"
-                       "</style>\n</head>\n<body>\n");
+    h += QLatin1String(
+        "</title>\n<style>\n"
+        "body { background: #808080; margin: 0; padding: 5mm 0; }\n"
+        ".page { position: relative; background: #fff; margin: 0 auto 5mm auto; overflow: hidden; }\n"
+        ".page > * { position: absolute; margin: 0; padding: 0; }\n"
+        ".page > span { white-space: pre; line-height: 1.15; }\n"
+        "@media print { body { background: none; padding: 0; } .page { margin: 0; page-break-after: always; "
+        "} }\n"
+        "</style>\n</head>\n<body>\n");
     for (int p = 0; p < r.pageCount(); ++p) {
-        h += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n").arg(mm(size.width()), mm(size.height()));
+        h += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+                 .arg(mm(size.width()), mm(size.height()));
         QString svg;
         for (const PageItem& it : r.pages.at(p).items) {
             switch (it.kind) {
@@ -303,42 +298,52 @@ QString reportToHtml(const RenderedReport& r)
                     align = QStringLiteral("right");
                 else if (it.flags & Qt::AlignJustify)
                     align = QStringLiteral("justify;text-align-last:justify");
-                h += QStringLiteral("<span style=\"left:%1;top:%2;width:%3;height:%4;%5color:%6;text-align:%7\">%8</span>\n")
-                         .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.width()), mm(it.rect.height()),
-                              cssFont(it.font), it.color.name(), align, it.text.toHtmlEscaped());
+                h +=
+                    QStringLiteral(
+                        "<span "
+                        "style=\"left:%1;top:%2;width:%3;height:%4;%5color:%6;text-align:%7\">%8</span>\n")
+                        .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.width()), mm(it.rect.height()),
+                             cssFont(it.font), it.color.name(), align, it.text.toHtmlEscaped());
                 break;
             }
             case PageItem::RichText:
-                h += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;%5overflow:hidden\">%6</div>\n")
-                         .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.width()), mm(it.rect.height()),
-                              cssFont(it.font), it.text);
+                h += QStringLiteral(
+                         "<div style=\"left:%1;top:%2;width:%3;height:%4;%5overflow:hidden\">%6</div>\n")
+                         .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.width()),
+                              mm(it.rect.height()), cssFont(it.font), it.text);
                 break;
             case PageItem::Image: {
                 QByteArray png;
                 QBuffer buffer(&png);
                 buffer.open(QIODevice::WriteOnly);
                 it.image.save(&buffer, "PNG");
-                h += QStringLiteral("<img alt=\"\" style=\"left:%1;top:%2;width:%3;height:%4\" src=\"data:image/png;base64,%5\">\n")
-                         .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.width()), mm(it.rect.height()),
-                              QString::fromLatin1(png.toBase64()));
+                h += QStringLiteral("<img alt=\"\" style=\"left:%1;top:%2;width:%3;height:%4\" "
+                                    "src=\"data:image/png;base64,%5\">\n")
+                         .arg(mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.width()),
+                              mm(it.rect.height()), QString::fromLatin1(png.toBase64()));
                 break;
             }
             case PageItem::Line:
-                svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>\n")
-                           .arg(num(it.line.x1()), num(it.line.y1()), num(it.line.x2()), num(it.line.y2()),
-                                it.color.name(), num(it.penWidth * mmPerInch / 72));
+                svg +=
+                    QStringLiteral(
+                        "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>\n")
+                        .arg(num(it.line.x1()), num(it.line.y1()), num(it.line.x2()), num(it.line.y2()),
+                             it.color.name(), num(it.penWidth * mmPerInch / 72));
                 break;
             case PageItem::Rect:
-                svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" stroke=\"%6\" stroke-width=\"%7\"/>\n")
-                           .arg(num(it.rect.x()), num(it.rect.y()), num(it.rect.width()), num(it.rect.height()),
-                                it.fill.isValid() ? it.fill.name() : QStringLiteral("none"),
-                                it.penWidth > 0 ? it.color.name() : QStringLiteral("none"),
-                                num(it.penWidth * mmPerInch / 72));
+                svg +=
+                    QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" "
+                                   "stroke=\"%6\" stroke-width=\"%7\"/>\n")
+                        .arg(num(it.rect.x()), num(it.rect.y()), num(it.rect.width()), num(it.rect.height()),
+                             it.fill.isValid() ? it.fill.name() : QStringLiteral("none"),
+                             it.penWidth > 0 ? it.color.name() : QStringLiteral("none"),
+                             num(it.penWidth * mmPerInch / 72));
                 break;
             }
         }
         if (!svg.isEmpty())
-            h += QStringLiteral("<svg style=\"left:0;top:0;width:%1;height:%2\" viewBox=\"0 0 %3 %4\">\n%5</svg>\n")
+            h += QStringLiteral(
+                     "<svg style=\"left:0;top:0;width:%1;height:%2\" viewBox=\"0 0 %3 %4\">\n%5</svg>\n")
                      .arg(mm(size.width()), mm(size.height()), num(size.width()), num(size.height()), svg);
         h += QLatin1String("</div>\n");
     }
@@ -346,8 +351,7 @@ QString reportToHtml(const RenderedReport& r)
     return h;
 }
 
-QString reportToCsv(const RenderedReport& r)
-{
+QString reportToCsv(const RenderedReport& r) {
     QString out;
     auto row = [&](const QStringList& cells) {
         QStringList quoted;
@@ -362,9 +366,9 @@ QString reportToCsv(const RenderedReport& r)
     return out;
 }
 
-QByteArray reportToRtf(const RenderedReport& r)
-{
-    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\n");
+QByteArray reportToRtf(const RenderedReport& r) {
+    QString out =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\n");
     out += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
                .arg(qRound(r.pageSize.width() / mmPerInch * 1440))
                .arg(qRound(r.pageSize.height() / mmPerInch * 1440));
@@ -395,34 +399,20 @@ QByteArray reportToRtf(const RenderedReport& r)
     return out.toLatin1();
 }
 
-void exportReport(const RenderedReport& r, const QString& path, ExportFormat format)
-{
+void exportReport(const RenderedReport& r, const QString& path, ExportFormat format) {
     if (path.isEmpty())
         throw ReportError(QStringLiteral("Es wurde kein Dateiname angegeben."));
     switch (format) {
-    case ExportFormat::Pdf:
-        exportPdf(r, path);
-        break;
-    case ExportFormat::Html:
-        writeFile(path, reportToHtml(r).toUtf8());
-        break;
-    case ExportFormat::Text:
-        writeFile(path, reportToText(r).toUtf8());
-        break;
-    case ExportFormat::Csv:
-        writeFile(path, QByteArray("\xEF\xBB\xBF") + reportToCsv(r).toUtf8());
-        break;
-    case ExportFormat::Xlsx:
-        exportXlsx(r, path);
-        break;
-    case ExportFormat::Rtf:
-        writeFile(path, reportToRtf(r));
-        break;
+    case ExportFormat::Pdf: exportPdf(r, path); break;
+    case ExportFormat::Html: writeFile(path, reportToHtml(r).toUtf8()); break;
+    case ExportFormat::Text: writeFile(path, reportToText(r).toUtf8()); break;
+    case ExportFormat::Csv: writeFile(path, QByteArray("\xEF\xBB\xBF") + reportToCsv(r).toUtf8()); break;
+    case ExportFormat::Xlsx: exportXlsx(r, path); break;
+    case ExportFormat::Rtf: writeFile(path, reportToRtf(r)); break;
     }
 }
 
-void exportReport(const RenderedReport& r, const QString& path)
-{
+void exportReport(const RenderedReport& r, const QString& path) {
     ExportFormat format;
     if (!exportFormatForPath(path, &format))
         throw ReportError(QStringLiteral("Die Datei „%1“ hat keine bekannte Endung "
@@ -431,8 +421,7 @@ void exportReport(const RenderedReport& r, const QString& path)
     exportReport(r, path, format);
 }
 
-void setupPrinter(const RenderedReport& r, QPrinter& printer)
-{
+void setupPrinter(const RenderedReport& r, QPrinter& printer) {
     printer.setCopyCount(1);
     printer.setDuplex(QPrinter::DuplexNone);
     printer.setFullPage(true);
@@ -441,8 +430,7 @@ void setupPrinter(const RenderedReport& r, QPrinter& printer)
     printer.setFromTo(0, 0);
 }
 
-void printReport(const RenderedReport& r, QPrinter& printer)
-{
+void printReport(const RenderedReport& r, QPrinter& printer) {
     QPainter p;
     if (!p.begin(&printer))
         throw ReportError(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
@@ -459,8 +447,7 @@ void printReport(const RenderedReport& r, QPrinter& printer)
     p.end();
 }
 
-bool printReportWithDialog(const RenderedReport& r, QWidget* parent)
-{
+bool printReportWithDialog(const RenderedReport& r, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(r, printer);
     QPrintDialog dialog(&printer, parent);
@@ -472,4 +459,4 @@ bool printReportWithDialog(const RenderedReport& r, QWidget* parent)
     return true;
 }
 
-}  // namespace tv::report
+} // namespace tv::report

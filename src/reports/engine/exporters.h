@@ -15,8 +15,8 @@ namespace tv::report {
 enum class ExportFormat { Pdf, Html, Text, Csv, Xlsx, Rtf };
 
 QList<ExportFormat> exportFormats();
-QString exportSuffix(ExportFormat f);   // "pdf"
-QString exportFilter(ExportFormat f);   // "PDF-Dokument (*.pdf)"
+QString exportSuffix(ExportFormat f); // "pdf"
+QString exportFilter(ExportFormat f); // "PDF-Dokument (*.pdf)"
 // The format of a file name by its extension; false for an unknown one.
 bool exportFormatForPath(const QString& path, ExportFormat* format);
 
@@ -40,4 +40,4 @@ bool printReportWithDialog(const RenderedReport& report, QWidget* parent);
 // Prepares a printer for the report's page size and the engine's settings.
 void setupPrinter(const RenderedReport& report, QPrinter& printer);
 
-}  // namespace tv::report
+} // namespace tv::report

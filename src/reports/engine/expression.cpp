@@ -2,8 +2,7 @@
 
 namespace tv::report {
 
-FieldRef FieldRef::parse(const QString& text)
-{
+FieldRef FieldRef::parse(const QString& text) {
     const QString t = text.trimmed();
     const int dot = t.indexOf(QLatin1Char('.'));
     if (dot < 0)
@@ -11,8 +10,7 @@ FieldRef FieldRef::parse(const QString& text)
     return FieldRef{t.left(dot).trimmed(), t.mid(dot + 1).trimmed()};
 }
 
-Placeholder parsePlaceholder(const QString& innerText)
-{
+Placeholder parsePlaceholder(const QString& innerText) {
     Placeholder p;
     p.source = innerText;
     const QString inner = innerText.trimmed();
@@ -42,12 +40,21 @@ Placeholder parsePlaceholder(const QString& innerText)
         return p;
     }
     const QString key = body.toLower();
-    static const struct { const char* name; SystemValue value; } names[] = {
-        {"date", SystemValue::Date}, {"datum", SystemValue::Date},
-        {"time", SystemValue::Time}, {"uhrzeit", SystemValue::Time}, {"zeit", SystemValue::Time},
-        {"page", SystemValue::PageNumber}, {"seite", SystemValue::PageNumber},
-        {"pages", SystemValue::PageCount}, {"pagecount", SystemValue::PageCount},
-        {"seiten", SystemValue::PageCount}, {"seitenzahl", SystemValue::PageCount},
+    static const struct {
+        const char* name;
+        SystemValue value;
+    } names[] = {
+        {"date", SystemValue::Date},
+        {"datum", SystemValue::Date},
+        {"time", SystemValue::Time},
+        {"uhrzeit", SystemValue::Time},
+        {"zeit", SystemValue::Time},
+        {"page", SystemValue::PageNumber},
+        {"seite", SystemValue::PageNumber},
+        {"pages", SystemValue::PageCount},
+        {"pagecount", SystemValue::PageCount},
+        {"seiten", SystemValue::PageCount},
+        {"seitenzahl", SystemValue::PageCount},
     };
     for (const auto& n : names)
         if (key == QLatin1String(n.name)) {
@@ -61,8 +68,7 @@ namespace {
 
 // Calls f(placeholder inner text) for each placeholder and g(literal) for the rest.
 template <typename OnPlaceholder, typename OnLiteral>
-void scan(const QString& text, OnPlaceholder f, OnLiteral g)
-{
+void scan(const QString& text, OnPlaceholder f, OnLiteral g) {
     int i = 0;
     const int n = int(text.size());
     while (i < n) {
@@ -87,18 +93,16 @@ void scan(const QString& text, OnPlaceholder f, OnLiteral g)
     }
 }
 
-}  // namespace
+} // namespace
 
-QList<Placeholder> placeholdersOf(const QString& text)
-{
+QList<Placeholder> placeholdersOf(const QString& text) {
     QList<Placeholder> list;
-    scan(text, [&](const QString& inner) { list.append(parsePlaceholder(inner)); },
-         [](QStringView) {});
+    scan(
+        text, [&](const QString& inner) { list.append(parsePlaceholder(inner)); }, [](QStringView) {});
     return list;
 }
 
-QString expandText(const QString& text, EvalContext& ctx)
-{
+QString expandText(const QString& text, EvalContext& ctx) {
     if (!text.contains(QLatin1Char('[')))
         return text;
     QString out;
@@ -106,22 +110,23 @@ QString expandText(const QString& text, EvalContext& ctx)
     // an empty value takes one of the blanks around it along: "[titel] [name]"
     // without a title gives "Anna", not " Anna"
     bool emptyValue = false;
-    scan(text,
-         [&](const QString& inner) {
-             const Placeholder p = parsePlaceholder(inner);
-             const QString value = p.kind == Placeholder::Unknown
-                 ? QLatin1Char('[') + inner + QLatin1Char(']') : ctx.evaluate(p);
-             out += value;
-             emptyValue = value.isEmpty();
-         },
-         [&](QStringView literal) {
-             if (emptyValue && literal.startsWith(QLatin1Char(' '))
-                 && (out.isEmpty() || out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\n'))))
-                 literal = literal.mid(1);
-             emptyValue = false;
-             out += literal;
-         });
+    scan(
+        text,
+        [&](const QString& inner) {
+            const Placeholder p = parsePlaceholder(inner);
+            const QString value = p.kind == Placeholder::Unknown ? QLatin1Char('[') + inner + QLatin1Char(']')
+                                                                 : ctx.evaluate(p);
+            out += value;
+            emptyValue = value.isEmpty();
+        },
+        [&](QStringView literal) {
+            if (emptyValue && literal.startsWith(QLatin1Char(' ')) &&
+                (out.isEmpty() || out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('\n'))))
+                literal = literal.mid(1);
+            emptyValue = false;
+            out += literal;
+        });
     return out;
 }
 
-}  // namespace tv::report
+} // namespace tv::report

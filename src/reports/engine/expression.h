@@ -13,19 +13,19 @@
 namespace tv::report {
 
 struct FieldRef {
-    QString dataset;   // empty: the band's dataset
+    QString dataset; // empty: the band's dataset
     QString field;
-    static FieldRef parse(const QString& text);  // "t_bew.bew_nachname" or "bew_nachname"
+    static FieldRef parse(const QString& text); // "t_bew.bew_nachname" or "bew_nachname"
     bool operator==(const FieldRef&) const = default;
 };
 
 struct Placeholder {
     enum Kind { Field, System, Aggregation, Unknown };
     Kind kind = Unknown;
-    FieldRef ref;                       // field; aggregate argument (count: dataset only)
+    FieldRef ref; // field; aggregate argument (count: dataset only)
     SystemValue system = SystemValue::Date;
     Aggregate aggregate = Aggregate::None;
-    QString source;                     // the text between the brackets
+    QString source; // the text between the brackets
 };
 
 // Parses one placeholder's inner text ("t_bew.x", "@Seite", "@Summe(t_bew.x)").
@@ -43,7 +43,13 @@ public:
 QString expandText(const QString& text, EvalContext& ctx);
 
 // Markers for page values that are only known after the layout.
-inline const QString& pageNumberToken() { static const QString t(QChar(0xE000)); return t; }
-inline const QString& pageCountToken() { static const QString t(QChar(0xE001)); return t; }
+inline const QString& pageNumberToken() {
+    static const QString t(QChar(0xE000));
+    return t;
+}
+inline const QString& pageCountToken() {
+    static const QString t(QChar(0xE001));
+    return t;
+}
 
-}  // namespace tv::report
+} // namespace tv::report

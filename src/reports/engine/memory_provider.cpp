@@ -10,8 +10,7 @@ public:
         : m_set(set), m_rows(std::move(rows)) {}
 
     QStringList fieldNames() const override { return m_set.fields; }
-    bool next() override
-    {
+    bool next() override {
         if (m_pos + 1 >= m_rows.size()) {
             m_pos = m_rows.size();
             return false;
@@ -19,24 +18,21 @@ public:
         ++m_pos;
         return true;
     }
-    QString text(const QString& field) const override
-    {
+    QString text(const QString& field) const override {
         if (m_pos < 0 || m_pos >= m_rows.size())
             return {};
         const int col = columnOf(field);
         const QStringList& row = m_set.rows.at(m_rows.at(m_pos));
         return col >= 0 && col < row.size() ? row.at(col) : QString();
     }
-    QByteArray picture(const QString& field) const override
-    {
+    QByteArray picture(const QString& field) const override {
         if (m_pos < 0 || m_pos >= m_rows.size())
             return {};
         return m_set.pictures.at(m_rows.at(m_pos)).value(field.toLower());
     }
 
 private:
-    int columnOf(const QString& field) const
-    {
+    int columnOf(const QString& field) const {
         for (int i = 0; i < m_set.fields.size(); ++i)
             if (m_set.fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
                 return i;
@@ -47,23 +43,20 @@ private:
     int m_pos = -1;
 };
 
-}  // namespace
+} // namespace
 
-MemoryDataProvider::Dataset* MemoryDataProvider::find(const QString& name)
-{
+MemoryDataProvider::Dataset* MemoryDataProvider::find(const QString& name) {
     for (Dataset& d : m_sets)
         if (d.name.compare(name, Qt::CaseInsensitive) == 0)
             return &d;
     return nullptr;
 }
 
-const MemoryDataProvider::Dataset* MemoryDataProvider::find(const QString& name) const
-{
+const MemoryDataProvider::Dataset* MemoryDataProvider::find(const QString& name) const {
     return const_cast<MemoryDataProvider*>(this)->find(name);
 }
 
-void MemoryDataProvider::addDataset(const QString& name, const QStringList& fields)
-{
+void MemoryDataProvider::addDataset(const QString& name, const QStringList& fields) {
     if (Dataset* d = find(name)) {
         *d = Dataset{name, fields, {}, {}, 0};
         return;
@@ -71,8 +64,7 @@ void MemoryDataProvider::addDataset(const QString& name, const QStringList& fiel
     m_sets.append(Dataset{name, fields, {}, {}, 0});
 }
 
-void MemoryDataProvider::addRow(const QString& dataset, const QStringList& values)
-{
+void MemoryDataProvider::addRow(const QString& dataset, const QStringList& values) {
     Dataset* d = find(dataset);
     if (!d)
         return;
@@ -83,8 +75,7 @@ void MemoryDataProvider::addRow(const QString& dataset, const QStringList& value
     d->pictures.append(QHash<QString, QByteArray>());
 }
 
-void MemoryDataProvider::addRow(const QString& dataset, const QVariantMap& values)
-{
+void MemoryDataProvider::addRow(const QString& dataset, const QVariantMap& values) {
     Dataset* d = find(dataset);
     if (!d)
         return;
@@ -100,41 +91,34 @@ void MemoryDataProvider::addRow(const QString& dataset, const QVariantMap& value
 }
 
 void MemoryDataProvider::setPicture(const QString& dataset, int row, const QString& field,
-                                    const QByteArray& bytes)
-{
+                                    const QByteArray& bytes) {
     if (Dataset* d = find(dataset); d && row >= 0 && row < d->rows.size())
         d->pictures[row].insert(field.toLower(), bytes);
 }
 
-void MemoryDataProvider::setCurrent(const QString& dataset, int row)
-{
+void MemoryDataProvider::setCurrent(const QString& dataset, int row) {
     if (Dataset* d = find(dataset))
         d->current = row;
 }
 
-int MemoryDataProvider::rowCount(const QString& dataset) const
-{
+int MemoryDataProvider::rowCount(const QString& dataset) const {
     const Dataset* d = find(dataset);
     return d ? int(d->rows.size()) : 0;
 }
 
-QStringList MemoryDataProvider::datasetNames() const
-{
+QStringList MemoryDataProvider::datasetNames() const {
     QStringList names;
     for (const Dataset& d : m_sets)
         names.append(d.name);
     return names;
 }
 
-QStringList MemoryDataProvider::fieldNames(const QString& dataset) const
-{
+QStringList MemoryDataProvider::fieldNames(const QString& dataset) const {
     const Dataset* d = find(dataset);
     return d ? d->fields : QStringList();
 }
 
-std::unique_ptr<Cursor> MemoryDataProvider::open(const QString& dataset,
-                                                 const QList<FieldCondition>& equal)
-{
+std::unique_ptr<Cursor> MemoryDataProvider::open(const QString& dataset, const QList<FieldCondition>& equal) {
     const Dataset* d = find(dataset);
     if (!d)
         return nullptr;
@@ -158,8 +142,7 @@ std::unique_ptr<Cursor> MemoryDataProvider::open(const QString& dataset,
     return std::make_unique<MemoryCursor>(*d, rows);
 }
 
-std::unique_ptr<Cursor> MemoryDataProvider::current(const QString& dataset)
-{
+std::unique_ptr<Cursor> MemoryDataProvider::current(const QString& dataset) {
     const Dataset* d = find(dataset);
     if (!d)
         return nullptr;
@@ -169,4 +152,4 @@ std::unique_ptr<Cursor> MemoryDataProvider::current(const QString& dataset)
     return std::make_unique<MemoryCursor>(*d, rows);
 }
 
-}  // namespace tv::report
+} // namespace tv::report

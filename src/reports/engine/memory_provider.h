@@ -14,9 +14,9 @@ public:
     struct Dataset {
         QString name;
         QStringList fields;
-        QList<QStringList> rows;                 // texts, in field order
-        QList<QHash<QString, QByteArray>> pictures;  // per row: lower-case field -> bytes
-        int current = 0;                         // index of the current row
+        QList<QStringList> rows;                    // texts, in field order
+        QList<QHash<QString, QByteArray>> pictures; // per row: lower-case field -> bytes
+        int current = 0;                            // index of the current row
     };
 
     // Adds (or replaces) a dataset with the given fields.
@@ -33,8 +33,7 @@ public:
 
     QStringList datasetNames() const override;
     QStringList fieldNames(const QString& dataset) const override;
-    std::unique_ptr<Cursor> open(const QString& dataset,
-                                 const QList<FieldCondition>& equal = {}) override;
+    std::unique_ptr<Cursor> open(const QString& dataset, const QList<FieldCondition>& equal = {}) override;
     std::unique_ptr<Cursor> current(const QString& dataset) override;
 
 private:
@@ -44,4 +43,4 @@ private:
     int m_openCount = 0;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

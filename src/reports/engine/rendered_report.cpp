@@ -8,12 +8,11 @@
 
 namespace tv::report {
 
-void RenderedReport::paintPage(QPainter& p, int index, const QRectF& target) const
-{
+void RenderedReport::paintPage(QPainter& p, int index, const QRectF& target) const {
     if (index < 0 || index >= pages.size() || pageSize.isEmpty())
         return;
     QPaintDevice* device = p.device();
-    const double sx = target.width() / pageSize.width();    // device px per mm
+    const double sx = target.width() / pageSize.width(); // device px per mm
     const double sy = target.height() / pageSize.height();
     const double deviceDpiY = device ? device->logicalDpiY() : 72;
     // fonts are given in points; the device turns points into its pixels,
@@ -35,8 +34,7 @@ void RenderedReport::paintPage(QPainter& p, int index, const QRectF& target) con
             f.setPointSizeF(item.font.pointSizeF() * fontZoom);
             p.setFont(f);
             p.setPen(item.color);
-            p.drawText(mapRect(item.rect), item.flags | Qt::TextSingleLine | Qt::TextDontClip,
-                       item.text);
+            p.drawText(mapRect(item.rect), item.flags | Qt::TextSingleLine | Qt::TextDontClip, item.text);
             break;
         }
         case PageItem::RichText: {
@@ -79,16 +77,13 @@ void RenderedReport::paintPage(QPainter& p, int index, const QRectF& target) con
             p.setBrush(Qt::NoBrush);
             break;
         }
-        case PageItem::Image:
-            p.drawImage(mapRect(item.rect), item.image);
-            break;
+        case PageItem::Image: p.drawImage(mapRect(item.rect), item.image); break;
         }
     }
     p.restore();
 }
 
-QPicture RenderedReport::picture(int index) const
-{
+QPicture RenderedReport::picture(int index) const {
     QPicture picture;
     QPainter p(&picture);
     const double pxPerMm = picture.logicalDpiX() / mmPerInch;
@@ -97,4 +92,4 @@ QPicture RenderedReport::picture(int index) const
     return picture;
 }
 
-}  // namespace tv::report
+} // namespace tv::report

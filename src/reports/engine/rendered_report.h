@@ -21,16 +21,16 @@ namespace tv::report {
 struct PageItem {
     enum Kind { Text, RichText, Line, Rect, Image };
     Kind kind = Text;
-    QRectF rect;        // mm on the sheet; a text item is one line
-    QLineF line;        // Line
-    QString text;       // Text: the line; RichText: HTML
-    QFont font;         // point size as printed
-    int flags = 0;      // Qt::Alignment (and Qt::TextJustificationForced)
+    QRectF rect;   // mm on the sheet; a text item is one line
+    QLineF line;   // Line
+    QString text;  // Text: the line; RichText: HTML
+    QFont font;    // point size as printed
+    int flags = 0; // Qt::Alignment (and Qt::TextJustificationForced)
     QColor color = Qt::black;
-    QColor fill;        // Rect: invalid for none
-    double penWidth = 0;  // points; Rect: 0 for no outline
+    QColor fill;         // Rect: invalid for none
+    double penWidth = 0; // points; Rect: 0 for no outline
     QImage image;
-    int band = -1;      // index of the band the item came from
+    int band = -1; // index of the band the item came from
 };
 
 struct RenderedPage {
@@ -39,11 +39,11 @@ struct RenderedPage {
 
 class RenderedReport {
 public:
-    QSizeF pageSize;                  // mm
+    QSizeF pageSize; // mm
     QList<RenderedPage> pages;
-    QStringList columnHeader;         // texts of the column header band, left to right
-    QList<QStringList> detailRows;    // one per printed data band row: its texts
-    QStringList warnings;             // unknown datasets, fields, pictures …
+    QStringList columnHeader;      // texts of the column header band, left to right
+    QList<QStringList> detailRows; // one per printed data band row: its texts
+    QStringList warnings;          // unknown datasets, fields, pictures …
     QString title;
 
     int pageCount() const { return int(pages.size()); }
@@ -55,4 +55,4 @@ public:
     QPicture picture(int index) const;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -20,7 +20,7 @@ namespace tv::report {
 
 namespace {
 
-constexpr double eps = 0.01;   // mm
+constexpr double eps = 0.01; // mm
 
 class EmptyCursor : public Cursor {
 public:
@@ -34,12 +34,12 @@ public:
 struct ElementPrep {
     QFont font;
     TextMetrics metrics;
-    QImage fileImage;   // a picture from a file, loaded once
+    QImage fileImage; // a picture from a file, loaded once
 };
 
 struct Accumulator {
     Aggregate aggregate = Aggregate::None;
-    QString dataset;   // lower case
+    QString dataset; // lower case
     QString field;
     double sum = 0;
     qint64 count = 0;
@@ -50,7 +50,7 @@ struct Accumulator {
 struct Piece {
     double top = 0, bottom = 0;
     bool atomic = true;
-    QList<PageItem> items;   // x on the sheet, y relative to the band's top
+    QList<PageItem> items; // x on the sheet, y relative to the band's top
 };
 
 struct BandLayout {
@@ -58,13 +58,12 @@ struct BandLayout {
     double height = 0;
     bool keepTogether = false;
     QList<Piece> pieces;
-    QStringList texts;       // the text elements' values, in reading order
+    QStringList texts; // the text elements' values, in reading order
 };
 
 QString lower(const QString& s) { return s.toLower(); }
 
-double parseNumber(const QString& text, bool* ok)
-{
+double parseNumber(const QString& text, bool* ok) {
     const QString t = text.trimmed();
     double v = t.toDouble(ok);
     if (*ok)
@@ -74,8 +73,7 @@ double parseNumber(const QString& text, bool* ok)
     return v;
 }
 
-QString formatNumber(double v)
-{
+QString formatNumber(double v) {
     static QLocale german = [] {
         QLocale l(QLocale::German, QLocale::Germany);
         l.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -86,20 +84,18 @@ QString formatNumber(double v)
     return german.toString(v, 'f', 2);
 }
 
-void shiftItem(PageItem& it, double dy)
-{
+void shiftItem(PageItem& it, double dy) {
     it.rect.translate(0, dy);
     it.line.translate(0, dy);
 }
 
 // The part of a cuttable item between y0 and y1 (band coordinates), or false.
-bool clipItem(const PageItem& in, double y0, double y1, PageItem* out)
-{
+bool clipItem(const PageItem& in, double y0, double y1, PageItem* out) {
     *out = in;
     if (in.kind == PageItem::Line) {
         const double a = std::min(in.line.y1(), in.line.y2());
         const double b = std::max(in.line.y1(), in.line.y2());
-        if (std::abs(in.line.x1() - in.line.x2()) < eps) {   // vertical
+        if (std::abs(in.line.x1() - in.line.x2()) < eps) { // vertical
             const double na = std::max(a, y0), nb = std::min(b, y1);
             if (nb - na <= eps)
                 return false;
@@ -118,8 +114,7 @@ bool clipItem(const PageItem& in, double y0, double y1, PageItem* out)
 class Renderer : public EvalContext {
 public:
     Renderer(const Report& report, DataProvider& data, const RenderOptions& options)
-        : m_r(report), m_data(data), m_opt(options)
-    {
+        : m_r(report), m_data(data), m_opt(options) {
         if (!m_opt.date.isValid())
             m_opt.date = QDate::currentDate();
         if (!m_opt.time.isValid())
@@ -166,15 +161,15 @@ private:
     RenderOptions m_opt;
     RenderedReport m_out;
 
-    QList<QList<ElementPrep>> m_prep;                 // per band, per element
-    QHash<int, QList<Accumulator>> m_acc;             // per band
-    QHash<QString, Cursor*> m_active;                 // dataset -> cursor of a running data band
-    std::map<QString, std::unique_ptr<Cursor>> m_current;  // dataset -> single-row cursor
-    QHash<QString, QStringList> m_fieldsOf;           // dataset -> field names (lower case)
+    QList<QList<ElementPrep>> m_prep;                     // per band, per element
+    QHash<int, QList<Accumulator>> m_acc;                 // per band
+    QHash<QString, Cursor*> m_active;                     // dataset -> cursor of a running data band
+    std::map<QString, std::unique_ptr<Cursor>> m_current; // dataset -> single-row cursor
+    QHash<QString, QStringList> m_fieldsOf;               // dataset -> field names (lower case)
     QHash<QByteArray, QImage> m_images;
     QSet<QString> m_warned;
     int m_evalBand = -1;
-    QString m_mainDataset;   // of the first detail band: fields without a dataset
+    QString m_mainDataset; // of the first detail band: fields without a dataset
     int m_firstDetail = -1;
 
     // page state
@@ -186,16 +181,14 @@ private:
     int m_pageHeader = -1;
 };
 
-void Renderer::warn(const QString& text)
-{
+void Renderer::warn(const QString& text) {
     if (!m_warned.contains(text)) {
         m_warned.insert(text);
         m_out.warnings.append(text);
     }
 }
 
-void Renderer::prepare()
-{
+void Renderer::prepare() {
     for (int b = 0; b < m_r.bands.size(); ++b) {
         const Band& band = m_r.bands.at(b);
         if (band.type == BandType::Detail && m_firstDetail < 0) {
@@ -251,8 +244,7 @@ void Renderer::prepare()
     }
 }
 
-QString Renderer::defaultDataset(int band) const
-{
+QString Renderer::defaultDataset(int band) const {
     if (band < 0 || band >= m_r.bands.size())
         return m_mainDataset;
     const Band& b = m_r.bands.at(band);
@@ -266,8 +258,7 @@ QString Renderer::defaultDataset(int band) const
     return m_mainDataset;
 }
 
-Cursor* Renderer::cursorFor(const QString& dataset)
-{
+Cursor* Renderer::cursorFor(const QString& dataset) {
     const QString key = lower(dataset);
     if (Cursor* c = m_active.value(key))
         return c;
@@ -276,7 +267,7 @@ Cursor* Renderer::cursorFor(const QString& dataset)
         std::unique_ptr<Cursor> c = m_data.current(dataset);
         if (c) {
             if (!c->next())
-                c = std::make_unique<EmptyCursor>();   // no current row: empty values
+                c = std::make_unique<EmptyCursor>(); // no current row: empty values
         } else {
             warn(QStringLiteral("Die Datenquelle „%1“ ist unbekannt.").arg(dataset));
         }
@@ -285,8 +276,7 @@ Cursor* Renderer::cursorFor(const QString& dataset)
     return it->second.get();
 }
 
-QString Renderer::fieldText(const FieldRef& ref)
-{
+QString Renderer::fieldText(const FieldRef& ref) {
     const QString dataset = ref.dataset.isEmpty() ? defaultDataset(m_evalBand) : ref.dataset;
     if (dataset.isEmpty()) {
         warn(QStringLiteral("Das Feld „%1“ gehört zu keiner Datenquelle.").arg(ref.field));
@@ -308,8 +298,7 @@ QString Renderer::fieldText(const FieldRef& ref)
     return c->text(ref.field);
 }
 
-QByteArray Renderer::pictureBytes(const FieldRef& ref)
-{
+QByteArray Renderer::pictureBytes(const FieldRef& ref) {
     const QString dataset = ref.dataset.isEmpty() ? defaultDataset(m_evalBand) : ref.dataset;
     if (dataset.isEmpty())
         return {};
@@ -317,8 +306,7 @@ QByteArray Renderer::pictureBytes(const FieldRef& ref)
     return c ? c->picture(ref.field) : QByteArray();
 }
 
-QImage Renderer::decodeImage(const QByteArray& bytes, const QString& what)
-{
+QImage Renderer::decodeImage(const QByteArray& bytes, const QString& what) {
     if (bytes.isEmpty())
         return {};
     const QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
@@ -328,15 +316,13 @@ QImage Renderer::decodeImage(const QByteArray& bytes, const QString& what)
     QImage img;
     if (!img.loadFromData(bytes))
         warn(QStringLiteral("Das Bild „%1“ kann nicht gelesen werden.").arg(what));
-    m_images.insert(key, img);   // the same QImage: PDF output embeds it once
+    m_images.insert(key, img); // the same QImage: PDF output embeds it once
     return img;
 }
 
-QString Renderer::evaluate(const Placeholder& p)
-{
+QString Renderer::evaluate(const Placeholder& p) {
     switch (p.kind) {
-    case Placeholder::Field:
-        return fieldText(p.ref);
+    case Placeholder::Field: return fieldText(p.ref);
     case Placeholder::System:
         switch (p.system) {
         case SystemValue::Date: return m_opt.date.toString(QStringLiteral("dd.MM.yyyy"));
@@ -354,19 +340,16 @@ QString Renderer::evaluate(const Placeholder& p)
                 return a.aggregate == Aggregate::Count ? QString::number(a.count) : formatNumber(a.sum);
         return {};
     }
-    case Placeholder::Unknown:
-        break;
+    case Placeholder::Unknown: break;
     }
     return {};
 }
 
-QString Renderer::elementValue(int band, int index, const Element& e)
-{
+QString Renderer::elementValue(int band, int index, const Element& e) {
     Q_UNUSED(index);
     m_evalBand = band;
     switch (e.type) {
-    case ElementType::Label:
-        return e.text;
+    case ElementType::Label: return e.text;
     case ElementType::Field: {
         if (e.aggregate == Aggregate::None)
             return fieldText(FieldRef::parse(e.field));
@@ -374,11 +357,11 @@ QString Renderer::elementValue(int band, int index, const Element& e)
         p.kind = Placeholder::Aggregation;
         p.aggregate = e.aggregate;
         p.ref = (e.aggregate == Aggregate::Count && !e.field.contains(QLatin1Char('.')))
-            ? FieldRef{e.field.trimmed(), QString()} : FieldRef::parse(e.field);
+                    ? FieldRef{e.field.trimmed(), QString()}
+                    : FieldRef::parse(e.field);
         return evaluate(p);
     }
-    case ElementType::Text:
-        return expandText(e.text, *this);
+    case ElementType::Text: return expandText(e.text, *this);
     case ElementType::RichText: {
         // values are escaped: a name with "<" stays text
         struct Escaping : EvalContext {
@@ -394,13 +377,11 @@ QString Renderer::elementValue(int band, int index, const Element& e)
         p.system = e.system;
         return evaluate(p);
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
-void Renderer::addBoxPiece(BandLayout& bl, int band, const Element& e, double top, double height)
-{
+void Renderer::addBoxPiece(BandLayout& bl, int band, const Element& e, double top, double height) {
     if (!e.background.isValid() && !e.frame.any())
         return;
     Piece piece;
@@ -435,8 +416,7 @@ void Renderer::addBoxPiece(BandLayout& bl, int band, const Element& e, double to
 }
 
 void Renderer::addTextPieces(BandLayout& bl, int band, const Element& e, const ElementPrep& prep,
-                             const QString& value, double top, double height)
-{
+                             const QString& value, double top, double height) {
     addBoxPiece(bl, band, e, top, height);
     const double pad = e.padding;
     const double width = e.rect.width() - 2 * pad;
@@ -454,14 +434,15 @@ void Renderer::addTextPieces(BandLayout& bl, int band, const Element& e, const E
     }
     int flags = Qt::AlignTop;
     switch (e.halign) {
-    case HAlign::Left: case HAlign::Justify: flags |= Qt::AlignLeft; break;
+    case HAlign::Left:
+    case HAlign::Justify: flags |= Qt::AlignLeft; break;
     case HAlign::Center: flags |= Qt::AlignHCenter; break;
     case HAlign::Right: flags |= Qt::AlignRight; break;
     }
     const double limit = top + height - pad + eps;
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0 && y + lh > limit)
-            break;   // a text that does not grow shows what fits
+            break; // a text that does not grow shows what fits
         PageItem it;
         it.kind = PageItem::Text;
         it.rect = QRectF(m_r.page.marginLeft + e.rect.x() + pad, y, width, lh);
@@ -481,8 +462,7 @@ void Renderer::addTextPieces(BandLayout& bl, int band, const Element& e, const E
     }
 }
 
-BandLayout Renderer::layoutBand(int band)
-{
+BandLayout Renderer::layoutBand(int band) {
     const Band& b = m_r.bands.at(band);
     BandLayout bl;
     bl.band = band;
@@ -492,9 +472,9 @@ BandLayout Renderer::layoutBand(int band)
     struct Work {
         QString value;
         QImage image;
-        double height = 0;     // as laid out
+        double height = 0; // as laid out
         bool removed = false;
-        double top = 0;        // final
+        double top = 0; // final
     };
     QList<Work> work(n);
     QList<int> order(n);
@@ -523,8 +503,9 @@ BandLayout Renderer::layoutBand(int band)
                 if (e.type == ElementType::RichText) {
                     content = richTextHeight(w.value, prep.font, e.rect.width());
                 } else {
-                    const int lines = int(breakLines(w.value, prep.font, e.rect.width() - 2 * e.padding,
-                                                     e.wordWrap, false).size());
+                    const int lines =
+                        int(breakLines(w.value, prep.font, e.rect.width() - 2 * e.padding, e.wordWrap, false)
+                                .size());
                     content = lines * prep.metrics.lineHeight;
                 }
                 w.height = std::max(e.rect.height(), content + 2 * e.padding);
@@ -600,8 +581,7 @@ BandLayout Renderer::layoutBand(int band)
         if (!work.at(i).removed)
             maxNewBottom = std::max(maxNewBottom, newBottom.at(i));
     }
-    bl.height = std::max(b.height, b.height + (maxNewBottom - std::max(maxOrigBottom, 0.0)))
-        - removedTotal;
+    bl.height = std::max(b.height, b.height + (maxNewBottom - std::max(maxOrigBottom, 0.0))) - removedTotal;
     if (n > 0 && maxNewBottom > b.height + eps)
         bl.height = std::max(bl.height, maxNewBottom - removedTotal);
     bl.height = std::max(bl.height, 0.0);
@@ -629,8 +609,8 @@ BandLayout Renderer::layoutBand(int band)
             addBoxPiece(bl, band, e, top, h);
             PageItem it;
             it.kind = PageItem::RichText;
-            it.rect = QRectF(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding,
-                             h - 2 * e.padding);
+            it.rect =
+                QRectF(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding, h - 2 * e.padding);
             it.text = w.value;
             it.font = m_prep.at(band).at(i).font;
             it.color = e.color;
@@ -652,8 +632,8 @@ BandLayout Renderer::layoutBand(int band)
             } else if (e.scale == PictureScale::None) {
                 const double dpm = w.image.dotsPerMeterX() > 0 ? w.image.dotsPerMeterX() : 3780;
                 const double dpmY = w.image.dotsPerMeterY() > 0 ? w.image.dotsPerMeterY() : 3780;
-                target = QRectF(box.topLeft(), QSizeF(w.image.width() * 1000.0 / dpm,
-                                                      w.image.height() * 1000.0 / dpmY))
+                target = QRectF(box.topLeft(),
+                                QSizeF(w.image.width() * 1000.0 / dpm, w.image.height() * 1000.0 / dpmY))
                              .intersected(box);
             }
             PageItem it;
@@ -680,9 +660,7 @@ BandLayout Renderer::layoutBand(int band)
                 it.line = QLineF(r.center().x(), r.top(), r.center().x(), r.bottom());
                 atomic = false;
                 break;
-            case LineDirection::Diagonal:
-                it.line = QLineF(r.topLeft(), r.bottomRight());
-                break;
+            case LineDirection::Diagonal: it.line = QLineF(r.topLeft(), r.bottomRight()); break;
             }
             bl.pieces.append(Piece{top, top + h, atomic, {it}});
             break;
@@ -705,8 +683,7 @@ BandLayout Renderer::layoutBand(int band)
 
 // Page handling ------------------------------------------------------------
 
-void Renderer::startPage()
-{
+void Renderer::startPage() {
     if (m_out.pages.size() >= m_opt.maxPages)
         throw ReportError(QStringLiteral("Der Bericht „%1“ ergäbe mehr als %2 Seiten; er wird abgebrochen.")
                               .arg(m_r.title)
@@ -734,8 +711,7 @@ void Renderer::startPage()
     m_pageEmpty = true;
 }
 
-void Renderer::finishPage(bool last)
-{
+void Renderer::finishPage(bool last) {
     if (m_pageFooter < 0 || m_out.pages.isEmpty())
         return;
     const Band& f = m_r.bands.at(m_pageFooter);
@@ -746,14 +722,12 @@ void Renderer::finishPage(bool last)
     emitAt(bl, m_r.page.sizeMm().height() - m_r.page.marginBottom - f.height);
 }
 
-void Renderer::newPage()
-{
+void Renderer::newPage() {
     finishPage(false);
     startPage();
 }
 
-void Renderer::emitAt(const BandLayout& bl, double y)
-{
+void Renderer::emitAt(const BandLayout& bl, double y) {
     RenderedPage& page = m_out.pages.last();
     for (const Piece& p : bl.pieces)
         for (PageItem it : p.items) {
@@ -762,14 +736,12 @@ void Renderer::emitAt(const BandLayout& bl, double y)
         }
 }
 
-void Renderer::emitBand(const BandLayout& bl, double y)
-{
+void Renderer::emitBand(const BandLayout& bl, double y) {
     emitAt(bl, y);
     m_pageEmpty = false;
 }
 
-void Renderer::place(BandLayout bl)
-{
+void Renderer::place(BandLayout bl) {
     for (;;) {
         const double avail = m_limit - m_y;
         if (bl.height <= avail + eps) {
@@ -807,7 +779,7 @@ void Renderer::place(BandLayout bl)
                 newPage();
                 continue;
             }
-            cut = avail;   // a piece taller than a page: cut it where the page ends
+            cut = avail; // a piece taller than a page: cut it where the page ends
             force = true;
         }
         BandLayout first, rest;
@@ -851,8 +823,7 @@ void Renderer::place(BandLayout bl)
     }
 }
 
-void Renderer::placeBand(int band)
-{
+void Renderer::placeBand(int band) {
     const Band& b = m_r.bands.at(band);
     if (b.startNewPage && !m_pageEmpty)
         newPage();
@@ -861,8 +832,7 @@ void Renderer::placeBand(int band)
 
 // Aggregates ------------------------------------------------------------------
 
-void Renderer::countRow(const QString& dataset)
-{
+void Renderer::countRow(const QString& dataset) {
     const QString ds = lower(dataset);
     for (auto it = m_acc.begin(); it != m_acc.end(); ++it) {
         for (Accumulator& a : it.value()) {
@@ -881,8 +851,7 @@ void Renderer::countRow(const QString& dataset)
     }
 }
 
-void Renderer::resetAccumulators(int band)
-{
+void Renderer::resetAccumulators(int band) {
     auto it = m_acc.find(band);
     if (it == m_acc.end())
         return;
@@ -894,8 +863,7 @@ void Renderer::resetAccumulators(int band)
 
 // Data bands ------------------------------------------------------------------
 
-bool Renderer::runDataBand(int band)
-{
+bool Renderer::runDataBand(int band) {
     const Band& b = m_r.bands.at(band);
     const QString ds = lower(b.dataset);
     if (b.dataset.isEmpty()) {
@@ -920,7 +888,11 @@ bool Renderer::runDataBand(int band)
     }
 
     // the groups of this band: one level per expression, headers first
-    struct Level { QString expression; int header = -1; int footer = -1; };
+    struct Level {
+        QString expression;
+        int header = -1;
+        int footer = -1;
+    };
     QList<Level> levels;
     // groups without a named data band belong to the first detail band
     const bool firstDetail = band == m_firstDetail;
@@ -1006,10 +978,10 @@ bool Renderer::runDataBand(int band)
 
         for (int i = 0; i < m_r.bands.size(); ++i) {
             const Band& s = m_r.bands.at(i);
-            if (s.type == BandType::SubDetail
-                && (s.master.compare(b.dataset, Qt::CaseInsensitive) == 0
-                    || s.master.compare(b.name, Qt::CaseInsensitive) == 0)
-                && lower(s.dataset) != ds)
+            if (s.type == BandType::SubDetail &&
+                (s.master.compare(b.dataset, Qt::CaseInsensitive) == 0 ||
+                 s.master.compare(b.name, Qt::CaseInsensitive) == 0) &&
+                lower(s.dataset) != ds)
                 runDataBand(i);
         }
 
@@ -1043,8 +1015,7 @@ bool Renderer::runDataBand(int band)
     return any;
 }
 
-void Renderer::finalizeTokens()
-{
+void Renderer::finalizeTokens() {
     const QString count = QString::number(m_out.pages.size());
     for (int p = 0; p < m_out.pages.size(); ++p) {
         const QString number = QString::number(p + 1);
@@ -1062,8 +1033,7 @@ void Renderer::finalizeTokens()
             cell.remove(pageNumberToken()).remove(pageCountToken());
 }
 
-RenderedReport Renderer::run()
-{
+RenderedReport Renderer::run() {
     startPage();
     for (int i = 0; i < m_r.bands.size(); ++i)
         if (m_r.bands.at(i).type == BandType::Title)
@@ -1078,9 +1048,9 @@ RenderedReport Renderer::run()
         } else if (b.type == BandType::SubDetail) {
             bool nested = false;
             for (const Band& m : m_r.bands)
-                if (m.isDataBand() && &m != &b && !m.dataset.isEmpty()
-                    && (b.master.compare(m.dataset, Qt::CaseInsensitive) == 0
-                        || b.master.compare(m.name, Qt::CaseInsensitive) == 0))
+                if (m.isDataBand() && &m != &b && !m.dataset.isEmpty() &&
+                    (b.master.compare(m.dataset, Qt::CaseInsensitive) == 0 ||
+                     b.master.compare(m.name, Qt::CaseInsensitive) == 0))
                     nested = true;
             if (!nested)
                 topLevel.append(i);
@@ -1111,12 +1081,11 @@ RenderedReport Renderer::run()
     return std::move(m_out);
 }
 
-}  // namespace
+} // namespace
 
-RenderedReport renderReport(const Report& report, DataProvider& data, const RenderOptions& options)
-{
+RenderedReport renderReport(const Report& report, DataProvider& data, const RenderOptions& options) {
     Renderer renderer(report, data, options);
     return renderer.run();
 }
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -35,8 +35,7 @@ public:
     using QTreeWidget::QTreeWidget;
 
 protected:
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
-    {
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
         if (items.isEmpty() || !items.first()->parent())
             return nullptr;
         auto* data = new QMimeData;
@@ -48,15 +47,14 @@ protected:
     QStringList mimeTypes() const override { return {QLatin1String(DesignCanvas::FieldMimeType)}; }
 };
 
-}  // namespace
+} // namespace
 
 ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget* parent)
-    : QDialog(parent), m_data(data), m_model(new DesignerModel(this))
-{
+    : QDialog(parent), m_data(data), m_model(new DesignerModel(this)) {
     setObjectName(QStringLiteral("ReportDesigner"));
     setModal(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    m_model->open(path);   // throws for an unreadable file
+    m_model->open(path); // throws for an unreadable file
 
     // actions
     auto* bar = new QToolBar(this);
@@ -73,7 +71,8 @@ ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget*
     };
     QAction* saveAction = action(QStringLiteral("Speichern"), QStringLiteral("Speichern"), QKeySequence::Save,
                                  QStyle::SP_DialogSaveButton);
-    QAction* saveAsAction = action(QStringLiteral("SpeichernUnter"), QStringLiteral("Speichern unter …"), QKeySequence());
+    QAction* saveAsAction =
+        action(QStringLiteral("SpeichernUnter"), QStringLiteral("Speichern unter …"), QKeySequence());
     bar->addSeparator();
     QAction* undoAction = m_model->undoStack()->createUndoAction(this, QStringLiteral("Rückgängig"));
     undoAction->setObjectName(QStringLiteral("Rueckgaengig"));
@@ -97,7 +96,8 @@ ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget*
     bandButton->setMenu(bandMenu);
     bar->addWidget(bandButton);
     bar->addSeparator();
-    QAction* previewAction = action(QStringLiteral("Vorschau"), QStringLiteral("Vorschau"), QKeySequence(Qt::Key_F9));
+    QAction* previewAction =
+        action(QStringLiteral("Vorschau"), QStringLiteral("Vorschau"), QKeySequence(Qt::Key_F9));
     bar->addSeparator();
     auto* zoomLabel = new QLabel(QStringLiteral(" Zoom: "), bar);
     bar->addWidget(zoomLabel);
@@ -116,8 +116,9 @@ ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget*
     palette->setObjectName(QStringLiteral("Palette"));
     palette->setOrientation(Qt::Vertical);
     palette->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (ElementType t : {ElementType::Label, ElementType::Field, ElementType::Text, ElementType::RichText,
-                          ElementType::Picture, ElementType::Line, ElementType::Rectangle, ElementType::SystemValue}) {
+    for (ElementType t :
+         {ElementType::Label, ElementType::Field, ElementType::Text, ElementType::RichText,
+          ElementType::Picture, ElementType::Line, ElementType::Rectangle, ElementType::SystemValue}) {
         QAction* a = palette->addAction(elementTypeTitle(t), this, [this, t] { addFromPalette(t); });
         a->setObjectName(QStringLiteral("palette_") + elementTypeKey(t));
         a->setToolTip(QStringLiteral("%1 in das gewählte Band einfügen").arg(elementTypeTitle(t)));
@@ -167,7 +168,8 @@ ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget*
     connect(deleteAction, &QAction::triggered, m_model, &DesignerModel::removeSelected);
     connect(previewAction, &QAction::triggered, this, &ReportDesigner::preview);
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
-    connect(zoom, &QComboBox::activated, this, [this, zoom] { m_canvas->setZoom(zoom->currentData().toDouble()); });
+    connect(zoom, &QComboBox::activated, this,
+            [this, zoom] { m_canvas->setZoom(zoom->currentData().toDouble()); });
     connect(m_fields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!item->parent())
             return;
@@ -188,15 +190,14 @@ ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget*
 
 ReportDesigner::~ReportDesigner() = default;
 
-void ReportDesigner::updateTitle()
-{
+void ReportDesigner::updateTitle() {
     const QString path = m_model->path().isEmpty() ? QStringLiteral("(neuer Bericht)")
                                                    : QDir::toNativeSeparators(m_model->path());
-    setWindowTitle(QStringLiteral("Report - Designer – %1%2").arg(path, m_model->isModified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(QStringLiteral("Report - Designer – %1%2")
+                       .arg(path, m_model->isModified() ? QStringLiteral(" *") : QString()));
 }
 
-void ReportDesigner::fillFieldTree()
-{
+void ReportDesigner::fillFieldTree() {
     m_fields->clear();
     QStringList datasets, fields;
     if (m_data) {
@@ -216,8 +217,7 @@ void ReportDesigner::fillFieldTree()
     m_properties->setDataNames(datasets, fields);
 }
 
-void ReportDesigner::addFromPalette(ElementType type)
-{
+void ReportDesigner::addFromPalette(ElementType type) {
     int band = m_model->selection().band;
     if (band < 0) {
         for (int i = 0; i < m_model->report().bands.size() && band < 0; ++i)
@@ -238,8 +238,7 @@ void ReportDesigner::addFromPalette(ElementType type)
     m_canvas->setFocus();
 }
 
-bool ReportDesigner::save()
-{
+bool ReportDesigner::save() {
     if (m_model->path().isEmpty())
         return saveAs();
     try {
@@ -251,8 +250,7 @@ bool ReportDesigner::save()
     }
 }
 
-bool ReportDesigner::saveAs()
-{
+bool ReportDesigner::saveAs() {
     const QString dir = m_model->path().isEmpty() ? QString() : QFileInfo(m_model->path()).absolutePath();
     QString path = m_chooser ? m_chooser(this, dir)
                              : QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"),
@@ -271,8 +269,7 @@ bool ReportDesigner::saveAs()
     }
 }
 
-RenderedReport ReportDesigner::renderCurrent()
-{
+RenderedReport ReportDesigner::renderCurrent() {
     RenderOptions options;
     if (!m_model->path().isEmpty())
         options.baseDir = QFileInfo(m_model->path()).absolutePath();
@@ -280,14 +277,15 @@ RenderedReport ReportDesigner::renderCurrent()
     public:
         QStringList datasetNames() const override { return {}; }
         QStringList fieldNames(const QString&) const override { return {}; }
-        std::unique_ptr<Cursor> open(const QString&, const QList<FieldCondition>&) override { return nullptr; }
+        std::unique_ptr<Cursor> open(const QString&, const QList<FieldCondition>&) override {
+            return nullptr;
+        }
         std::unique_ptr<Cursor> current(const QString&) override { return nullptr; }
     } none;
     return renderReport(m_model->report(), m_data ? *m_data : none, options);
 }
 
-void ReportDesigner::preview()
-{
+void ReportDesigner::preview() {
     try {
         RenderedReport rendered = renderCurrent();
         if (m_previewHook) {
@@ -301,8 +299,7 @@ void ReportDesigner::preview()
     }
 }
 
-void ReportDesigner::done(int result)
-{
+void ReportDesigner::done(int result) {
     if (m_model->isModified()) {
         const QString text = QStringLiteral("Die Änderungen an „%1“ speichern?")
                                  .arg(m_model->path().isEmpty() ? QStringLiteral("neuer Bericht")
@@ -327,4 +324,4 @@ void ReportDesigner::done(int result)
     QDialog::done(result);
 }
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -69,4 +69,4 @@ private:
     PreviewHook m_previewHook;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

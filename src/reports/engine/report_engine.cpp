@@ -7,8 +7,7 @@
 
 namespace tv::report {
 
-RenderedReport renderTemplate(const QString& path, DataProvider& data, RenderOptions options)
-{
+RenderedReport renderTemplate(const QString& path, DataProvider& data, RenderOptions options) {
     const Report report = loadReport(path);
     if (options.baseDir.isEmpty())
         options.baseDir = QFileInfo(path).absolutePath();
@@ -18,25 +17,23 @@ RenderedReport renderTemplate(const QString& path, DataProvider& data, RenderOpt
     return rendered;
 }
 
-void previewTemplate(const QString& path, DataProvider& data, QWidget* parent)
-{
+void previewTemplate(const QString& path, DataProvider& data, QWidget* parent) {
     ReportPreview preview(renderTemplate(path, data), parent);
     preview.exec();
 }
 
-void designTemplate(const QString& path, DataProvider* data, QWidget* parent)
-{
+void designTemplate(const QString& path, DataProvider* data, QWidget* parent) {
     ReportDesigner designer(path, data, parent);
     designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
     designer.exec();
 }
 
-void renderTemplateToFile(const QString& path, DataProvider& data, const QString& output, RenderOptions options)
-{
+void renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,
+                          RenderOptions options) {
     ExportFormat format;
     if (!exportFormatForPath(output, &format))
-        exportReport(RenderedReport(), output);   // throws the message for an unknown extension
+        exportReport(RenderedReport(), output); // throws the message for an unknown extension
     exportReport(renderTemplate(path, data, options), output, format);
 }
 
-}  // namespace tv::report
+} // namespace tv::report

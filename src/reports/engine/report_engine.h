@@ -33,4 +33,4 @@ void designTemplate(const QString& path, DataProvider* data, QWidget* parent);
 void renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,
                           RenderOptions options = {});
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -17,4 +17,4 @@ private:
     QString m_message;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

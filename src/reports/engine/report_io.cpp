@@ -15,8 +15,7 @@ namespace {
 
 QString num(double v) { return QString::number(v, 'g', 8); }
 
-QString pageFormatKey(PageFormat f)
-{
+QString pageFormatKey(PageFormat f) {
     switch (f) {
     case PageFormat::A4: return QStringLiteral("A4");
     case PageFormat::A5: return QStringLiteral("A5");
@@ -25,8 +24,7 @@ QString pageFormatKey(PageFormat f)
     return {};
 }
 
-QString halignKey(HAlign a)
-{
+QString halignKey(HAlign a) {
     switch (a) {
     case HAlign::Left: return QStringLiteral("left");
     case HAlign::Center: return QStringLiteral("center");
@@ -36,8 +34,7 @@ QString halignKey(HAlign a)
     return {};
 }
 
-QString valignKey(VAlign a)
-{
+QString valignKey(VAlign a) {
     switch (a) {
     case VAlign::Top: return QStringLiteral("top");
     case VAlign::Center: return QStringLiteral("center");
@@ -46,8 +43,7 @@ QString valignKey(VAlign a)
     return {};
 }
 
-QString aggregateKey(Aggregate a)
-{
+QString aggregateKey(Aggregate a) {
     switch (a) {
     case Aggregate::None: return QStringLiteral("none");
     case Aggregate::Count: return QStringLiteral("count");
@@ -56,8 +52,7 @@ QString aggregateKey(Aggregate a)
     return {};
 }
 
-QString scaleKey(PictureScale s)
-{
+QString scaleKey(PictureScale s) {
     switch (s) {
     case PictureScale::Fit: return QStringLiteral("fit");
     case PictureScale::Stretch: return QStringLiteral("stretch");
@@ -66,8 +61,7 @@ QString scaleKey(PictureScale s)
     return {};
 }
 
-QString directionKey(LineDirection d)
-{
+QString directionKey(LineDirection d) {
     switch (d) {
     case LineDirection::Horizontal: return QStringLiteral("horizontal");
     case LineDirection::Vertical: return QStringLiteral("vertical");
@@ -76,25 +70,21 @@ QString directionKey(LineDirection d)
     return {};
 }
 
-QString colorKey(const QColor& c)
-{
+QString colorKey(const QColor& c) {
     return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
 }
 
-void writeBool(QXmlStreamWriter& w, const char* name, bool value, bool dflt)
-{
+void writeBool(QXmlStreamWriter& w, const char* name, bool value, bool dflt) {
     if (value != dflt)
         w.writeAttribute(QLatin1String(name), value ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-void writeText(QXmlStreamWriter& w, const char* name, const QString& value)
-{
+void writeText(QXmlStreamWriter& w, const char* name, const QString& value) {
     if (!value.isEmpty())
         w.writeAttribute(QLatin1String(name), value);
 }
 
-void writeFont(QXmlStreamWriter& w, const FontSpec& f)
-{
+void writeFont(QXmlStreamWriter& w, const FontSpec& f) {
     if (f == FontSpec())
         return;
     w.writeEmptyElement(QStringLiteral("font"));
@@ -106,8 +96,7 @@ void writeFont(QXmlStreamWriter& w, const FontSpec& f)
     writeBool(w, "underline", f.underline, false);
 }
 
-void writeElement(QXmlStreamWriter& w, const Element& e)
-{
+void writeElement(QXmlStreamWriter& w, const Element& e) {
     const Element d;
     w.writeStartElement(elementTypeKey(e.type));
     writeText(w, "name", e.name);
@@ -144,10 +133,14 @@ void writeElement(QXmlStreamWriter& w, const Element& e)
     if (e.frame.any()) {
         w.writeEmptyElement(QStringLiteral("frame"));
         QStringList sides;
-        if (e.frame.left) sides << QStringLiteral("left");
-        if (e.frame.top) sides << QStringLiteral("top");
-        if (e.frame.right) sides << QStringLiteral("right");
-        if (e.frame.bottom) sides << QStringLiteral("bottom");
+        if (e.frame.left)
+            sides << QStringLiteral("left");
+        if (e.frame.top)
+            sides << QStringLiteral("top");
+        if (e.frame.right)
+            sides << QStringLiteral("right");
+        if (e.frame.bottom)
+            sides << QStringLiteral("bottom");
         w.writeAttribute(QStringLiteral("sides"), sides.join(QLatin1Char(' ')));
         if (e.frame.width != d.frame.width)
             w.writeAttribute(QStringLiteral("width"), num(e.frame.width));
@@ -159,8 +152,7 @@ void writeElement(QXmlStreamWriter& w, const Element& e)
     w.writeEndElement();
 }
 
-void writeBand(QXmlStreamWriter& w, const Band& b)
-{
+void writeBand(QXmlStreamWriter& w, const Band& b) {
     const Band d;
     w.writeStartElement(QStringLiteral("band"));
     w.writeAttribute(QStringLiteral("type"), bandTypeKey(b.type));
@@ -192,8 +184,7 @@ class Reader {
 public:
     Reader(const QByteArray& xml, const QString& source) : m_xml(xml), m_source(source) {}
 
-    Report read()
-    {
+    Report read() {
         Report r;
         r.font = FontSpec{QStringLiteral("DejaVu Sans"), 10};
         while (!m_xml.atEnd() && !m_xml.isStartElement())
@@ -233,7 +224,8 @@ public:
                 else
                     fail(QStringLiteral("Unbekanntes Papierformat „%1“.").arg(f));
                 r.page.orientation = attr("orientation") == QLatin1String("landscape")
-                    ? Orientation::Landscape : Orientation::Portrait;
+                                         ? Orientation::Landscape
+                                         : Orientation::Portrait;
                 r.page.marginLeft = number("marginLeft", r.page.marginLeft);
                 r.page.marginTop = number("marginTop", r.page.marginTop);
                 r.page.marginRight = number("marginRight", r.page.marginRight);
@@ -253,27 +245,21 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString& why)
-    {
+    [[noreturn]] void fail(const QString& why) {
         throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ kann nicht gelesen werden: %2")
                               .arg(QDir::toNativeSeparators(m_source), why));
     }
-    [[noreturn]] void failXml()
-    {
+    [[noreturn]] void failXml() {
         fail(QStringLiteral("%1 (Zeile %2, Spalte %3).")
                  .arg(m_xml.errorString())
                  .arg(m_xml.lineNumber())
                  .arg(m_xml.columnNumber()));
     }
 
-    QString attr(const char* name) const
-    {
-        return m_xml.attributes().value(QLatin1String(name)).toString();
-    }
+    QString attr(const char* name) const { return m_xml.attributes().value(QLatin1String(name)).toString(); }
     bool has(const char* name) const { return m_xml.attributes().hasAttribute(QLatin1String(name)); }
 
-    double number(const char* name, double dflt)
-    {
+    double number(const char* name, double dflt) {
         if (!has(name))
             return dflt;
         bool ok = false;
@@ -285,8 +271,7 @@ private:
         return v;
     }
 
-    bool boolean(const char* name, bool dflt)
-    {
+    bool boolean(const char* name, bool dflt) {
         if (!has(name))
             return dflt;
         const QString v = attr(name);
@@ -299,18 +284,18 @@ private:
                  .arg(m_xml.lineNumber()));
     }
 
-    QColor color(const char* name, const QColor& dflt)
-    {
+    QColor color(const char* name, const QColor& dflt) {
         if (!has(name))
             return dflt;
         const QColor c = QColor::fromString(attr(name));
         if (!c.isValid())
-            fail(QStringLiteral("Die Farbe „%1“ ist ungültig (Zeile %2).").arg(attr(name)).arg(m_xml.lineNumber()));
+            fail(QStringLiteral("Die Farbe „%1“ ist ungültig (Zeile %2).")
+                     .arg(attr(name))
+                     .arg(m_xml.lineNumber()));
         return c;
     }
 
-    FontSpec readFont()
-    {
+    FontSpec readFont() {
         FontSpec f;
         f.family = attr("family");
         f.size = number("size", 0);
@@ -322,8 +307,7 @@ private:
     }
 
     template <typename T>
-    T choice(const char* name, T dflt, std::initializer_list<std::pair<const char*, T>> options)
-    {
+    T choice(const char* name, T dflt, std::initializer_list<std::pair<const char*, T>> options) {
         if (!has(name))
             return dflt;
         const QString v = attr(name);
@@ -335,11 +319,12 @@ private:
                  .arg(m_xml.lineNumber()));
     }
 
-    Band readBand()
-    {
+    Band readBand() {
         Band b;
         if (!bandTypeFromKey(attr("type"), &b.type))
-            fail(QStringLiteral("Unbekannte Bandart „%1“ (Zeile %2).").arg(attr("type")).arg(m_xml.lineNumber()));
+            fail(QStringLiteral("Unbekannte Bandart „%1“ (Zeile %2).")
+                     .arg(attr("type"))
+                     .arg(m_xml.lineNumber()));
         b.name = attr("name");
         b.height = number("height", b.height);
         b.dataset = attr("dataset");
@@ -366,8 +351,7 @@ private:
         return b;
     }
 
-    Element readElement(ElementType type)
-    {
+    Element readElement(ElementType type) {
         Element e;
         e.type = type;
         e.name = attr("name");
@@ -375,22 +359,30 @@ private:
         e.field = attr("field");
         e.file = attr("file");
         if (has("value") && !systemValueFromKey(attr("value"), &e.system))
-            fail(QStringLiteral("Unbekannter Systemwert „%1“ (Zeile %2).").arg(attr("value")).arg(m_xml.lineNumber()));
-        e.aggregate = choice<Aggregate>("aggregate", e.aggregate,
+            fail(QStringLiteral("Unbekannter Systemwert „%1“ (Zeile %2).")
+                     .arg(attr("value"))
+                     .arg(m_xml.lineNumber()));
+        e.aggregate = choice<Aggregate>(
+            "aggregate", e.aggregate,
             {{"none", Aggregate::None}, {"count", Aggregate::Count}, {"sum", Aggregate::Sum}});
         e.halign = choice<HAlign>("halign", e.halign,
-            {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right},
-             {"justify", HAlign::Justify}});
-        e.valign = choice<VAlign>("valign", e.valign,
-            {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
+                                  {{"left", HAlign::Left},
+                                   {"center", HAlign::Center},
+                                   {"right", HAlign::Right},
+                                   {"justify", HAlign::Justify}});
+        e.valign =
+            choice<VAlign>("valign", e.valign,
+                           {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
         e.color = color("color", e.color);
         e.background = color("background", QColor());
         e.padding = number("padding", e.padding);
         e.penWidth = number("penWidth", e.penWidth);
         e.direction = choice<LineDirection>("direction", e.direction,
-            {{"horizontal", LineDirection::Horizontal}, {"vertical", LineDirection::Vertical},
-             {"diagonal", LineDirection::Diagonal}});
-        e.scale = choice<PictureScale>("scale", e.scale,
+                                            {{"horizontal", LineDirection::Horizontal},
+                                             {"vertical", LineDirection::Vertical},
+                                             {"diagonal", LineDirection::Diagonal}});
+        e.scale = choice<PictureScale>(
+            "scale", e.scale,
             {{"fit", PictureScale::Fit}, {"stretch", PictureScale::Stretch}, {"none", PictureScale::None}});
         e.canGrow = boolean("canGrow", e.canGrow);
         e.wordWrap = boolean("wordWrap", e.wordWrap);
@@ -421,15 +413,11 @@ private:
     QString m_source;
 };
 
-}  // namespace
+} // namespace
 
-Report reportFromXml(const QByteArray& xml, const QString& source)
-{
-    return Reader(xml, source).read();
-}
+Report reportFromXml(const QByteArray& xml, const QString& source) { return Reader(xml, source).read(); }
 
-QByteArray reportToXml(const Report& r)
-{
+QByteArray reportToXml(const Report& r) {
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(true);
@@ -456,8 +444,7 @@ QByteArray reportToXml(const Report& r)
     return out;
 }
 
-Report loadReport(const QString& path)
-{
+Report loadReport(const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     if (path.isEmpty())
         throw ReportError(QStringLiteral("Es wurde keine Berichtsvorlage angegeben."));
@@ -466,14 +453,13 @@ Report loadReport(const QString& path)
         throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ wurde nicht gefunden.").arg(shown));
     QFile f(path);
     if (info.isDir() || !f.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ kann nicht geöffnet werden: %2")
-                              .arg(shown, info.isDir() ? QStringLiteral("Das ist ein Verzeichnis.")
-                                                       : f.errorString()));
+        throw ReportError(
+            QStringLiteral("Die Berichtsvorlage „%1“ kann nicht geöffnet werden: %2")
+                .arg(shown, info.isDir() ? QStringLiteral("Das ist ein Verzeichnis.") : f.errorString()));
     return reportFromXml(f.readAll(), path);
 }
 
-void saveReport(const Report& report, const QString& path)
-{
+void saveReport(const Report& report, const QString& path) {
     QSaveFile f(path);
     const QByteArray bytes = reportToXml(report);
     if (path.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -481,4 +467,4 @@ void saveReport(const Report& report, const QString& path)
                               .arg(QDir::toNativeSeparators(path), f.errorString()));
 }
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -20,4 +20,4 @@ void saveReport(const Report& report, const QString& path);
 Report reportFromXml(const QByteArray& xml, const QString& source);
 QByteArray reportToXml(const Report& report);
 
-}  // namespace tv::report
+} // namespace tv::report

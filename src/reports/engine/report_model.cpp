@@ -2,8 +2,7 @@
 
 namespace tv::report {
 
-QSizeF PageSetup::sizeMm() const
-{
+QSizeF PageSetup::sizeMm() const {
     QSizeF s;
     switch (format) {
     case PageFormat::A4: s = QSizeF(210, 297); break;
@@ -13,14 +12,12 @@ QSizeF PageSetup::sizeMm() const
     return orientation == Orientation::Landscape ? s.transposed() : s;
 }
 
-bool Element::isText() const
-{
-    return type == ElementType::Label || type == ElementType::Field || type == ElementType::Text
-        || type == ElementType::SystemValue;
+bool Element::isText() const {
+    return type == ElementType::Label || type == ElementType::Field || type == ElementType::Text ||
+           type == ElementType::SystemValue;
 }
 
-Report Report::blank()
-{
+Report Report::blank() {
     Report r;
     Band header;
     header.type = BandType::PageHeader;
@@ -38,16 +35,14 @@ Report Report::blank()
     return r;
 }
 
-int Report::bandIndex(const QString& name) const
-{
+int Report::bandIndex(const QString& name) const {
     for (int i = 0; i < bands.size(); ++i)
         if (bands.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-QString Report::uniqueBandName(BandType type) const
-{
+QString Report::uniqueBandName(BandType type) const {
     const QString stem = bandTypeKey(type);
     for (int n = 1;; ++n) {
         const QString name = stem + QString::number(n);
@@ -56,8 +51,7 @@ QString Report::uniqueBandName(BandType type) const
     }
 }
 
-QString Report::uniqueElementName(ElementType type) const
-{
+QString Report::uniqueElementName(ElementType type) const {
     const QString stem = elementTypeKey(type);
     for (int n = 1;; ++n) {
         const QString name = stem + QString::number(n);
@@ -72,7 +66,12 @@ QString Report::uniqueElementName(ElementType type) const
 
 namespace {
 
-struct BandInfo { BandType type; const char* key; const char* title; int order; };
+struct BandInfo {
+    BandType type;
+    const char* key;
+    const char* title;
+    int order;
+};
 const BandInfo bandInfos[] = {
     {BandType::Title, "title", "Titel", 1},
     {BandType::PageHeader, "pageHeader", "Seitenkopf", 0},
@@ -85,7 +84,11 @@ const BandInfo bandInfos[] = {
     {BandType::PageFooter, "pageFooter", "Seitenfuß", 8},
 };
 
-struct ElementInfo { ElementType type; const char* key; const char* title; };
+struct ElementInfo {
+    ElementType type;
+    const char* key;
+    const char* title;
+};
 const ElementInfo elementInfos[] = {
     {ElementType::Label, "label", "Beschriftung"},
     {ElementType::Field, "field", "Datenfeld"},
@@ -97,7 +100,11 @@ const ElementInfo elementInfos[] = {
     {ElementType::SystemValue, "systemValue", "Systemwert"},
 };
 
-struct SystemInfo { SystemValue value; const char* key; const char* title; };
+struct SystemInfo {
+    SystemValue value;
+    const char* key;
+    const char* title;
+};
 const SystemInfo systemInfos[] = {
     {SystemValue::Date, "date", "Datum"},
     {SystemValue::Time, "time", "Uhrzeit"},
@@ -106,18 +113,16 @@ const SystemInfo systemInfos[] = {
     {SystemValue::PageOfPages, "pageOfPages", "Seite x von y"},
 };
 
-}  // namespace
+} // namespace
 
-QString bandTypeKey(BandType t)
-{
+QString bandTypeKey(BandType t) {
     for (const BandInfo& i : bandInfos)
         if (i.type == t)
             return QLatin1String(i.key);
     return {};
 }
 
-bool bandTypeFromKey(const QString& key, BandType* t)
-{
+bool bandTypeFromKey(const QString& key, BandType* t) {
     for (const BandInfo& i : bandInfos)
         if (key.compare(QLatin1String(i.key), Qt::CaseInsensitive) == 0) {
             *t = i.type;
@@ -126,32 +131,28 @@ bool bandTypeFromKey(const QString& key, BandType* t)
     return false;
 }
 
-QString bandTypeTitle(BandType t)
-{
+QString bandTypeTitle(BandType t) {
     for (const BandInfo& i : bandInfos)
         if (i.type == t)
             return QString::fromUtf8(i.title);
     return {};
 }
 
-int bandTypeOrder(BandType t)
-{
+int bandTypeOrder(BandType t) {
     for (const BandInfo& i : bandInfos)
         if (i.type == t)
             return i.order;
     return 0;
 }
 
-QString elementTypeKey(ElementType t)
-{
+QString elementTypeKey(ElementType t) {
     for (const ElementInfo& i : elementInfos)
         if (i.type == t)
             return QLatin1String(i.key);
     return {};
 }
 
-bool elementTypeFromKey(const QString& key, ElementType* t)
-{
+bool elementTypeFromKey(const QString& key, ElementType* t) {
     for (const ElementInfo& i : elementInfos)
         if (key.compare(QLatin1String(i.key), Qt::CaseInsensitive) == 0) {
             *t = i.type;
@@ -160,24 +161,21 @@ bool elementTypeFromKey(const QString& key, ElementType* t)
     return false;
 }
 
-QString elementTypeTitle(ElementType t)
-{
+QString elementTypeTitle(ElementType t) {
     for (const ElementInfo& i : elementInfos)
         if (i.type == t)
             return QString::fromUtf8(i.title);
     return {};
 }
 
-QString systemValueKey(SystemValue v)
-{
+QString systemValueKey(SystemValue v) {
     for (const SystemInfo& i : systemInfos)
         if (i.value == v)
             return QLatin1String(i.key);
     return {};
 }
 
-bool systemValueFromKey(const QString& key, SystemValue* v)
-{
+bool systemValueFromKey(const QString& key, SystemValue* v) {
     for (const SystemInfo& i : systemInfos)
         if (key.compare(QLatin1String(i.key), Qt::CaseInsensitive) == 0) {
             *v = i.value;
@@ -186,12 +184,11 @@ bool systemValueFromKey(const QString& key, SystemValue* v)
     return false;
 }
 
-QString systemValueTitle(SystemValue v)
-{
+QString systemValueTitle(SystemValue v) {
     for (const SystemInfo& i : systemInfos)
         if (i.value == v)
             return QString::fromUtf8(i.title);
     return {};
 }
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -18,14 +18,14 @@ struct PageSetup {
     Orientation orientation = Orientation::Portrait;
     double marginLeft = 20, marginTop = 15, marginRight = 15, marginBottom = 15;
 
-    QSizeF sizeMm() const;            // the sheet, oriented
+    QSizeF sizeMm() const; // the sheet, oriented
     double contentWidth() const { return sizeMm().width() - marginLeft - marginRight; }
     bool operator==(const PageSetup&) const = default;
 };
 
 struct FontSpec {
-    QString family;   // empty: the report's default family
-    double size = 0;  // points; 0: the report's default size
+    QString family;  // empty: the report's default family
+    double size = 0; // points; 0: the report's default size
     bool bold = false, italic = false, underline = false;
     bool operator==(const FontSpec&) const = default;
 };
@@ -35,7 +35,7 @@ enum class VAlign { Top, Center, Bottom };
 
 struct Frame {
     bool left = false, top = false, right = false, bottom = false;
-    double width = 0.5;  // points
+    double width = 0.5; // points
     QColor color = Qt::black;
     bool any() const { return left || top || right || bottom; }
     bool operator==(const Frame&) const = default;
@@ -51,56 +51,63 @@ enum class LineDirection { Horizontal, Vertical, Diagonal };
 struct Element {
     ElementType type = ElementType::Label;
     QString name;
-    QRectF rect;       // mm, relative to the band's top left corner
-    QString text;      // label text, text with [placeholders], rich text (HTML)
-    QString field;     // field or picture field: "t_bew.bew_nachname"
-    QString file;      // picture file (relative paths: the template's directory)
+    QRectF rect;   // mm, relative to the band's top left corner
+    QString text;  // label text, text with [placeholders], rich text (HTML)
+    QString field; // field or picture field: "t_bew.bew_nachname"
+    QString file;  // picture file (relative paths: the template's directory)
     SystemValue system = SystemValue::Date;
-    Aggregate aggregate = Aggregate::None;   // a field element's count or sum
+    Aggregate aggregate = Aggregate::None; // a field element's count or sum
     FontSpec font;
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     Frame frame;
     QColor color = Qt::black;
-    QColor background;                       // invalid: transparent
-    double padding = 0;                      // mm inside the frame
-    double penWidth = 0.5;                   // points, line and rectangle
+    QColor background;     // invalid: transparent
+    double padding = 0;    // mm inside the frame
+    double penWidth = 0.5; // points, line and rectangle
     LineDirection direction = LineDirection::Horizontal;
     PictureScale scale = PictureScale::Fit;
-    bool canGrow = false;       // text grows downwards, pushing what lies below
+    bool canGrow = false; // text grows downwards, pushing what lies below
     bool wordWrap = true;
-    bool printIfEmpty = true;   // false: an empty value removes its strip
+    bool printIfEmpty = true; // false: an empty value removes its strip
     bool operator==(const Element&) const = default;
 
-    bool isText() const;        // produces text (label, field, text, system value)
+    bool isText() const; // produces text (label, field, text, system value)
 };
 
 enum class BandType {
-    Title, PageHeader, ColumnHeader, GroupHeader, Detail, SubDetail, GroupFooter, Summary,
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    SubDetail,
+    GroupFooter,
+    Summary,
     PageFooter
 };
 
 struct FieldLink {
-    QString field;        // field of the sub-detail's dataset
-    QString masterField;  // field of the master's dataset
+    QString field;       // field of the sub-detail's dataset
+    QString masterField; // field of the master's dataset
     bool operator==(const FieldLink&) const = default;
 };
 
 struct Band {
     BandType type = BandType::Detail;
     QString name;
-    double height = 10;       // mm
-    QString dataset;          // detail, sub-detail
-    QString master;           // sub-detail: dataset of its master
-    QList<FieldLink> links;   // sub-detail: equality with the master's row
-    QString expression;       // group header/footer: "[t_bew.wk_nr]" or "t_bew.wk_nr"
-    QString dataBand;         // group header/footer: name of its data band (empty: the first)
+    double height = 10;     // mm
+    QString dataset;        // detail, sub-detail
+    QString master;         // sub-detail: dataset of its master
+    QList<FieldLink> links; // sub-detail: equality with the master's row
+    QString expression;     // group header/footer: "[t_bew.wk_nr]" or "t_bew.wk_nr"
+    QString dataBand;       // group header/footer: name of its data band (empty: the first)
     bool keepTogether = false;
     bool startNewPage = false;
-    bool printIfEmpty = false;       // data band: print once when the dataset has no row
-    bool printOnFirstPage = true;    // page header/footer
-    bool printOnLastPage = true;     // page footer
-    bool everyPage = true;           // column header: repeat on every page
+    bool printIfEmpty = false;    // data band: print once when the dataset has no row
+    bool printOnFirstPage = true; // page header/footer
+    bool printOnLastPage = true;  // page footer
+    bool everyPage = true;        // column header: repeat on every page
     QList<Element> elements;
     bool operator==(const Band&) const = default;
 
@@ -112,8 +119,8 @@ struct Report {
 
     QString title;
     PageSetup page;
-    FontSpec font{QStringLiteral("DejaVu Sans"), 10};  // default font
-    bool printIfEmpty = true;   // false: no page when every data band is empty
+    FontSpec font{QStringLiteral("DejaVu Sans"), 10}; // default font
+    bool printIfEmpty = true;                         // false: no page when every data band is empty
     QList<Band> bands;
     bool operator==(const Report&) const = default;
 
@@ -127,7 +134,7 @@ struct Report {
 // German display names and the names used in the file.
 QString bandTypeKey(BandType t);
 bool bandTypeFromKey(const QString& key, BandType* t);
-QString bandTypeTitle(BandType t);   // "Detail", "Seitenkopf", …
+QString bandTypeTitle(BandType t); // "Detail", "Seitenkopf", …
 QString elementTypeKey(ElementType t);
 bool elementTypeFromKey(const QString& key, ElementType* t);
 QString elementTypeTitle(ElementType t);
@@ -138,4 +145,4 @@ QString systemValueTitle(SystemValue v);
 // The position bands of a type take in the designer and in the file.
 int bandTypeOrder(BandType t);
 
-}  // namespace tv::report
+} // namespace tv::report

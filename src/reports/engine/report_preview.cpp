@@ -22,15 +22,15 @@ namespace tv::report {
 // Paints one page of the report at the preview's zoom.
 class PageView : public QWidget {
 public:
-    explicit PageView(const RenderedReport& report, QWidget* parent)
-        : QWidget(parent), m_report(report)
-    {
+    explicit PageView(const RenderedReport& report, QWidget* parent) : QWidget(parent), m_report(report) {
         setObjectName(QStringLiteral("seite"));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    void setPage(int page) { m_page = page; update(); }
-    void setZoom(double zoom)
-    {
+    void setPage(int page) {
+        m_page = page;
+        update();
+    }
+    void setZoom(double zoom) {
         m_zoom = zoom;
         const double pxPerMm = logicalDpiX() / mmPerInch * m_zoom;
         setFixedSize(QSize(int(m_report.pageSize.width() * pxPerMm) + 2 * border,
@@ -41,8 +41,7 @@ public:
     static constexpr int border = 12;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         const QRectF sheet(border, border, width() - 2 * border, height() - 2 * border);
@@ -63,8 +62,7 @@ namespace {
 const double zoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 
 QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text, const QString& tip,
-                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
+                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(text);
@@ -78,11 +76,10 @@ QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text,
     return b;
 }
 
-}  // namespace
+} // namespace
 
 ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
-    : QDialog(parent), m_report(std::move(report))
-{
+    : QDialog(parent), m_report(std::move(report)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_report.title.isEmpty() ? QStringLiteral("Vorschau")
                                             : QStringLiteral("Vorschau – %1").arg(m_report.title));
@@ -91,22 +88,26 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
     auto* bar = new QToolBar(this);
-    auto* printButton = toolButton(bar, QStringLiteral("Drucken"), QStringLiteral("Drucken"),
-                                   QStringLiteral("Drucken"));
+    auto* printButton =
+        toolButton(bar, QStringLiteral("Drucken"), QStringLiteral("Drucken"), QStringLiteral("Drucken"));
     auto* saveButton = toolButton(bar, QStringLiteral("Speichern"), QStringLiteral("Speichern unter …"),
                                   QStringLiteral("Speichern unter …"), QStyle::SP_DialogSaveButton);
     bar->addSeparator();
-    m_first = toolButton(bar, QStringLiteral("ErsteSeite"), QStringLiteral("|<"), QStringLiteral("Erste Seite"));
-    m_prev = toolButton(bar, QStringLiteral("VorigeSeite"), QStringLiteral("<"), QStringLiteral("Vorige Seite"));
+    m_first =
+        toolButton(bar, QStringLiteral("ErsteSeite"), QStringLiteral("|<"), QStringLiteral("Erste Seite"));
+    m_prev =
+        toolButton(bar, QStringLiteral("VorigeSeite"), QStringLiteral("<"), QStringLiteral("Vorige Seite"));
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("SeiteVon"));
     m_pageLabel->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(m_pageLabel);
-    m_next = toolButton(bar, QStringLiteral("NaechsteSeite"), QStringLiteral(">"), QStringLiteral("Nächste Seite"));
-    m_last = toolButton(bar, QStringLiteral("LetzteSeite"), QStringLiteral(">|"), QStringLiteral("Letzte Seite"));
+    m_next = toolButton(bar, QStringLiteral("NaechsteSeite"), QStringLiteral(">"),
+                        QStringLiteral("Nächste Seite"));
+    m_last =
+        toolButton(bar, QStringLiteral("LetzteSeite"), QStringLiteral(">|"), QStringLiteral("Letzte Seite"));
     bar->addSeparator();
-    auto* zoomOutButton = toolButton(bar, QStringLiteral("Verkleinern"), QStringLiteral("–"),
-                                     QStringLiteral("Verkleinern"));
+    auto* zoomOutButton =
+        toolButton(bar, QStringLiteral("Verkleinern"), QStringLiteral("–"), QStringLiteral("Verkleinern"));
     auto* zoomLabel = new QLabel(QStringLiteral(" Zoom: "), bar);
     bar->addWidget(zoomLabel);
     m_zoomBox = new QComboBox(bar);
@@ -118,8 +119,8 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(qRound(z * 100)), z);
     zoomLabel->setBuddy(m_zoomBox);
     bar->addWidget(m_zoomBox);
-    auto* zoomInButton = toolButton(bar, QStringLiteral("Vergroessern"), QStringLiteral("+"),
-                                    QStringLiteral("Vergrößern"));
+    auto* zoomInButton =
+        toolButton(bar, QStringLiteral("Vergroessern"), QStringLiteral("+"), QStringLiteral("Vergrößern"));
     bar->addSeparator();
     auto* closeButton = toolButton(bar, QStringLiteral("Schliessen"), QStringLiteral("Schließen"),
                                    QStringLiteral("Schließen"), QStyle::SP_DialogCloseButton);
@@ -156,8 +157,7 @@ ReportPreview::ReportPreview(RenderedReport report, QWidget* parent)
     updateControls();
 }
 
-bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
-{
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         if (m_zoomMode == ZoomMode::Width)
             fitWidth();
@@ -169,14 +169,12 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 
 ReportPreview::~ReportPreview() = default;
 
-int ReportPreview::exec()
-{
+int ReportPreview::exec() {
     setWindowState(windowState() | Qt::WindowMaximized);
     return QDialog::exec();
 }
 
-void ReportPreview::setCurrentPage(int page)
-{
+void ReportPreview::setCurrentPage(int page) {
     const int last = std::max(0, m_report.pageCount() - 1);
     m_page = std::clamp(page, 0, last);
     m_view->setPage(m_page);
@@ -186,15 +184,13 @@ void ReportPreview::setCurrentPage(int page)
 
 double ReportPreview::zoom() const { return m_view->zoom(); }
 
-void ReportPreview::setZoom(double zoom)
-{
+void ReportPreview::setZoom(double zoom) {
     m_zoomMode = ZoomMode::Fixed;
     m_view->setZoom(std::clamp(zoom, 0.1, 8.0));
     updateControls();
 }
 
-void ReportPreview::zoomIn()
-{
+void ReportPreview::zoomIn() {
     for (double z : zoomSteps)
         if (z > zoom() + 1e-6) {
             setZoom(z);
@@ -202,8 +198,7 @@ void ReportPreview::zoomIn()
         }
 }
 
-void ReportPreview::zoomOut()
-{
+void ReportPreview::zoomOut() {
     for (int i = int(std::size(zoomSteps)) - 1; i >= 0; --i)
         if (zoomSteps[i] < zoom() - 1e-6) {
             setZoom(zoomSteps[i]);
@@ -211,8 +206,7 @@ void ReportPreview::zoomOut()
         }
 }
 
-void ReportPreview::fitWidth()
-{
+void ReportPreview::fitWidth() {
     m_zoomMode = ZoomMode::Width;
     const double available = m_scroll->viewport()->width() - 2 * PageView::border - 4;
     const double pxPerMm = logicalDpiX() / mmPerInch;
@@ -220,8 +214,7 @@ void ReportPreview::fitWidth()
     updateControls();
 }
 
-void ReportPreview::fitPage()
-{
+void ReportPreview::fitPage() {
     m_zoomMode = ZoomMode::Page;
     const QSize vp = m_scroll->viewport()->size();
     const double pxPerMm = logicalDpiX() / mmPerInch;
@@ -231,8 +224,7 @@ void ReportPreview::fitPage()
     updateControls();
 }
 
-void ReportPreview::applyZoomChoice()
-{
+void ReportPreview::applyZoomChoice() {
     const double z = m_zoomBox->currentData().toDouble();
     if (z == -1.0)
         fitWidth();
@@ -242,8 +234,7 @@ void ReportPreview::applyZoomChoice()
         setZoom(z);
 }
 
-void ReportPreview::updateControls()
-{
+void ReportPreview::updateControls() {
     const int count = m_report.pageCount();
     m_pageLabel->setText(count == 0 ? QStringLiteral("Keine Seiten")
                                     : QStringLiteral("Seite %1 von %2").arg(m_page + 1).arg(count));
@@ -265,16 +256,21 @@ void ReportPreview::updateControls()
     m_zoomBox->setCurrentIndex(index);
 }
 
-void ReportPreview::keyPressEvent(QKeyEvent* event)
-{
+void ReportPreview::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_PageDown: setCurrentPage(m_page + 1); return;
     case Qt::Key_PageUp: setCurrentPage(m_page - 1); return;
     case Qt::Key_Home:
-        if (event->modifiers() & Qt::ControlModifier) { setCurrentPage(0); return; }
+        if (event->modifiers() & Qt::ControlModifier) {
+            setCurrentPage(0);
+            return;
+        }
         break;
     case Qt::Key_End:
-        if (event->modifiers() & Qt::ControlModifier) { setCurrentPage(m_report.pageCount() - 1); return; }
+        if (event->modifiers() & Qt::ControlModifier) {
+            setCurrentPage(m_report.pageCount() - 1);
+            return;
+        }
         break;
     case Qt::Key_Plus: zoomIn(); return;
     case Qt::Key_Minus: zoomOut(); return;
@@ -283,8 +279,7 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void ReportPreview::print()
-{
+void ReportPreview::print() {
     try {
         printReportWithDialog(m_report, this);
     } catch (const ReportError& e) {
@@ -292,8 +287,7 @@ void ReportPreview::print()
     }
 }
 
-bool ReportPreview::saveTo(const QString& path)
-{
+bool ReportPreview::saveTo(const QString& path) {
     try {
         exportReport(m_report, path);
         return true;
@@ -303,8 +297,7 @@ bool ReportPreview::saveTo(const QString& path)
     }
 }
 
-void ReportPreview::saveAs()
-{
+void ReportPreview::saveAs() {
     QStringList filters;
     for (ExportFormat f : exportFormats())
         filters.append(exportFilter(f));
@@ -327,4 +320,4 @@ void ReportPreview::saveAs()
     saveTo(path);
 }
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -27,9 +27,9 @@ public:
     // Shows the dialog maximised and modal; returns when it is closed.
     int exec() override;
 
-    int currentPage() const { return m_page; }   // 0-based
+    int currentPage() const { return m_page; } // 0-based
     void setCurrentPage(int page);
-    double zoom() const;                          // 1.0: 100 %
+    double zoom() const; // 1.0: 100 %
     void setZoom(double zoom);
     void zoomIn();
     void zoomOut();
@@ -71,4 +71,4 @@ private:
     FileChooser m_chooser;
 };
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -7,14 +7,12 @@
 
 namespace tv::report {
 
-MeasureDevice* MeasureDevice::instance()
-{
+MeasureDevice* MeasureDevice::instance() {
     static MeasureDevice device;
     return &device;
 }
 
-int MeasureDevice::metric(PaintDeviceMetric m) const
-{
+int MeasureDevice::metric(PaintDeviceMetric m) const {
     switch (m) {
     case PdmWidth: return int(mmToMeasure(210));
     case PdmHeight: return int(mmToMeasure(297));
@@ -32,8 +30,7 @@ int MeasureDevice::metric(PaintDeviceMetric m) const
     return 0;
 }
 
-QFont makeFont(const FontSpec& wanted, const FontSpec& dflt)
-{
+QFont makeFont(const FontSpec& wanted, const FontSpec& dflt) {
     QFont f;
     const QString family = !wanted.family.isEmpty() ? wanted.family
                            : !dflt.family.isEmpty() ? dflt.family
@@ -51,17 +48,15 @@ QFont makeFont(const FontSpec& wanted, const FontSpec& dflt)
     return f;
 }
 
-TextMetrics textMetrics(const QFont& font)
-{
+TextMetrics textMetrics(const QFont& font) {
     const QFontMetricsF fm(font, MeasureDevice::instance());
     return TextMetrics{measureToMm(fm.lineSpacing()), measureToMm(fm.ascent())};
 }
 
-QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap,
-                           bool justify)
-{
+QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap, bool justify) {
     QList<TextLine> lines;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+    const QStringList paragraphs = QString(text)
+                                       .replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                        .split(QLatin1Char('\n'));
     const double width = mmToMeasure(std::max(widthMm, 0.1));
@@ -85,13 +80,12 @@ QList<TextLine> breakLines(const QString& text, const QFont& font, double widthM
         }
         layout.endLayout();
         if (lines.size() > first)
-            lines.last().justify = false;   // the last line of a paragraph stays ragged
+            lines.last().justify = false; // the last line of a paragraph stays ragged
     }
     return lines;
 }
 
-double richTextHeight(const QString& html, const QFont& font, double widthMm)
-{
+double richTextHeight(const QString& html, const QFont& font, double widthMm) {
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(MeasureDevice::instance());
     doc.setDefaultFont(font);
@@ -101,4 +95,4 @@ double richTextHeight(const QString& html, const QFont& font, double widthMm)
     return measureToMm(doc.size().height());
 }
 
-}  // namespace tv::report
+} // namespace tv::report

@@ -31,19 +31,18 @@ QFont makeFont(const FontSpec& wanted, const FontSpec& dflt);
 
 struct TextLine {
     QString text;
-    bool justify = false;   // a wrapped line inside a justified paragraph
+    bool justify = false; // a wrapped line inside a justified paragraph
 };
 
 struct TextMetrics {
-    double lineHeight = 0;  // mm
-    double ascent = 0;      // mm
+    double lineHeight = 0; // mm
+    double ascent = 0;     // mm
 };
 
 TextMetrics textMetrics(const QFont& font);
 // Breaks text into lines no wider than widthMm (no breaking when !wrap).
-QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap,
-                           bool justify);
+QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap, bool justify);
 // The height in mm that rich text (HTML) takes at the given width.
 double richTextHeight(const QString& html, const QFont& font, double widthMm);
 
-}  // namespace tv::report
+} // namespace tv::report

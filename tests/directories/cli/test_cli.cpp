@@ -49,7 +49,8 @@ TEST(DirectoriesCli, ReadsSheetsAndImportsMembersAndStreets) {
     write(tmp.filePath("s.csv"), "Straße\nKurpark\n");
     r = cli({"--data-root", root, "import-streets", "--place", "Hameln", tmp.filePath("s.csv")});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.err.find("Der Ort „Hameln“ ist im Straßenbestand nicht vorhanden."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Der Ort „Hameln“ ist im Straßenbestand nicht vorhanden."), std::string::npos)
+        << r.err;
 }
 
 } // namespace
