@@ -189,34 +189,25 @@ QGroupBox* TF_Stamm_Wahlart::buildStatusPanel() {
     m_status->setObjectName(QStringLiteral("p_4"));
     auto* grid = new QGridLayout(m_status);
     grid->setColumnStretch(1, 1);
-    int row = 0;
-    auto addRow = [&](const QString& caption, const char* labelName, const char* buttonName,
+    auto addRow = [&](int row, const QString& caption, const char* statusName, const char* buttonName,
                       const QString& buttonCaption, void (TF_Stamm_Wahlart::*click)()) {
-        auto* captionLabel = new QLabel(caption, m_status);
-        auto* status = new QLabel(m_status);
-        status->setObjectName(QLatin1String(labelName));
-        auto* button = new QPushButton(buttonCaption, m_status);
-        button->setObjectName(QLatin1String(buttonName));
-        connectGuarded(button, &QPushButton::clicked, this, m_s.prompter,
-                       [this, click] { (this->*click)(); });
-        grid->addWidget(captionLabel, row, 0);
-        grid->addWidget(status, row, 1);
-        grid->addWidget(button, row, 2);
-        ++row;
-        return std::tuple{captionLabel, status, button};
+        return addStatusRow(grid, row, caption, statusName, buttonName, buttonCaption, m_s.prompter,
+                            [this, click] { (this->*click)(); });
     };
-    m_assemblyStatus =
-        std::get<1>(addRow(QStringLiteral("Angaben zur Mitgliederversammlung:"), "Label32", "Button4",
-                           QStringLiteral("Angaben erfassen"), &TF_Stamm_Wahlart::Button4Click));
-    m_candidatesStatus =
-        std::get<1>(addRow(QStringLiteral("Angaben zu Bewerber(n):"), "Label31", "Button3",
-                           QStringLiteral("Bewerber erfassen"), &TF_Stamm_Wahlart::Button3Click));
-    m_trustedStatus =
-        std::get<1>(addRow(QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
-                           QStringLiteral("Vertrauenspersonen erfassen"), &TF_Stamm_Wahlart::Button2Click));
-    std::tie(m_areasCaption, m_areasStatus, m_areasButton) =
-        addRow(QStringLiteral("Angaben zu Wahlbereich(en):"), "Label29", "Button1",
-               QStringLiteral("Wahlbereiche erfassen"), &TF_Stamm_Wahlart::Button1Click);
+    m_assemblyStatus = addRow(0, QStringLiteral("Angaben zur Mitgliederversammlung:"), "Label32", "Button4",
+                              QStringLiteral("Angaben erfassen"), &TF_Stamm_Wahlart::Button4Click)
+                           .status;
+    m_candidatesStatus = addRow(1, QStringLiteral("Angaben zu Bewerber(n):"), "Label31", "Button3",
+                                QStringLiteral("Bewerber erfassen"), &TF_Stamm_Wahlart::Button3Click)
+                             .status;
+    m_trustedStatus = addRow(2, QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
+                             QStringLiteral("Vertrauenspersonen erfassen"), &TF_Stamm_Wahlart::Button2Click)
+                          .status;
+    const StatusRow areas = addRow(3, QStringLiteral("Angaben zu Wahlbereich(en):"), "Label29", "Button1",
+                                   QStringLiteral("Wahlbereiche erfassen"), &TF_Stamm_Wahlart::Button1Click);
+    m_areasCaption = areas.caption;
+    m_areasStatus = areas.status;
+    m_areasButton = areas.button;
     m_areasCaption->setObjectName(QStringLiteral("Label25"));
     return m_status;
 }

@@ -122,18 +122,11 @@ void TF_Stamm_Wahlbereich::buildPanels() {
     m_status->setObjectName(QStringLiteral("p_4"));
     auto* rows = new QGridLayout(m_status);
     rows->setColumnStretch(1, 1);
-    auto addRow = [&](int row, const QString& caption, const char* labelName, const char* buttonName,
+    auto addRow = [&](int row, const QString& caption, const char* statusName, const char* buttonName,
                       const QString& buttonCaption, void (TF_Stamm_Wahlbereich::*click)()) {
-        auto* status = new QLabel(m_status);
-        status->setObjectName(QLatin1String(labelName));
-        auto* button = new QPushButton(buttonCaption, m_status);
-        button->setObjectName(QLatin1String(buttonName));
-        connectGuarded(button, &QPushButton::clicked, this, m_s.prompter,
-                       [this, click] { (this->*click)(); });
-        rows->addWidget(new QLabel(caption, m_status), row, 0);
-        rows->addWidget(status, row, 1);
-        rows->addWidget(button, row, 2);
-        return status;
+        return addStatusRow(rows, row, caption, statusName, buttonName, buttonCaption, m_s.prompter,
+                            [this, click] { (this->*click)(); })
+            .status;
     };
     m_trustedStatus =
         addRow(0, QStringLiteral("Angaben zu Vertrauenspersonen:"), "Label30", "Button2",
