@@ -16,6 +16,8 @@
 #include "masterdata/U_Stamm_Mandant.h"
 #include "masterdata/U_Stamm_Partei.h"
 #include "masterdata/U_Stamm_User.h"
+#include "nominations/U_AUSWAHL_WA_WBER.h"
+#include "nominations/U_WVS_VTP.h"
 #include "reports/U_DRUCK_PROTOKOLL.h"
 #include "ui/window_host.h"
 
@@ -42,6 +44,9 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_Stamm_Wahlart>(registry, "TF_Stamm_Wahlart", services);
     add<TF_Stamm_Wahlbereich>(registry, "TF_Stamm_Wahlbereich", services);
     add<TF_AUSWAHL_WA>(registry, "TF_AUSWAHL_WA", services);
+    add<TF_WVS_VTP_KW>(registry, "TF_WVS_VTP_KW", services);
+    add<TF_WVS_VTP_DW>(registry, "TF_WVS_VTP_DW", services);
+    add<TF_AUSWAHL_WA_WBER>(registry, "TF_AUSWAHL_WA_WBER", services);
     add<TF_DRUCK_PROTOKOLL>(registry, "TF_DRUCK_PROTOKOLL", services);
     add<TF_IMPORT_VERZ>(registry, "TF_IMPORT_VERZ", services);
     add<TF_Stamm_Mitglieder>(registry, "TF_Stamm_Mitglieder", services);

@@ -74,20 +74,40 @@ void takeOverElectionType(DmLt& dm) {
     types->setText(QStringLiteral("wahlgeb_bez"), QString());
 }
 
-qint64 copyElectionTypeRecord(Table* table, const QStringList& fields, const QString& sourceNr,
-                              const QString& targetNr) {
-    const QString link = QStringLiteral("wa_nr");
-    table->setFilter(Filter::eq(link, sourceNr));
+namespace {
+
+// Reads the first record where source holds, filters the table to targetView and appends
+// the copy with the target's link values. -1 and nothing written when there is no source.
+qint64 copyRecord(Table* table, const QStringList& fields, const Filter& source, const Filter& targetView,
+                  const QHash<QString, QString>& targetLinks) {
+    table->setFilter(source);
     const bool found = !table->isEmpty();
     const auto values = found ? readFields(table, fields) : QHash<QString, QString>{};
-    table->setFilter(Filter::eq(link, targetNr));
+    table->setFilter(targetView);
     if (!found)
         return -1;
     table->append();
-    table->setText(link, targetNr);
+    writeFields(table, targetLinks);
     writeFields(table, values);
     table->post();
     return table->key();
+}
+
+} // namespace
+
+qint64 copyElectionTypeRecord(Table* table, const QStringList& fields, const QString& sourceNr,
+                              const QString& targetNr) {
+    const QString link = QStringLiteral("wa_nr");
+    return copyRecord(table, fields, Filter::eq(link, sourceNr), Filter::eq(link, targetNr),
+                      {{link, targetNr}});
+}
+
+qint64 copyAreaRecord(Table* table, const QStringList& fields, const QString& sourceNr,
+                      const QString& sourceArea, const QString& targetNr, const QString& targetArea) {
+    const QString link = QStringLiteral("wa_nr");
+    const QString area = QStringLiteral("wk_nr");
+    return copyRecord(table, fields, Filter::eq(link, sourceNr) && Filter::eq(area, sourceArea),
+                      Filter::eq(link, targetNr), {{link, targetNr}, {area, targetArea}});
 }
 
 } // namespace tv

@@ -12,6 +12,7 @@ class Table;
 inline const QString kTakeoverElectionType = QStringLiteral("uebernahme_wa");
 inline const QString kTakeoverAssembly = QStringLiteral("uebernahme_vers");
 inline const QString kTakeoverTrustedPersonsDirect = QStringLiteral("uebernahme_vtp_dw");
+inline const QString kTakeoverTrustedPersonsList = QStringLiteral("uebernahme_vtp_kw");
 
 // The fields copied from the source record. Not copied: an election type's number,
 // wa_nr_txt and territory, an assembly's list of areas (the target's areas differ).
@@ -30,5 +31,10 @@ void takeOverElectionType(DmLt& dm);
 // has no record.
 qint64 copyElectionTypeRecord(Table* table, const QStringList& fields, const QString& sourceNr,
                               const QString& targetNr);
+
+// The same for a record of one area (wk_nr): the source is the record of sourceArea, the
+// copy gets targetArea, and the table is left filtered to every area of the target.
+qint64 copyAreaRecord(Table* table, const QStringList& fields, const QString& sourceNr,
+                      const QString& sourceArea, const QString& targetNr, const QString& targetArea);
 
 } // namespace tv
