@@ -253,6 +253,38 @@ TEST(Designer, PropertyPanelEditsAreUndoable) {
     EXPECT_NE(width->value(), 123); // the panel shows the model again
 }
 
+TEST(Designer, PropertyPanelEditsConditionsAndNamesAFaultyOne) {
+    QTemporaryDir dir;
+    MemoryDataProvider data;
+    ReportDesigner designer(dir.filePath(QStringLiteral("neu.xrpt")), &data);
+    designer.show();
+    DesignerModel* m = designer.model();
+    const int detail = m->report().bandIndex(QStringLiteral("Detail"));
+    const int e = m->addElement(detail, ElementType::Label, QPointF(0, 0));
+    m->select(detail, e);
+    auto enter = [&](const QString& text) {
+        auto* edit = designer.findChild<QLineEdit*>(QStringLiteral("bedingung"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(text);
+        emit edit->editingFinished();
+    };
+    auto* hint = designer.findChild<QLabel*>(QStringLiteral("bedingung_hinweis"));
+    ASSERT_NE(hint, nullptr);
+    enter(QStringLiteral("t_bew.bew_geschl = 'w"));
+    EXPECT_EQ(m->report().bands.at(detail).elements.at(e).condition, QStringLiteral("t_bew.bew_geschl = 'w"));
+    EXPECT_TRUE(hint->isVisibleTo(&designer));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("nicht geschlossen"))) << hint->text().toStdString();
+    enter(QStringLiteral("t_bew.bew_geschl = 'w'"));
+    EXPECT_FALSE(hint->isVisibleTo(&designer));
+
+    m->select(detail);
+    auto* band = designer.findChild<QLineEdit*>(QStringLiteral("band_bedingung"));
+    ASSERT_NE(band, nullptr);
+    band->setText(QStringLiteral("nicht Leer(t_bew.bew_nachname)"));
+    emit band->editingFinished();
+    EXPECT_EQ(m->report().bands.at(detail).condition, QStringLiteral("nicht Leer(t_bew.bew_nachname)"));
+}
+
 TEST(Designer, ClosingAsksAboutUnsavedChanges) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("frage.xrpt"));

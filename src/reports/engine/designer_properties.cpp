@@ -1,5 +1,7 @@
 #include "reports/engine/designer_properties.h"
 
+#include "reports/engine/condition.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -238,6 +240,20 @@ void PropertyPanel::addReportRow(const QString& label, const QString& name, Edit
         options, min, max);
 }
 
+void PropertyPanel::addConditionHint(std::function<QString()> condition) {
+    auto* hint = new QLabel(this);
+    hint->setObjectName(QStringLiteral("bedingung_hinweis"));
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_loaders.append([hint, condition] {
+        QString error;
+        Condition::parse(condition(), &error);
+        hint->setText(error.isEmpty() ? QString() : QStringLiteral("Bedingung fehlerhaft: %1").arg(error));
+        hint->setVisible(!error.isEmpty());
+    });
+    m_form->addRow(hint);
+}
+
 void PropertyPanel::rebuild() {
     clear();
     const DesignSelection s = m_model->selection();
@@ -354,6 +370,14 @@ void PropertyPanel::rebuild() {
                 QStringLiteral("Drucken wenn leer"), QStringLiteral("band_drucken_wenn_leer"), Editor::Check,
                 [](const Band& b) { return b.printIfEmpty; },
                 [](Band& b, const QVariant& v) { b.printIfEmpty = v.toBool(); });
+        addBandRow(
+            QStringLiteral("Bedingung"), QStringLiteral("band_bedingung"), Editor::Text,
+            [](const Band& b) { return b.condition; },
+            [](Band& b, const QVariant& v) { b.condition = v.toString().trimmed(); });
+        addConditionHint([this] {
+            const Band* b = m_model->selectedBand();
+            return b ? b->condition : QString();
+        });
         if (t == BandType::PageHeader || t == BandType::PageFooter)
             addBandRow(
                 QStringLiteral("Auf der ersten Seite"), QStringLiteral("erste_seite"), Editor::Check,
@@ -483,6 +507,14 @@ void PropertyPanel::rebuild() {
                 QStringLiteral("Drucken wenn leer"), QStringLiteral("element_drucken_wenn_leer"),
                 Editor::Check, [](const Element& e) { return e.printIfEmpty; },
                 [](Element& e, const QVariant& v) { e.printIfEmpty = v.toBool(); });
+        addElementRow(
+            QStringLiteral("Bedingung"), QStringLiteral("bedingung"), Editor::Text,
+            [](const Element& e) { return e.condition; },
+            [](Element& e, const QVariant& v) { e.condition = v.toString().trimmed(); });
+        addConditionHint([this] {
+            const Element* e = m_model->selectedElement();
+            return e ? e->condition : QString();
+        });
         if (t == ElementType::Line)
             addElementRow(
                 QStringLiteral("Richtung"), QStringLiteral("richtung"), Editor::Choice,

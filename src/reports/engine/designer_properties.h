@@ -51,6 +51,9 @@ private:
     void addReportRow(const QString& label, const QString& name, Editor editor, ReportGet get, ReportSet set,
                       const QList<Option>& options = {}, double min = 0, double max = 1000);
 
+    // A red line under the condition row naming why the condition cannot be read.
+    void addConditionHint(std::function<QString()> condition);
+
     DesignerModel* m_model;
     QFormLayout* m_form = nullptr;
     QLabel* m_heading = nullptr;

@@ -22,6 +22,12 @@ Placeholder parsePlaceholder(const QString& innerText) {
         return p;
     }
     const QString body = inner.mid(1).trimmed();
+    const QString head = body.section(QLatin1Char('('), 0, 0).trimmed().toLower();
+    if ((head == QLatin1String("wenn") || head == QLatin1String("if")) && body.contains(QLatin1Char('('))) {
+        p.condition = Condition::parse(body, &p.error);
+        p.kind = p.error.isEmpty() ? Placeholder::Conditional : Placeholder::Unknown;
+        return p;
+    }
     const int open = body.indexOf(QLatin1Char('('));
     if (open > 0 && body.endsWith(QLatin1Char(')'))) {
         const QString fn = body.left(open).trimmed().toLower();

@@ -3,8 +3,10 @@
 // (a field of the band's dataset), "[@Datum]", "[@Uhrzeit]", "[@Seite]",
 // "[@Seiten]" (system values), "[@Anzahl(t_bew)]", "[@Summe(t_bew.feld)]"
 // (aggregates; English names date, time, page, pages, count, sum work too).
-// "[[" is a literal "[".
+// "[@Wenn(t_bew.bew_geschl = "w"; "Sehr geehrte Frau"; "Sehr geehrter Herr")]"
+// (a conditional value, see condition.h). "[[" is a literal "[".
 
+#include "reports/engine/condition.h"
 #include "reports/engine/report_model.h"
 
 #include <QList>
@@ -20,12 +22,14 @@ struct FieldRef {
 };
 
 struct Placeholder {
-    enum Kind { Field, System, Aggregation, Unknown };
+    enum Kind { Field, System, Aggregation, Conditional, Unknown };
     Kind kind = Unknown;
     FieldRef ref; // field; aggregate argument (count: dataset only)
     SystemValue system = SystemValue::Date;
     Aggregate aggregate = Aggregate::None;
-    QString source; // the text between the brackets
+    Condition condition; // conditional value
+    QString error;       // why a conditional value cannot be read
+    QString source;      // the text between the brackets
 };
 
 // Parses one placeholder's inner text ("t_bew.x", "@Seite", "@Summe(t_bew.x)").

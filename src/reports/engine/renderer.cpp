@@ -32,6 +32,7 @@ public:
 
 // What the renderer keeps of each element between band instances.
 struct ElementPrep {
+    Condition condition;
     QFont font;
     TextMetrics metrics;
     QImage fileImage; // a picture from a file, loaded once
@@ -55,6 +56,7 @@ struct Piece {
 
 struct BandLayout {
     int band = -1;
+    bool hidden = false; // its condition does not hold
     double height = 0;
     bool keepTogether = false;
     QList<Piece> pieces;
@@ -136,6 +138,8 @@ private:
     QByteArray pictureBytes(const FieldRef& ref);
     QImage decodeImage(const QByteArray& bytes, const QString& what);
     void warn(const QString& text);
+    Condition parseCondition(const QString& text, const QString& what, int band);
+    bool holds(const Condition& c, int band);
 
     BandLayout layoutBand(int band);
     QString elementValue(int band, int index, const Element& e);
@@ -162,6 +166,7 @@ private:
     RenderedReport m_out;
 
     QList<QList<ElementPrep>> m_prep;                     // per band, per element
+    QList<Condition> m_bandCondition;                     // per band
     QHash<int, QList<Accumulator>> m_acc;                 // per band
     QHash<QString, Cursor*> m_active;                     // dataset -> cursor of a running data band
     std::map<QString, std::unique_ptr<Cursor>> m_current; // dataset -> single-row cursor
@@ -188,9 +193,31 @@ void Renderer::warn(const QString& text) {
     }
 }
 
+// A condition that cannot be read stops the report before the first page, with
+// the template, band and element named: a form must never print a wrong tick.
+Condition Renderer::parseCondition(const QString& text, const QString& what, int band) {
+    QString error;
+    Condition c = Condition::parse(text, &error);
+    if (!error.isEmpty()) {
+        const QString source = m_opt.source.isEmpty() ? m_r.title : QDir::toNativeSeparators(m_opt.source);
+        throw ReportError(QStringLiteral("In der Berichtsvorlage „%1“ kann %2 im Band „%3“ nicht gelesen "
+                                         "werden: „%4“ – %5.")
+                              .arg(source, what, m_r.bands.at(band).name, text.trimmed(), error));
+    }
+    return c;
+}
+
+bool Renderer::holds(const Condition& c, int band) {
+    if (c.isEmpty())
+        return true;
+    m_evalBand = band;
+    return c.holds([this](const FieldRef& ref) { return fieldText(ref); });
+}
+
 void Renderer::prepare() {
     for (int b = 0; b < m_r.bands.size(); ++b) {
         const Band& band = m_r.bands.at(b);
+        m_bandCondition.append(parseCondition(band.condition, QStringLiteral("die Bedingung"), b));
         if (band.type == BandType::Detail && m_firstDetail < 0) {
             m_firstDetail = b;
             m_mainDataset = lower(band.dataset);
@@ -204,6 +231,13 @@ void Renderer::prepare() {
         QList<ElementPrep> preps;
         for (const Element& e : band.elements) {
             ElementPrep p;
+            p.condition =
+                parseCondition(e.condition, QStringLiteral("die Bedingung des Elements „%1“").arg(e.name), b);
+            if (e.type == ElementType::Text || e.type == ElementType::RichText)
+                for (const Placeholder& ph : placeholdersOf(e.text))
+                    if (!ph.error.isEmpty())
+                        parseCondition(ph.source.trimmed().mid(1),
+                                       QStringLiteral("der Platzhalter des Elements „%1“").arg(e.name), b);
             p.font = makeFont(e.font, m_r.font);
             p.metrics = textMetrics(p.font);
             if (e.type == ElementType::Picture && e.field.isEmpty() && !e.file.isEmpty()) {
@@ -340,6 +374,8 @@ QString Renderer::evaluate(const Placeholder& p) {
                 return a.aggregate == Aggregate::Count ? QString::number(a.count) : formatNumber(a.sum);
         return {};
     }
+    case Placeholder::Conditional:
+        return p.condition.value([this](const FieldRef& ref) { return fieldText(ref); });
     case Placeholder::Unknown: break;
     }
     return {};
@@ -467,6 +503,10 @@ BandLayout Renderer::layoutBand(int band) {
     BandLayout bl;
     bl.band = band;
     bl.keepTogether = b.keepTogether;
+    if (!holds(m_bandCondition.at(band), band)) {
+        bl.hidden = true;
+        return bl;
+    }
     const int n = int(b.elements.size());
 
     struct Work {
@@ -474,7 +514,8 @@ BandLayout Renderer::layoutBand(int band) {
         QImage image;
         double height = 0; // as laid out
         bool removed = false;
-        double top = 0; // final
+        bool hidden = false; // its condition does not hold: nothing printed, its space kept
+        double top = 0;      // final
     };
     QList<Work> work(n);
     QList<int> order(n);
@@ -492,6 +533,12 @@ BandLayout Renderer::layoutBand(int band) {
         const ElementPrep& prep = m_prep.at(band).at(i);
         Work& w = work[i];
         w.height = e.rect.height();
+        if (!holds(prep.condition, band)) {
+            // a hidden element counts as empty
+            w.hidden = true;
+            w.removed = !e.printIfEmpty;
+            continue;
+        }
         if (e.isText() || e.type == ElementType::RichText) {
             w.value = elementValue(band, i, e);
             if (w.value.isEmpty() && !e.printIfEmpty) {
@@ -593,7 +640,7 @@ BandLayout Renderer::layoutBand(int band) {
         const Work& w = work.at(i);
         if (e.isText())
             bl.texts.append(w.value);
-        if (w.removed)
+        if (w.removed || w.hidden)
             continue;
         const double top = newTop.at(i) - removedAbove(e.rect.top());
         const double h = w.height;
@@ -742,6 +789,8 @@ void Renderer::emitBand(const BandLayout& bl, double y) {
 }
 
 void Renderer::place(BandLayout bl) {
+    if (bl.hidden)
+        return;
     for (;;) {
         const double avail = m_limit - m_y;
         if (bl.height <= avail + eps) {
@@ -824,10 +873,12 @@ void Renderer::place(BandLayout bl) {
 }
 
 void Renderer::placeBand(int band) {
-    const Band& b = m_r.bands.at(band);
-    if (b.startNewPage && !m_pageEmpty)
+    BandLayout bl = layoutBand(band);
+    if (bl.hidden)
+        return;
+    if (m_r.bands.at(band).startNewPage && !m_pageEmpty)
         newPage();
-    place(layoutBand(band));
+    place(std::move(bl));
 }
 
 // Aggregates ------------------------------------------------------------------
@@ -868,9 +919,11 @@ bool Renderer::runDataBand(int band) {
     const QString ds = lower(b.dataset);
     if (b.dataset.isEmpty()) {
         // a detail without a dataset prints once, over the current rows
+        const BandLayout bl = layoutBand(band);
+        if (bl.hidden)
+            return true;
         if (b.startNewPage && !m_pageEmpty)
             newPage();
-        const BandLayout bl = layoutBand(band);
         m_out.detailRows.append(bl.texts);
         place(bl);
         return true;
@@ -960,20 +1013,25 @@ bool Renderer::runDataBand(int band) {
                 const int h = levels.at(k).header;
                 resetAccumulators(h);
                 // a group header stays with the first row of its group
-                if (m_r.bands.at(h).startNewPage && !m_pageEmpty)
-                    newPage();
                 const BandLayout header = layoutBand(h);
-                if (!m_pageEmpty && m_y + header.height + b.height > m_limit + eps)
-                    newPage();
-                place(header);
+                if (!header.hidden) {
+                    if (m_r.bands.at(h).startNewPage && !m_pageEmpty)
+                        newPage();
+                    if (!m_pageEmpty && m_y + header.height + b.height > m_limit + eps)
+                        newPage();
+                    place(header);
+                }
             }
         }
-        countRow(ds);
+        if (holds(m_bandCondition.at(band), band))
+            countRow(ds);
         const BandLayout bl = layoutBand(band);
-        if (b.startNewPage && !m_pageEmpty)
-            newPage();
-        m_out.detailRows.append(bl.texts);
-        place(bl);
+        if (!bl.hidden) {
+            if (b.startNewPage && !m_pageEmpty)
+                newPage();
+            m_out.detailRows.append(bl.texts);
+            place(bl);
+        }
         any = true;
 
         for (int i = 0; i < m_r.bands.size(); ++i) {
@@ -1005,8 +1063,10 @@ bool Renderer::runDataBand(int band) {
     }
     if (!any && b.printIfEmpty) {
         const BandLayout bl = layoutBand(band);
-        m_out.detailRows.append(bl.texts);
-        place(bl);
+        if (!bl.hidden) {
+            m_out.detailRows.append(bl.texts);
+            place(bl);
+        }
     }
     if (previous)
         m_active.insert(ds, previous);

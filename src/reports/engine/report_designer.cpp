@@ -273,6 +273,7 @@ RenderedReport ReportDesigner::renderCurrent() {
     RenderOptions options;
     if (!m_model->path().isEmpty())
         options.baseDir = QFileInfo(m_model->path()).absolutePath();
+    options.source = m_model->path();
     class NoData : public DataProvider {
     public:
         QStringList datasetNames() const override { return {}; }

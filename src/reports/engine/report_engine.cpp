@@ -11,6 +11,8 @@ RenderedReport renderTemplate(const QString& path, DataProvider& data, RenderOpt
     const Report report = loadReport(path);
     if (options.baseDir.isEmpty())
         options.baseDir = QFileInfo(path).absolutePath();
+    if (options.source.isEmpty())
+        options.source = path;
     RenderedReport rendered = renderReport(report, data, options);
     if (rendered.title.isEmpty())
         rendered.title = QFileInfo(path).completeBaseName();

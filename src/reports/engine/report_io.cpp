@@ -129,6 +129,7 @@ void writeElement(QXmlStreamWriter& w, const Element& e) {
     writeBool(w, "canGrow", e.canGrow, d.canGrow);
     writeBool(w, "wordWrap", e.wordWrap, d.wordWrap);
     writeBool(w, "printIfEmpty", e.printIfEmpty, d.printIfEmpty);
+    writeText(w, "condition", e.condition);
     writeFont(w, e.font);
     if (e.frame.any()) {
         w.writeEmptyElement(QStringLiteral("frame"));
@@ -168,6 +169,7 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
     writeBool(w, "printOnFirstPage", b.printOnFirstPage, d.printOnFirstPage);
     writeBool(w, "printOnLastPage", b.printOnLastPage, d.printOnLastPage);
     writeBool(w, "everyPage", b.everyPage, d.everyPage);
+    writeText(w, "condition", b.condition);
     for (const FieldLink& l : b.links) {
         w.writeEmptyElement(QStringLiteral("link"));
         w.writeAttribute(QStringLiteral("field"), l.field);
@@ -337,6 +339,7 @@ private:
         b.printOnFirstPage = boolean("printOnFirstPage", b.printOnFirstPage);
         b.printOnLastPage = boolean("printOnLastPage", b.printOnLastPage);
         b.everyPage = boolean("everyPage", b.everyPage);
+        b.condition = attr("condition");
         while (m_xml.readNextStartElement()) {
             ElementType type;
             if (m_xml.name() == QLatin1String("link")) {
@@ -387,6 +390,7 @@ private:
         e.canGrow = boolean("canGrow", e.canGrow);
         e.wordWrap = boolean("wordWrap", e.wordWrap);
         e.printIfEmpty = boolean("printIfEmpty", e.printIfEmpty);
+        e.condition = attr("condition");
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("font")) {
@@ -424,7 +428,7 @@ QByteArray reportToXml(const Report& r) {
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("report"));
-    w.writeAttribute(QStringLiteral("formatVersion"), QString::number(Report::FormatVersion));
+    w.writeAttribute(QStringLiteral("formatVersion"), QString::number(r.formatVersionNeeded()));
     writeText(w, "title", r.title);
     writeBool(w, "printIfEmpty", r.printIfEmpty, true);
     w.writeEmptyElement(QStringLiteral("page"));

@@ -1,5 +1,7 @@
 #include "reports/engine/report_model.h"
 
+#include "reports/engine/expression.h"
+
 namespace tv::report {
 
 QSizeF PageSetup::sizeMm() const {
@@ -15,6 +17,22 @@ QSizeF PageSetup::sizeMm() const {
 bool Element::isText() const {
     return type == ElementType::Label || type == ElementType::Field || type == ElementType::Text ||
            type == ElementType::SystemValue;
+}
+
+int Report::formatVersionNeeded() const {
+    for (const Band& b : bands) {
+        if (!b.condition.isEmpty())
+            return 2;
+        for (const Element& e : b.elements) {
+            if (!e.condition.isEmpty())
+                return 2;
+            if (e.type == ElementType::Text || e.type == ElementType::RichText)
+                for (const Placeholder& p : placeholdersOf(e.text))
+                    if (p.kind == Placeholder::Conditional || !p.error.isEmpty())
+                        return 2;
+        }
+    }
+    return 1;
 }
 
 Report Report::blank() {

@@ -70,6 +70,7 @@ struct Element {
     bool canGrow = false; // text grows downwards, pushing what lies below
     bool wordWrap = true;
     bool printIfEmpty = true; // false: an empty value removes its strip
+    QString condition;        // printed only when it holds (condition.h); empty: always
     bool operator==(const Element&) const = default;
 
     bool isText() const; // produces text (label, field, text, system value)
@@ -108,6 +109,7 @@ struct Band {
     bool printOnFirstPage = true; // page header/footer
     bool printOnLastPage = true;  // page footer
     bool everyPage = true;        // column header: repeat on every page
+    QString condition;            // printed only when it holds (condition.h); empty: always
     QList<Element> elements;
     bool operator==(const Band&) const = default;
 
@@ -115,7 +117,9 @@ struct Band {
 };
 
 struct Report {
-    static constexpr int FormatVersion = 1;
+    // Version 2 added conditions; a file without them is written as version 1,
+    // so older programs still read it.
+    static constexpr int FormatVersion = 2;
 
     QString title;
     PageSetup page;
@@ -124,6 +128,8 @@ struct Report {
     QList<Band> bands;
     bool operator==(const Report&) const = default;
 
+    // The lowest format version that holds everything this report uses.
+    int formatVersionNeeded() const;
     // The new, empty report the designer starts with.
     static Report blank();
     int bandIndex(const QString& name) const;
