@@ -14,6 +14,7 @@
 #include "reports/letters.h"
 #include "reports/report_data.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +82,17 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
                           {"telefon", "0511 4711"},
                           {"unterschrift_text", "Erika Muster, Vorsitzende"}});
     append(dm.t_wahlart, {{"wahlart_bez", "Wahl des Rates der Stadt Musterstadt"}});
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray logoBytes;
+    QBuffer buffer(&logoBytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    dm.t_stamm->first();
+    dm.t_stamm->edit();
+    dm.t_stamm->setText("p_bez", "Partei der Beispiele");
+    dm.t_stamm->setPicture("logo", logoBytes);
+    dm.t_stamm->post();
     append(dm.t_vers, {{"wa_nr", "4"}, {"vers_datum", "14.03.2026"}});
     append(dm.t_bew, {{"wa_nr", "4"},
                       {"wk_nr", "1"},
@@ -110,10 +122,8 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
                          {"vtp_nachname", "Cramer"},
                          {"vtp_plz", "30161"},
                          {"vtp_ort", "Hannover"}});
-    append(dm.T_export, {{"vtp_anrede_01", "Herr"},
-                         {"vtp_anrede_02", "Herrn"},
-                         {"vtp_vorname", "Dirk"},
-                         {"vtp_nachname", "Dorn"}});
+    // no salutation recorded: greeted by full name
+    append(dm.T_export, {{"vtp_anrede_02", "Herrn"}, {"vtp_vorname", "Dirk"}, {"vtp_nachname", "Dorn"}});
 
     const struct {
         const char* stem;
@@ -138,8 +148,8 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
             const QStringList recipients = candidate ? QStringList{"Anna Adler", "Dr. Bernd von O'Brien"}
                                                      : QStringList{"Clara Cramer", "Dirk Dorn"};
             const QStringList salutations =
-                candidate ? QStringList{"Guten Tag Frau Adler,", "Guten Tag Herr Dr. von O'Brien,"}
-                          : QStringList{"Guten Tag Frau Cramer,", "Guten Tag Herr Dorn,"};
+                candidate ? QStringList{"Sehr geehrte Frau Adler,", "Sehr geehrter Herr Dr. von O'Brien,"}
+                          : QStringList{"Sehr geehrte Frau Cramer,", "Guten Tag Dirk Dorn,"};
             for (int page = 0; page < 2; ++page) {
                 const QString text = pageText(r, page);
                 EXPECT_TRUE(pageTexts(r, page).contains(recipients[page])) << text.toStdString();
@@ -148,6 +158,13 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
                 EXPECT_TRUE(text.contains("Ortsverband Musterstadt · Marktplatz 1 · 30159 Hannover"));
                 EXPECT_TRUE(text.contains("05.03.2026"));
                 EXPECT_TRUE(text.contains("Erika Muster, Vorsitzende"));
+                EXPECT_TRUE(text.contains("Partei der Beispiele"));
+            }
+            for (int page = 0; page < 2; ++page) {
+                int images = 0;
+                for (const PageItem& it : r.pages.at(page).items)
+                    images += it.kind == PageItem::Image;
+                EXPECT_EQ(images, 1) << "the party's logo in the letterhead";
             }
             if (candidate) {
                 EXPECT_TRUE(pageTexts(r, 0).contains("Lindenallee 12a"));
