@@ -66,8 +66,8 @@ TF_STAMM_STR::TF_STAMM_STR(Services services, QWidget* owner)
     auto* p_1 = new QGroupBox(this);
     p_1->setObjectName(QStringLiteral("p_1"));
     auto* form = new QFormLayout(p_1);
-    auto* street = new DbEdit(&dm.ds_stamm_str, QStringLiteral("str"), p_1);
-    form->addRow(QStringLiteral("Straßen&bezeichnung:"), street);
+    DbEdit* street =
+        addField(form, QStringLiteral("Straßen&bezeichnung:"), &dm.ds_stamm_str, QStringLiteral("str"));
     body()->addWidget(p_1);
     addEntryPanel(p_1);
     setFirstEntryField(street);

@@ -15,21 +15,14 @@ TF_STAMM_STR_ORTE::TF_STAMM_STR_ORTE(Services services, QWidget* owner)
     setWindowTitle(QStringLiteral("Straßenbestand - Orte"));
     setHelpContext(this, 1051);
 
-    auto* chooserRow = new QFormLayout;
-    auto* dbcb_1 =
-        new DbLookupCombo(&m_s.dm.ds_stamm_str_orte, QStringLiteral("str_ort"), QStringLiteral("nr"), this);
-    dbcb_1->setObjectName(QStringLiteral("dbcb_1"));
-    dbcb_1->setMinimumWidth(360);
-    chooserRow->addRow(QStringLiteral("&Auswahl:"), dbcb_1);
-    body()->addLayout(chooserRow);
-    setChooser(dbcb_1);
+    DataSource* ds = &m_s.dm.ds_stamm_str_orte;
+    addChooserRow(QStringLiteral("&Auswahl:"), ds, QStringLiteral("str_ort"), QStringLiteral("nr"));
 
     auto* p_1 = new QGroupBox(this);
     p_1->setObjectName(QStringLiteral("p_1"));
     auto* form = new QFormLayout(p_1);
-    auto* place = new DbEdit(&m_s.dm.ds_stamm_str_orte, QStringLiteral("str_ort"), p_1);
+    DbEdit* place = addField(form, QStringLiteral("&Ortsbezeichnung:"), ds, QStringLiteral("str_ort"));
     place->setMaxLength(100);
-    form->addRow(QStringLiteral("&Ortsbezeichnung:"), place);
     body()->addWidget(p_1);
     addEntryPanel(p_1);
     setFirstEntryField(place);

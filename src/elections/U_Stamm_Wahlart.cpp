@@ -28,12 +28,9 @@ const QString kDirectElection = QStringLiteral("N");
 // ctx_mode of the area window opened after saving a list election without areas.
 const QString kModeAfterSaving = QStringLiteral("stamm_wahlart");
 
-DbEdit* addField(QFormLayout* form, DataSource* source, const QString& caption, const char* field,
-                 const char* objectName = nullptr) {
-    auto* edit = new DbEdit(source, QLatin1String(field), form->parentWidget());
-    if (objectName)
-        edit->setObjectName(QLatin1String(objectName));
-    form->addRow(caption, edit);
+// The boxes keep the object names their window always had, not their fields' names.
+DbEdit* named(DbEdit* edit, const char* objectName) {
+    edit->setObjectName(QLatin1String(objectName));
     return edit;
 }
 
@@ -59,14 +56,9 @@ TF_Stamm_Wahlart::TF_Stamm_Wahlart(Services services, QWidget* owner)
     setWindowTitle(QStringLiteral("Stammdaten - Wahlart(en)"));
     setHelpContext(this, 1028);
 
-    auto* chooserRow = new QFormLayout;
-    m_chooser =
-        new DbLookupCombo(&m_s.dm.ds_wahlart, QStringLiteral("wahlart_ausw"), QStringLiteral("nr"), this);
-    m_chooser->setObjectName(QStringLiteral("dbcb_1"));
+    m_chooser = addChooserRow(QStringLiteral("Auswahl - Wahlart:"), &m_s.dm.ds_wahlart,
+                              QStringLiteral("wahlart_ausw"), QStringLiteral("nr"));
     m_chooser->setMinimumWidth(480);
-    chooserRow->addRow(QStringLiteral("Auswahl - Wahlart:"), m_chooser);
-    body()->addLayout(chooserRow);
-    setChooser(m_chooser);
     connect(m_chooser, &DbLookupCombo::chosen, this,
             [this] { guard(m_s.prompter, [this] { dbcb_1Click(); }); });
 
@@ -102,7 +94,8 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     auto* p_1 = new QGroupBox(page);
     p_1->setObjectName(QStringLiteral("p_1"));
     auto* form1 = panelForm(p_1);
-    m_wahlart = addField(form1, ds, QStringLiteral("Wahlart:"), "wahlart_bez", "wahlart_text");
+    m_wahlart =
+        named(addField(form1, QStringLiteral("Wahlart:"), ds, QStringLiteral("wahlart_bez")), "wahlart_text");
     auto* amt = new DbEdit(ds, QStringLiteral("amt"), p_1);
     amt->setObjectName(QStringLiteral("DBEdit4"));
     m_amtLabel = new QLabel(QStringLiteral("Amt (nur bei Direktwahlen):"), p_1);
@@ -115,11 +108,13 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     amtColumn->addWidget(amt);
     amtColumn->addWidget(m_amtNote);
     form1->addRow(m_amtLabel, amtColumn);
-    addField(form1, ds, QStringLiteral("Wahlgebiet:"), "wahlgeb_bez", "wahlgebiet_text");
+    named(addField(form1, QStringLiteral("Wahlgebiet:"), ds, QStringLiteral("wahlgeb_bez")),
+          "wahlgebiet_text");
     layout->addWidget(p_1);
     addEntryPanel(p_1);
 
-    // Ticked means a direct election, which is stored as "N" (no electoral areas).
+    // Ticked means a direct election, which is stored as "N" (no electoral areas); a new
+    // record starts with "J".
     auto* p_3 = new QGroupBox(page);
     p_3->setObjectName(QStringLiteral("p_3"));
     auto* row3 = new QHBoxLayout(p_3);
@@ -128,41 +123,27 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
             "Handelt es sich bei dieser Wahl um eine Direktwahl (Landratswahl/Bürgermeisterwahl) ?"),
         p_3);
     question->setWordWrap(true);
-    m_direct = new QCheckBox(QStringLiteral("Ja"), p_3);
+    m_direct = new DbCheckBox(QStringLiteral("Ja"), ds, QStringLiteral("wahlbereich"),
+                              CheckValues{.checked = kDirectElection, .unchecked = kListElection}, p_3);
     m_direct->setObjectName(QStringLiteral("cb_1"));
     question->setBuddy(m_direct);
     row3->addWidget(question, 1);
     row3->addWidget(m_direct);
     layout->addWidget(p_3);
     addEntryPanel(p_3);
-    Table* types = m_s.dm.t_wahlart;
-    auto showDirect = [this, types] {
-        m_direct->setChecked(types->isOpen() &&
-                             types->text(QStringLiteral("wahlbereich")) == kDirectElection);
-    };
-    connect(types, &Table::currentChanged, m_direct, showDirect);
-    connect(m_direct, &QCheckBox::clicked, this, [this, types, showDirect](bool checked) {
-        guard(m_s.prompter, [&] {
-            if (types->isEditing())
-                types->setText(QStringLiteral("wahlbereich"), checked ? kDirectElection : kListElection);
-            else
-                showDirect();
-        });
-    });
-    showDirect();
 
     auto* p_2 = new QGroupBox(page);
     p_2->setObjectName(QStringLiteral("p_2"));
     auto* form2 = panelForm(p_2);
-    auto* year = addField(form2, ds, QStringLiteral("Wahljahr:"), "wahljahr", "DBEdit6");
+    auto* year =
+        named(addField(form2, QStringLiteral("Wahljahr:"), ds, QStringLiteral("wahljahr")), "DBEdit6");
     year->setMaximumWidth(80);
     auto* dayText = new DbEdit(ds, QStringLiteral("wahldatum"), p_2);
     auto* dayTextColumn = new QVBoxLayout;
     dayTextColumn->setSpacing(1);
     dayTextColumn->addWidget(dayText);
     dayTextColumn->addWidget(note(QStringLiteral("(im Textformat zum Ausdruck auf den Formularen)"), p_2));
-    form2->addRow(QStringLiteral("Tag der Wahl:"), dayTextColumn);
-    qobject_cast<QLabel*>(form2->labelForField(dayTextColumn))->setBuddy(dayText);
+    addField(form2, QStringLiteral("Tag der Wahl:"), dayTextColumn, dayText);
     // The field is wider than the box: only eight characters (TT.MM.JJ) may be typed.
     auto* dayDate = new DbEdit(ds, QStringLiteral("wahldatum_dat"), p_2);
     dayDate->setObjectName(QStringLiteral("datum_text"));
@@ -174,8 +155,7 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     dayDateColumn->addWidget(dayDate);
     dayDateColumn->addWidget(
         note(QStringLiteral("(im Format TT.MM.JJ - zur Berechnung der weiteren Daten)"), p_2));
-    form2->addRow(QStringLiteral("Tag der Wahl:"), dayDateColumn);
-    qobject_cast<QLabel*>(form2->labelForField(dayDateColumn))->setBuddy(dayDate);
+    addField(form2, QStringLiteral("Tag der Wahl:"), dayDateColumn, dayDate);
     layout->addWidget(p_2);
     addEntryPanel(p_2);
 
@@ -220,29 +200,28 @@ QWidget* TF_Stamm_Wahlart::buildAuthorityPage() {
     auto* p_5 = new QGroupBox(QStringLiteral("Angaben zur Wahlbehörde:"), page);
     p_5->setObjectName(QStringLiteral("p_5"));
     auto* form5 = panelForm(p_5);
-    m_gemeinde = addField(form5, ds, QStringLiteral("Gemeindebezeichnung:"), "beh_bez_01");
-    addField(form5, ds, QStringLiteral("Amt/Abteilung:"), "beh_bez_02");
-    addField(form5, ds, QStringLiteral("Straße/Hausnummer:"), "beh_bez_03");
+    m_gemeinde = addField(form5, QStringLiteral("Gemeindebezeichnung:"), ds, QStringLiteral("beh_bez_01"));
+    addField(form5, QStringLiteral("Amt/Abteilung:"), ds, QStringLiteral("beh_bez_02"));
+    addField(form5, QStringLiteral("Straße/Hausnummer:"), ds, QStringLiteral("beh_bez_03"));
     auto* plz = new DbEdit(ds, QStringLiteral("beh_plz"), p_5);
     plz->setMaximumWidth(80);
     auto* ort = new DbEdit(ds, QStringLiteral("beh_ort"), p_5);
     auto* plzOrt = new QHBoxLayout;
     plzOrt->addWidget(plz);
     plzOrt->addWidget(ort, 1);
-    form5->addRow(QStringLiteral("Postleitzahl/Ort:"), plzOrt);
-    qobject_cast<QLabel*>(form5->labelForField(plzOrt))->setBuddy(plz);
-    addField(form5, ds, QStringLiteral("Landkreis:"), "beh_landkreis");
+    addField(form5, QStringLiteral("Postleitzahl/Ort:"), plzOrt, plz);
+    addField(form5, QStringLiteral("Landkreis:"), ds, QStringLiteral("beh_landkreis"));
     layout->addWidget(p_5);
     addEntryPanel(p_5);
 
     auto* p_6 = new QGroupBox(QStringLiteral("Wahlleitung:"), page);
     p_6->setObjectName(QStringLiteral("p_6"));
     auto* form6 = panelForm(p_6);
-    addField(form6, ds, QStringLiteral("Wahlleiter:"), "beh_wahlleitung");
-    addField(form6, ds, QStringLiteral("Sachbearbeiter:"), "beh_sachbearbeiter");
-    addField(form6, ds, QStringLiteral("Telefon:"), "beh_tel");
-    addField(form6, ds, QStringLiteral("Telefax:"), "beh_fax");
-    addField(form6, ds, QStringLiteral("E-Mail:"), "beh_mail");
+    addField(form6, QStringLiteral("Wahlleiter:"), ds, QStringLiteral("beh_wahlleitung"));
+    addField(form6, QStringLiteral("Sachbearbeiter:"), ds, QStringLiteral("beh_sachbearbeiter"));
+    addField(form6, QStringLiteral("Telefon:"), ds, QStringLiteral("beh_tel"));
+    addField(form6, QStringLiteral("Telefax:"), ds, QStringLiteral("beh_fax"));
+    addField(form6, QStringLiteral("E-Mail:"), ds, QStringLiteral("beh_mail"));
     layout->addWidget(p_6);
     addEntryPanel(p_6);
     layout->addStretch(1);

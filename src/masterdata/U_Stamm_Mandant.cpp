@@ -25,23 +25,13 @@ TF_Stamm_Mandant::TF_Stamm_Mandant(Services services, QWidget* owner)
     paintInfoBackground(statusBar());
     DataSource* ds = &m_s.dm.ds_mandant;
 
-    auto* chooserRow = new QHBoxLayout;
-    auto* auswahl = new QLabel(QStringLiteral("Auswahl:"), this);
-    auto* dbcb_1 = new DbLookupCombo(ds, QStringLiteral("auswahl"), QStringLiteral("md_nr"), this);
-    dbcb_1->setObjectName(QStringLiteral("dbcb_1"));
-    dbcb_1->setMinimumWidth(360);
-    auswahl->setBuddy(dbcb_1);
-    auto* nrLabel = new QLabel(QStringLiteral("Organisation-Nr.:"), this);
+    addChooserRow(QStringLiteral("Auswahl:"), ds, QStringLiteral("auswahl"), QStringLiteral("md_nr"));
     auto* md_nr = new DbText(ds, QStringLiteral("md_nr"), this);
     md_nr->setFrameShape(QFrame::StyledPanel);
     md_nr->setMinimumWidth(60);
-    chooserRow->addWidget(auswahl);
-    chooserRow->addWidget(dbcb_1, 1);
-    chooserRow->addSpacing(16);
-    chooserRow->addWidget(nrLabel);
-    chooserRow->addWidget(md_nr);
-    body()->addLayout(chooserRow);
-    setChooser(dbcb_1);
+    chooserRow()->addSpacing(16);
+    chooserRow()->addWidget(new QLabel(QStringLiteral("Organisation-Nr.:"), this));
+    chooserRow()->addWidget(md_nr);
 
     auto* pages = new QTabWidget(this);
     auto* page = new QWidget(pages);
@@ -57,62 +47,49 @@ TF_Stamm_Mandant::TF_Stamm_Mandant(Services services, QWidget* owner)
         addEntryPanel(box);
         return box;
     };
-    auto edit = [&](QWidget* parent, const char* field) {
-        return new DbEdit(ds, QLatin1String(field), parent);
+    auto edit = [&](QFormLayout* form, const char* caption, const char* field) {
+        return addField(form, QString::fromUtf8(caption), ds, QLatin1String(field));
     };
 
     QGroupBox* p_1 = panel("p_1", "Adressdaten:", left);
     auto* address = new QFormLayout(p_1);
-    QWidget* bezeichnung = edit(p_1, "beh_bez_01");
-    address->addRow(QStringLiteral("Bezeichnung:"), bezeichnung);
-    address->addRow(QStringLiteral("Zusatzbezeichnung:"), edit(p_1, "beh_bez_02"));
-    address->addRow(QStringLiteral("Straße:"), edit(p_1, "beh_str"));
+    setFirstEntryField(edit(address, "Bezeichnung:", "beh_bez_01"));
+    edit(address, "Zusatzbezeichnung:", "beh_bez_02");
+    edit(address, "Straße:", "beh_str");
     auto* plzOrt = new QHBoxLayout;
-    QWidget* plz = edit(p_1, "beh_plz");
+    auto* plz = new DbEdit(ds, QStringLiteral("beh_plz"), p_1);
     plz->setMaximumWidth(70);
     plzOrt->addWidget(plz);
-    plzOrt->addWidget(edit(p_1, "beh_ort"), 1);
-    address->addRow(QStringLiteral("PLZ/Ort:"), plzOrt);
-    if (auto* label = qobject_cast<QLabel*>(address->labelForField(plzOrt)))
-        label->setBuddy(plz);
-    setFirstEntryField(bezeichnung);
+    plzOrt->addWidget(new DbEdit(ds, QStringLiteral("beh_ort"), p_1), 1);
+    addField(address, QStringLiteral("PLZ/Ort:"), plzOrt, plz);
 
     QGroupBox* p_2 = panel("p_2", "Zusatzangaben:", left);
     auto* contact = new QFormLayout(p_2);
-    contact->addRow(QStringLiteral("Telefon:"), edit(p_2, "telefon"));
-    contact->addRow(QStringLiteral("Telefax:"), edit(p_2, "telefax"));
-    contact->addRow(QStringLiteral("E-Mail:"), edit(p_2, "email"));
+    edit(contact, "Telefon:", "telefon");
+    edit(contact, "Telefax:", "telefax");
+    edit(contact, "E-Mail:", "email");
     left->addStretch(1);
 
     auto* right = new QVBoxLayout;
     columns->addLayout(right, 2);
     QGroupBox* p_3 = panel("p_3", "Grafik:", right);
     auto* graphic = new QVBoxLayout(p_3);
-    graphic->addWidget(new QLabel(QStringLiteral("Unterschrift"), p_3));
-    auto* signature = new DbImage(ds, QStringLiteral("unterschrift_graph"), p_3);
-    signature->setFrameShape(QFrame::StyledPanel);
-    signature->setMinimumSize(220, 110);
+    auto* signature =
+        new DbPictureBox(QStringLiteral("Unterschrift"), ds, QStringLiteral("unterschrift_graph"),
+                         DbPictureBox::Buttons::Below, p_3);
+    signature->image()->setMinimumSize(220, 110);
     graphic->addWidget(signature, 1);
-    auto* pictureButtons = new QHBoxLayout;
-    auto* laden = new QPushButton(QStringLiteral("Laden"), p_3);
-    laden->setObjectName(QStringLiteral("Laden"));
-    laden->setAutoDefault(false);
-    auto* leeren = new QPushButton(QStringLiteral("Leeren"), p_3);
-    leeren->setObjectName(QStringLiteral("Leeren"));
-    leeren->setAutoDefault(false);
-    pictureButtons->addWidget(laden);
-    pictureButtons->addWidget(leeren);
-    pictureButtons->addStretch(1);
-    graphic->addLayout(pictureButtons);
     auto* textLabel = new QLabel(QStringLiteral("Unterschrift im Textformat"), p_3);
     graphic->addWidget(textLabel);
-    QWidget* signatureText = edit(p_3, "unterschrift_text");
+    auto* signatureText = new DbEdit(ds, QStringLiteral("unterschrift_text"), p_3);
     textLabel->setBuddy(signatureText);
     graphic->addWidget(signatureText);
     body()->addWidget(pages, 1);
 
-    connectGuarded(laden, &QPushButton::clicked, this, m_s.prompter, [this] { LadenClick(); });
-    connectGuarded(leeren, &QPushButton::clicked, this, m_s.prompter, [this] { LeerenClick(); });
+    connectGuarded(signature->loadButton(), &QPushButton::clicked, this, m_s.prompter,
+                   [this] { LadenClick(); });
+    connectGuarded(signature->clearButton(), &QPushButton::clicked, this, m_s.prompter,
+                   [this] { LeerenClick(); });
 
     resize(900, 480);
     windowCreated();

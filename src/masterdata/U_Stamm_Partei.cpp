@@ -28,40 +28,25 @@ TF_Stamm_Partei::TF_Stamm_Partei(Services services, QWidget* owner)
     auto* p_1 = new QGroupBox(this);
     p_1->setObjectName(QStringLiteral("p_1"));
     auto* names = new QFormLayout(p_1);
-    auto* p_bez = new DbEdit(ds, QStringLiteral("p_bez"), p_1);
+    DbEdit* p_bez = addField(names, QStringLiteral("Parteibezeichnung:"), ds, QStringLiteral("p_bez"));
     p_bez->setMinimumWidth(360);
-    names->addRow(QStringLiteral("Parteibezeichnung:"), p_bez);
-    names->addRow(QStringLiteral("Kurzbezeichnung:"), new DbEdit(ds, QStringLiteral("p_bez_kurz"), p_1));
+    addField(names, QStringLiteral("Kurzbezeichnung:"), ds, QStringLiteral("p_bez_kurz"));
     body()->addWidget(p_1);
     addEntryPanel(p_1);
     setFirstEntryField(p_bez);
 
     auto* p_2 = new QGroupBox(QStringLiteral("Grafik:"), this);
     p_2->setObjectName(QStringLiteral("p_2"));
-    auto* graphic = new QHBoxLayout(p_2);
-    auto* logoColumn = new QVBoxLayout;
-    logoColumn->addWidget(new QLabel(QStringLiteral("Logo"), p_2));
-    auto* logo = new DbImage(ds, QStringLiteral("logo"), p_2);
-    logo->setFrameShape(QFrame::StyledPanel);
-    logo->setMinimumSize(200, 130);
-    logoColumn->addWidget(logo, 1);
-    graphic->addLayout(logoColumn, 1);
-    auto* buttons = new QVBoxLayout;
-    auto* laden = new QPushButton(QStringLiteral("Laden"), p_2);
-    laden->setObjectName(QStringLiteral("Laden"));
-    laden->setAutoDefault(false);
-    auto* leeren = new QPushButton(QStringLiteral("Leeren"), p_2);
-    leeren->setObjectName(QStringLiteral("Leeren"));
-    leeren->setAutoDefault(false);
-    buttons->addWidget(laden);
-    buttons->addWidget(leeren);
-    buttons->addStretch(1);
-    graphic->addLayout(buttons);
+    auto* graphic = new QVBoxLayout(p_2);
+    auto* logo = new DbPictureBox(QStringLiteral("Logo"), ds, QStringLiteral("logo"),
+                                  DbPictureBox::Buttons::Beside, p_2);
+    logo->image()->setMinimumSize(200, 130);
+    graphic->addWidget(logo);
     body()->addWidget(p_2, 1);
     addEntryPanel(p_2);
 
-    connectGuarded(laden, &QPushButton::clicked, this, m_s.prompter, [this] { LadenClick(); });
-    connectGuarded(leeren, &QPushButton::clicked, this, m_s.prompter, [this] { LeerenClick(); });
+    connectGuarded(logo->loadButton(), &QPushButton::clicked, this, m_s.prompter, [this] { LadenClick(); });
+    connectGuarded(logo->clearButton(), &QPushButton::clicked, this, m_s.prompter, [this] { LeerenClick(); });
 
     resize(560, 380);
     windowCreated();

@@ -15,22 +15,14 @@ TF_Stamm_User::TF_Stamm_User(Services services, QWidget* owner)
     setWindowTitle(QStringLiteral("Tessavon - Benutzer"));
     setHelpContext(this, 1022);
 
-    auto* chooserRow = new QFormLayout;
-    auto* dbcb_1 =
-        new DbLookupCombo(&m_s.dm.ds_user, QStringLiteral("user_name"), QStringLiteral("user_name"), this);
-    dbcb_1->setObjectName(QStringLiteral("dbcb_1"));
-    dbcb_1->setMinimumWidth(360);
-    chooserRow->addRow(QStringLiteral("Auswahl:"), dbcb_1);
-    body()->addLayout(chooserRow);
-    setChooser(dbcb_1);
+    DataSource* ds = &m_s.dm.ds_user;
+    addChooserRow(QStringLiteral("Auswahl:"), ds, QStringLiteral("user_name"), QStringLiteral("user_name"));
 
     auto* gb_1 = new QGroupBox(this);
     gb_1->setObjectName(QStringLiteral("gb_1"));
     auto* form = new QFormLayout(gb_1);
     auto field = [&](const char* caption, const char* name) {
-        auto* edit = new DbEdit(&m_s.dm.ds_user, QLatin1String(name), gb_1);
-        form->addRow(QString::fromUtf8(caption), edit);
-        return edit;
+        return addField(form, QString::fromUtf8(caption), ds, QLatin1String(name));
     };
     setFirstEntryField(field("Benutzer - Name:", "user_name"));
     field("Amt/Abteilung:", "user_amt");

@@ -6,6 +6,7 @@
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -86,6 +87,35 @@ void RecordEditingWindow::setChooser(DbLookupCombo* chooser) {
     m_chooser = chooser;
     paintInfoBackground(chooser);
     connect(chooser, &DbLookupCombo::chosen, this, [this] { guard(m_s.prompter, [this] { syncMode(); }); });
+}
+
+DbLookupCombo* RecordEditingWindow::addChooserRow(const QString& caption, DataSource* source,
+                                                  const QString& listField, const QString& keyField) {
+    auto* chooser = new DbLookupCombo(source, listField, keyField, this);
+    chooser->setObjectName(QStringLiteral("dbcb_1"));
+    chooser->setMinimumWidth(360);
+    auto* form = new QFormLayout;
+    m_chooserRow = new QHBoxLayout;
+    m_chooserRow->addWidget(chooser, 1);
+    addField(form, caption, m_chooserRow, chooser);
+    m_body->addLayout(form);
+    setChooser(chooser);
+    return chooser;
+}
+
+DbEdit* RecordEditingWindow::addField(QFormLayout* form, const QString& caption, DataSource* source,
+                                      const QString& field) {
+    auto* edit = new DbEdit(source, field, form->parentWidget() ? form->parentWidget() : this);
+    form->addRow(caption, edit); // the form makes the caption the edit's buddy
+    return edit;
+}
+
+QLabel* RecordEditingWindow::addField(QFormLayout* form, const QString& caption, QLayout* row,
+                                      QWidget* buddy) {
+    auto* label = new QLabel(caption, form->parentWidget() ? form->parentWidget() : this);
+    label->setBuddy(buddy);
+    form->addRow(label, row);
+    return label;
 }
 
 void RecordEditingWindow::addEntryPanel(QWidget* panel) { m_panels << panel; }

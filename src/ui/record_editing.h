@@ -6,11 +6,16 @@
 #include <QList>
 
 class QAbstractButton;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QVBoxLayout;
 
 namespace tv {
 
+class DataSource;
+class DbEdit;
 class DbLookupCombo;
 class Table;
 
@@ -67,6 +72,18 @@ protected:
     QLabel* statusBar() const { return m_statusBar; }
     QAbstractButton* toolbarButton(const QString& objectName) const;
     void setChooser(DbLookupCombo* chooser);
+    // The chooser row at the end of the body so far: the caption, as the chooser's buddy,
+    // and the record chooser dbcb_1 over source, which becomes the window's chooser.
+    // chooserRow() takes further widgets beside it.
+    DbLookupCombo* addChooserRow(const QString& caption, DataSource* source, const QString& listField,
+                                 const QString& keyField);
+    QHBoxLayout* chooserRow() const { return m_chooserRow; }
+    // A row of form: the caption and an edit box of field, the caption being its buddy, so
+    // the box's accessible name is the caption.
+    DbEdit* addField(QFormLayout* form, const QString& caption, DataSource* source, const QString& field);
+    // A row of form whose right side is a layout (a box with a note under it, two boxes side
+    // by side): the caption is the buddy of the control named.
+    QLabel* addField(QFormLayout* form, const QString& caption, QLayout* row, QWidget* buddy);
     void addEntryPanel(QWidget* panel);
     void setFirstEntryField(QWidget* field);
     // Last step of the derived constructor: remembers the table's current row, writes the
@@ -107,6 +124,7 @@ private:
     QLabel* m_statusBar;
     QWidget* m_toolbar;
     DbLookupCombo* m_chooser = nullptr;
+    QHBoxLayout* m_chooserRow = nullptr;
     QList<QWidget*> m_panels;
     QWidget* m_firstField = nullptr;
     qint64 m_rememberedKey = -1;

@@ -1,7 +1,11 @@
 #include "../common/data_root.h"
 
 #include "store/filter.h"
+#include "store/table.h"
 #include "ui/db_controls.h"
+
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace tv;
 using namespace tv::test;
@@ -63,6 +67,122 @@ TEST_F(DbControlsTest, EditWritesOnlyDuringAnEntry) {
     dm.t_user->post();
     EXPECT_EQ(dm.t_user->text("user_name"), "Anna-Maria");
     EXPECT_TRUE(edit.isReadOnly());
+}
+
+// Every data-aware control over one text field: what it shows, and whether the user's
+// input reaches the table in each state of the table. The field holds "Vorstand"; the user
+// tries to make it "Kasse".
+enum class Entry { Browse, Editing, EditingReadOnly };
+
+struct ControlCase {
+    const char* name;
+    std::function<QWidget*(DataSource*)> make;
+    std::function<QString(QWidget*)> shown;
+    std::function<void(QWidget*)> input; // empty for controls the user cannot change
+    std::function<bool(QWidget*)> readOnly;
+    std::function<FieldBinding*(QWidget*)> binding;
+    QString foreign = "Schriftführung"; // shown for a stored value the control offers no choice for
+};
+
+template <class Control> FieldBinding* bindingOf(QWidget* w) { return &static_cast<Control*>(w)->binding(); }
+
+const RadioChoice kShortLong[] = {{"Kasse (kurz)", "Kasse"}, {"Vorstand (kurz)", "Vorstand"}};
+
+QList<ControlCase> controlCases() {
+    auto typeKasse = [](QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, "Kasse");
+    };
+    return {
+        {"DbEdit", [](DataSource* ds) { return new DbEdit(ds, "user_amt"); },
+         [](QWidget* w) { return static_cast<DbEdit*>(w)->text(); }, typeKasse,
+         [](QWidget* w) { return static_cast<DbEdit*>(w)->isReadOnly(); }, bindingOf<DbEdit>},
+        {"DbMemo", [](DataSource* ds) { return new DbMemo(ds, "user_amt"); },
+         [](QWidget* w) { return static_cast<DbMemo*>(w)->toPlainText(); }, typeKasse,
+         [](QWidget* w) { return static_cast<DbMemo*>(w)->isReadOnly(); }, bindingOf<DbMemo>},
+        {"DbCheckBox",
+         [](DataSource* ds) {
+             return new DbCheckBox("Vorstand", ds, "user_amt",
+                                   CheckValues{.checked = "Vorstand", .unchecked = "Kasse"});
+         },
+         [](QWidget* w) { return QString(static_cast<DbCheckBox*>(w)->isChecked() ? "Vorstand" : "Kasse"); },
+         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); }, nullptr,
+         bindingOf<DbCheckBox>, "Kasse"},
+        {"DbRadioGroup",
+         [](DataSource* ds) {
+             return new DbRadioGroup("Amt", ds, "user_amt", {kShortLong[0], kShortLong[1]}, 2);
+         },
+         [](QWidget* w) { return static_cast<DbRadioGroup*>(w)->storedValue(); },
+         [](QWidget* w) {
+             QRadioButton* b = static_cast<DbRadioGroup*>(w)->button(0);
+             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+         },
+         nullptr, bindingOf<DbRadioGroup>, ""},
+        {"DbComboBox typed",
+         [](DataSource* ds) {
+             return new DbComboBox(ds, "user_amt", {"Vorstand", "Kasse"});
+         },
+         [](QWidget* w) { return static_cast<DbComboBox*>(w)->currentText(); },
+         [typeKasse](QWidget* w) { typeKasse(static_cast<DbComboBox*>(w)->lineEdit()); },
+         [](QWidget* w) { return static_cast<DbComboBox*>(w)->lineEdit()->isReadOnly(); },
+         bindingOf<DbComboBox>},
+        {"DbComboBox picked",
+         [](DataSource* ds) {
+             return new DbComboBox(ds, "user_amt", {"Vorstand", "Kasse"});
+         },
+         [](QWidget* w) { return static_cast<DbComboBox*>(w)->currentText(); },
+         [](QWidget* w) { static_cast<DbComboBox*>(w)->setCurrentIndex(1); }, nullptr, bindingOf<DbComboBox>},
+        {"DbText", [](DataSource* ds) { return new DbText(ds, "user_amt"); },
+         [](QWidget* w) { return static_cast<DbText*>(w)->text(); }, nullptr, nullptr, nullptr},
+    };
+}
+
+TEST_F(DbControlsTest, EveryControlShowsItsFieldAndWritesOnlyDuringAnEntry) {
+    addUser("Anna", "Vorstand");
+    addUser("Bernd", "Schriftführung");
+    for (const ControlCase& c : controlCases()) {
+        for (Entry entry : {Entry::Browse, Entry::Editing, Entry::EditingReadOnly}) {
+            SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(int(entry)));
+            dm.t_user->locate("user_name", "Anna");
+            dm.t_user->edit();
+            dm.t_user->setText("user_amt", "Vorstand");
+            dm.t_user->post();
+            std::unique_ptr<QWidget> w(c.make(&dm.ds_user));
+            showActive(w.get());
+            EXPECT_EQ(c.shown(w.get()), "Vorstand");
+            if (entry != Entry::Browse)
+                dm.t_user->edit();
+            if (entry == Entry::EditingReadOnly && c.binding)
+                c.binding(w.get())->setReadOnly(true);
+            if (c.readOnly) {
+                EXPECT_EQ(c.readOnly(w.get()), entry != Entry::Editing);
+            }
+
+            const bool writes = c.input && entry == Entry::Editing;
+            if (c.input)
+                c.input(w.get());
+            EXPECT_EQ(dm.t_user->text("user_amt"), writes ? "Kasse" : "Vorstand");
+            EXPECT_EQ(c.shown(w.get()), dm.t_user->text("user_amt"))
+                << "the control holds what the table holds";
+
+            if (dm.t_user->isEditing())
+                dm.t_user->post();
+            dm.t_user->locate("user_name", "Bernd");
+            EXPECT_EQ(c.shown(w.get()), c.foreign) << "the control follows the cursor";
+            if (c.readOnly) {
+                EXPECT_TRUE(c.readOnly(w.get())) << "read-only again after the entry";
+            }
+        }
+    }
+}
+
+TEST_F(DbControlsTest, PictureBoxShowsThePictureAndOffersLoadingAndClearing) {
+    DbPictureBox box("Unterschrift", &dm.ds_mandant, "unterschrift_graph");
+    EXPECT_EQ(box.image()->objectName(), "unterschrift_graph");
+    EXPECT_EQ(box.loadButton()->objectName(), "Laden");
+    EXPECT_EQ(box.clearButton()->text(), "Leeren");
+    EXPECT_EQ(box.image()->hasPicture(), !dm.t_mandant->picture("unterschrift_graph").isEmpty());
 }
 
 } // namespace
