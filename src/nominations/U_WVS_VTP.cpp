@@ -57,7 +57,7 @@ TF_WVS_VTP::TF_WVS_VTP(Services services, ElectionKind kind, QWidget* owner)
 
     statusBar()->setAlignment(Qt::AlignCenter);
     paintInfoBackground(statusBar());
-    resize(920, list ? 520 : 470);
+    resize(920, list ? 480 : 420);
     windowCreated();
 }
 
@@ -91,7 +91,6 @@ QGroupBox* TF_WVS_VTP::buildPerson(const QString& prefix, const QString& title, 
     addRow(QStringLiteral("Familienname:"), edit("nachname"));
     auto* prefixBox = edit("name_zusatz");
     prefixBox->setToolTip(QStringLiteral("von, van u. ä."));
-    prefixBox->setPlaceholderText(QStringLiteral("von, van u. ä."));
     addRow(QStringLiteral("Namenszusatz:"), prefixBox);
 
     auto* street = new QHBoxLayout;
