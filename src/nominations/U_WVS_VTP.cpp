@@ -9,7 +9,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -71,27 +70,21 @@ QGroupBox* TF_WVS_VTP::buildPerson(const QString& prefix, const QString& title, 
     auto* form = new QFormLayout(panel);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto edit = [&](const char* field) { return new DbEdit(ds, prefix + QLatin1String(field), panel); };
-    auto addRow = [&](const QString& caption, QWidget* first, QLayout* row = nullptr) {
-        auto* label = new QLabel(caption, panel);
-        label->setBuddy(first);
-        if (row)
-            form->addRow(label, row);
-        else
-            form->addRow(label, first);
+    auto addBox = [&](const QString& caption, const char* field) {
+        return addField(form, caption, ds, prefix + QLatin1String(field));
     };
 
-    auto* salutation = edit("anrede");
+    auto* salutation = new DbComboBox(ds, prefix + QStringLiteral("anrede"),
+                                      {QStringLiteral("Frau"), QStringLiteral("Herr")}, panel);
     salutation->setObjectName(QLatin1String(salutationName));
     salutation->setFixedWidth(90);
     if (!m_salutation1)
         m_salutation1 = salutation;
-    addRow(QStringLiteral("Anrede:"), salutation);
-    addRow(QStringLiteral("Titel:"), edit("titel"));
-    addRow(QStringLiteral("Vorname:"), edit("vorname"));
-    addRow(QStringLiteral("Familienname:"), edit("nachname"));
-    auto* prefixBox = edit("name_zusatz");
-    prefixBox->setToolTip(QStringLiteral("von, van u. ä."));
-    addRow(QStringLiteral("Namenszusatz:"), prefixBox);
+    form->addRow(QStringLiteral("Anrede:"), salutation);
+    addBox(QStringLiteral("Titel:"), "titel");
+    addBox(QStringLiteral("Vorname:"), "vorname");
+    addBox(QStringLiteral("Familienname:"), "nachname");
+    addBox(QStringLiteral("Namenszusatz:"), "name_zusatz")->setToolTip(QStringLiteral("von, van u. ä."));
 
     auto* street = new QHBoxLayout;
     auto* streetBox = edit("strasse");
@@ -104,7 +97,7 @@ QGroupBox* TF_WVS_VTP::buildPerson(const QString& prefix, const QString& title, 
         box->setAccessibleName(QString::fromUtf8(hint));
         street->addWidget(box);
     }
-    addRow(QStringLiteral("Strasse/Nr./Nr.-Zusatz:"), streetBox, street);
+    addField(form, QStringLiteral("Strasse/Nr./Nr.-Zusatz:"), street, streetBox);
 
     auto* place = new QHBoxLayout;
     auto* postcode = edit("plz");
@@ -113,11 +106,11 @@ QGroupBox* TF_WVS_VTP::buildPerson(const QString& prefix, const QString& title, 
     town->setAccessibleName(QStringLiteral("Ort"));
     place->addWidget(postcode);
     place->addWidget(town, 1);
-    addRow(QStringLiteral("PLZ, Ort:"), postcode, place);
+    addField(form, QStringLiteral("PLZ, Ort:"), place, postcode);
 
-    addRow(QStringLiteral("Telefon:"), edit("tel"));
-    addRow(QStringLiteral("Fax.:"), edit("fax"));
-    addRow(QStringLiteral("E-Mail:"), edit("mail"));
+    addBox(QStringLiteral("Telefon:"), "tel");
+    addBox(QStringLiteral("Fax.:"), "fax");
+    addBox(QStringLiteral("E-Mail:"), "mail");
     addEntryPanel(panel);
     return panel;
 }

@@ -82,13 +82,13 @@ TEST_F(TrustedPersonsWindowTest, EachAreaHasOneRecordThatOnlyItsAreaShows) {
     EXPECT_TRUE(w.findChild<QWidget*>("dbcb_2")->hasFocus());
     typeInto(&w, "dbcb_2", "Herr");
     typeInto(&w, "vt1_nachname", "Vogt");
-    typeInto(&w, "dbcb_3", "frau");
+    typeInto(&w, "dbcb_3", "Fr.");
     typeInto(&w, "vt2_nachname", "Lange");
     click(&w, "Speichern");
     EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"} << "p_2"), "aendern loeschen Beenden dbcb_1");
     EXPECT_EQ(vtpRows("wa_nr, wk_nr, vt1_anrede, vt1_geschl, vt1_anrede_02, vt2_anrede, vt2_geschl, "
                       "vt2_anrede_02, vt1_nachname"),
-              QStringList{nr + "|1|Herr|m|Herrn|frau|||Vogt"});
+              QStringList{nr + "|1|Herr|m|Herrn|Fr.|||Vogt"});
 
     choose(&w, "dbcb_1", "2 - Süd");
     EXPECT_EQ(shown(&w, "vt1_nachname"), "");
