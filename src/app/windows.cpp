@@ -17,6 +17,7 @@
 #include "masterdata/U_Stamm_Partei.h"
 #include "masterdata/U_Stamm_User.h"
 #include "nominations/U_AUSWAHL_WA_WBER.h"
+#include "nominations/U_STAMM_VERS.h"
 #include "nominations/U_WVS_VTP.h"
 #include "reports/U_DRUCK_PROTOKOLL.h"
 #include "ui/window_host.h"
@@ -47,6 +48,7 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_WVS_VTP_KW>(registry, "TF_WVS_VTP_KW", services);
     add<TF_WVS_VTP_DW>(registry, "TF_WVS_VTP_DW", services);
     add<TF_AUSWAHL_WA_WBER>(registry, "TF_AUSWAHL_WA_WBER", services);
+    add<TF_STAMM_VERS>(registry, "TF_STAMM_VERS", services);
     add<TF_DRUCK_PROTOKOLL>(registry, "TF_DRUCK_PROTOKOLL", services);
     add<TF_IMPORT_VERZ>(registry, "TF_IMPORT_VERZ", services);
     add<TF_Stamm_Mitglieder>(registry, "TF_Stamm_Mitglieder", services);
