@@ -31,10 +31,17 @@ protected:
         QWidget* window = focus->window();
         if (!window)
             return false;
-        // Move on as Tab does; the default button is never pressed by Enter here.
+        // Move on as Tab does; the default button is never pressed by Enter here. A part that
+        // hands its focus back (the text part of a drop-down with free text) is passed over.
+        auto focusTaker = [](QWidget* w) {
+            while (w->focusProxy())
+                w = w->focusProxy();
+            return w;
+        };
         QWidget* next = focus->nextInFocusChain();
         while (next && next != focus &&
-               (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
+               (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) ||
+                focusTaker(next) == focus))
             next = next->nextInFocusChain();
         if (next)
             next->setFocus(Qt::TabFocusReason);
