@@ -220,3 +220,25 @@ TEST_F(TrustedPersonsWindowTest, AMemberCopiedIntoTrustedPersonTwoShowsInTheWind
 }
 
 } // namespace
+
+namespace {
+
+// Keyboard alone: Enter moves on from the salutation drop-down as from every box.
+TEST_F(TrustedPersonsWindowTest, EnterMovesOnFromEveryKindOfBox) {
+    listElection();
+    dm.ctx_mode.clear();
+    TF_WVS_VTP_KW w(services);
+    showActive(&w);
+    click(&w, "neu");
+    QStringList visited;
+    for (int i = 0; i < 14; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        visited << (f ? f->objectName() : "-");
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+    EXPECT_EQ(visited, (QStringList{"dbcb_2", "vt1_titel", "vt1_vorname", "vt1_nachname", "vt1_name_zusatz",
+                                    "vt1_strasse", "vt1_hsnr", "vt1_hsnr_zusatz", "vt1_plz", "vt1_ort",
+                                    "vt1_tel", "vt1_fax", "vt1_mail", "dbcb_3"}));
+}
+
+} // namespace
