@@ -279,6 +279,20 @@ void Store::dropTable(const QString& fileName) {
 void Store::registerTable(Table* t) { m_tables << t; }
 void Store::unregisterTable(Table* t) { m_tables.removeAll(t); }
 
+Store::WideCache::WideCache(Store& store) : m_store(store) {
+    Statement st = store.prepare(QStringLiteral("PRAGMA cache_size"));
+    m_before = st.step() ? st.integer(0) : -2000;
+    store.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+}
+
+Store::WideCache::~WideCache() {
+    try {
+        m_store.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
+    } catch (const std::exception&) {
+        // the store was closed meanwhile; the next connection starts with the default
+    }
+}
+
 Store::Transaction::Transaction(Store& store) : m_store(store) {
     if (m_store.m_transactionDepth++ == 0)
         m_store.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -298,5 +312,37 @@ void Store::Transaction::commit() {
     if (--m_store.m_transactionDepth == 0)
         m_store.exec(QStringLiteral("COMMIT"));
 }
+
+} // namespace tv
+
+namespace tv {
+
+// ---------------------------------------------------------------- BulkInsert
+
+namespace {
+
+QString insertSql(const QString& fileName, const QStringList& fields) {
+    QStringList columns;
+    for (const QString& f : fields)
+        columns << quoteIdent(f);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+        .arg(quoteIdent(sqlTableName(fileName)), columns.join(QLatin1Char(',')),
+             QStringLiteral(",?").repeated(fields.size() - 1));
+}
+
+} // namespace
+
+BulkInsert::BulkInsert(Store& store, const QString& fileName, const QStringList& fields)
+    : m_store(store), m_insert(store.prepare(insertSql(fileName, fields))), m_utf8(fields.size()) {}
+
+void BulkInsert::setText(int column, const QString& text) {
+    QByteArray& buffer = m_utf8[column];
+    buffer = text.toUtf8();
+    if (sqlite3_bind_text(m_insert.handle(), column + 1, buffer.constData(), int(buffer.size()),
+                          SQLITE_STATIC) != SQLITE_OK)
+        throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(lastError(m_store.handle())));
+}
+
+void BulkInsert::add() { m_insert.run(); }
 
 } // namespace tv

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -95,6 +97,19 @@ public:
         bool m_done = false;
     };
 
+    // A page cache wide enough for a bulk load of tens of megabytes, for as long as it
+    // lives: with the usual cache the transaction would spill pages to disk and read them
+    // back while it runs. Narrowing it again afterwards gives the memory back.
+    class WideCache {
+    public:
+        explicit WideCache(Store& store);
+        ~WideCache();
+
+    private:
+        Store& m_store;
+        qint64 m_before;
+    };
+
     sqlite3* handle();
 
 signals:
@@ -112,6 +127,22 @@ private:
     quint64 m_globalGeneration = 0;
     QList<Table*> m_tables;
     int m_transactionDepth = 0;
+};
+
+// Rows added to a table through one prepared statement, for imports of many rows; the
+// caller holds the transaction. The texts are bound without SQLite copying them: they stay
+// in the inserter's buffers until the row is added, which spares an allocation per cell.
+class BulkInsert {
+public:
+    BulkInsert(Store& store, const QString& fileName, const QStringList& fields);
+
+    void setText(int column, const QString& text); // 0-based, in the order of fields
+    void add();                                    // writes the row; throws StoreError
+
+private:
+    Store& m_store;
+    Statement m_insert;
+    std::vector<QByteArray> m_utf8;
 };
 
 } // namespace tv

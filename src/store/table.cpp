@@ -172,19 +172,20 @@ QString Table::viewOrder() const {
     return (m_order.isEmpty() ? QString() : m_order + QLatin1String(", ")) + QStringLiteral("rowid");
 }
 
-QString Table::viewCondition(QVariantList& binds) {
-    QStringList parts;
-    auto col = [this](const QString& f) { return column(f); };
-    if (isFiltered())
-        parts << m_filter.toSql(col, binds);
-    if (m_master) {
-        for (int i = 0; i < m_detailFields.size(); ++i) {
-            parts << column(m_detailFields[i]) + QStringLiteral(" = ?");
-            binds << (m_master->isOpen() ? m_master->text(m_masterFields.value(i)) : QString());
-        }
-    }
-    return parts.isEmpty() ? QStringLiteral("1") : parts.join(QLatin1String(" AND "));
+Filter Table::viewFilter() {
+    Filter f = isFiltered() ? m_filter : Filter();
+    if (m_master)
+        for (int i = 0; i < m_detailFields.size(); ++i)
+            f = f && Filter::eq(m_detailFields[i],
+                                m_master->isOpen() ? m_master->text(m_masterFields.value(i)) : QString());
+    return f;
 }
+
+QString Table::where(const Filter& filter, QVariantList& binds) const {
+    return filter.toSql([this](const QString& f) { return column(f); }, binds);
+}
+
+QString Table::viewCondition(QVariantList& binds) { return where(viewFilter(), binds); }
 
 void Table::reloadKeys(qint64 keepKey) {
     QVariantList binds;
@@ -603,6 +604,101 @@ void Table::remove() {
     emit viewChanged();
     emit stateChanged();
     emit currentChanged();
+}
+
+// ---------------------------------------------------------------- set-based work
+
+int Table::count(const Filter& filter) {
+    requireOpen();
+    QVariantList binds;
+    const QString condition = where(filter, binds);
+    Statement st = m_store->prepare(
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(quoteIdent(m_sqlName), condition));
+    st.bindAll(binds);
+    st.step();
+    return int(st.integer(0));
+}
+
+int Table::updateWhere(const Filter& filter, const FieldValues& values) {
+    requireOpen();
+    if (values.isEmpty())
+        return 0;
+    QStringList sets;
+    QVariantList binds;
+    for (const auto& [field, value] : values) {
+        sets << column(field) + QStringLiteral(" = ?");
+        binds << value;
+    }
+    const QString condition = where(filter, binds);
+    return m_store->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(quoteIdent(m_sqlName), sets.join(QLatin1String(", ")), condition),
+                         binds);
+}
+
+int Table::deleteWhere(const Filter& filter) {
+    requireOpen();
+    QVariantList binds;
+    const QString condition = where(filter, binds);
+    return m_store->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdent(m_sqlName), condition),
+                         binds);
+}
+
+void Table::markCurrent(const QString& flagField, const Filter& scope) {
+    const qint64 chosen = key();
+    finishEntry();
+    {
+        Store::Transaction tx(*m_store);
+        updateWhere(scope, {{flagField, QString()}});
+        if (chosen >= 0)
+            updateWhere(Filter::key(chosen), {{flagField, QStringLiteral("X")}});
+        tx.commit();
+    }
+    refresh();
+    gotoKey(chosen);
+}
+
+QVector<Table::Row> Table::rows(const QStringList& fields, const Filter& filter) {
+    requireOpen();
+    QStringList columns{QStringLiteral("rowid")};
+    for (const QString& f : fields)
+        columns << column(f);
+    QVariantList binds;
+    const QString condition = where(filter, binds);
+    Statement st = m_store->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+            .arg(columns.join(QLatin1String(", ")), quoteIdent(m_sqlName), condition, viewOrder()));
+    st.bindAll(binds);
+    QVector<Row> out;
+    while (st.step()) {
+        Row row{st.integer(0), {}};
+        row.texts.reserve(fields.size());
+        for (int c = 1; c <= fields.size(); ++c)
+            row.texts << st.text(c);
+        out.append(std::move(row));
+    }
+    return out;
+}
+
+QVariantList Table::readRow(qint64 key, const QStringList& fields) {
+    requireOpen();
+    QVariantList out;
+    if (fields.isEmpty())
+        return out;
+    QStringList columns;
+    QVector<bool> blob;
+    for (const QString& f : fields) {
+        const int c = columnIndex(f);
+        columns << quoteIdent(m_columns[c]);
+        blob << m_isBlob[c];
+    }
+    Statement st = m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                        .arg(columns.join(QLatin1String(", ")), quoteIdent(m_sqlName)));
+    st.bind(1, key);
+    if (!st.step())
+        return out;
+    for (int c = 0; c < fields.size(); ++c)
+        out << (blob[c] ? QVariant(st.blob(c)) : QVariant(st.text(c)));
+    return out;
 }
 
 void Table::refresh() {

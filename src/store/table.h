@@ -103,10 +103,31 @@ public:
 
     void detachFromStore();
 
-    // The WHERE clause (without the word) and bound values of the current view, for
-    // readers that need their own cursor over exactly these rows.
-    QString viewCondition(QVariantList& binds);
-    QString viewOrder() const;
+    // Set-based work on the rows where a filter holds, whatever this handle's view and
+    // cursor: one statement each, seen by every handle at its next access. An open entry
+    // stays open; callers refresh the handles whose windows show the rows.
+    using FieldValues = QList<QPair<QString, QString>>;
+    int count(const Filter& where);
+    int updateWhere(const Filter& where, const FieldValues& values); // rows changed
+    int deleteWhere(const Filter& where);                            // rows deleted
+    // Marks exactly one row with "X" in flagField: the flag is cleared in every row where
+    // scope holds (every row with an empty scope) and set in the current row, in one
+    // transaction; an open entry is finished first and the cursor stays on the row.
+    void markCurrent(const QString& flagField, const Filter& scope = {});
+
+    // The current view as a filter: the filter while it is on, and the master link.
+    Filter viewFilter();
+
+    // Reading without moving the cursor. rows() gives the rows where a filter holds in
+    // the order of the view, each with its key and the texts of fields; readRow() gives
+    // the fields of one row by key (picture fields as bytes), empty when it is gone.
+    struct Row {
+        qint64 key;
+        QStringList texts;
+    };
+    QVector<Row> rows(const QStringList& fields, const Filter& where);
+    QVariantList readRow(qint64 key, const QStringList& fields);
+
     QString column(const QString& field) const; // quoted SQL identifier; throws when unknown
 
 signals:
@@ -114,7 +135,13 @@ signals:
     void viewChanged();    // rows, order or filter of the view changed
     void stateChanged();
 
+public:
+    // The WHERE clause (without the word) and bound values of the current view.
+    QString viewCondition(QVariantList& binds);
+    QString viewOrder() const;
+
 private:
+    QString where(const Filter& filter, QVariantList& binds) const;
     int columnIndex(const QString& field) const;
     qint64 findFirst(const QStringList& fields, const QStringList& values, LocateOptions options);
     void requireOpen() const;

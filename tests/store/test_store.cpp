@@ -324,4 +324,119 @@ TEST_F(StoreTest, RollbackLeavesPreviousData) {
     EXPECT_EQ(t.text("user_name"), "alt");
 }
 
+// The set-based operations, as the cascades use them: election types of organisation "7"
+// (keys 1 and 3) own areas; the areas refer to their type by its key as text.
+class SetOperationsTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        types.open();
+        areas.open();
+        for (const char* md : {"7", "8", "7"}) {
+            types.append();
+            types.setText("md_nr", md);
+            types.post();
+        }
+        for (auto [wa, nr, bez] : {std::tuple{"1", "10", "O'Brien"},
+                                   {"2", "20", "a;b"},
+                                   {"3", "30", "x"},
+                                   {"3", "31", "' OR '1'='1"}}) {
+            areas.append();
+            areas.setText("wahlart_nr", wa);
+            areas.setText("wahlber_nr", nr);
+            areas.setText("wahlber_bez", bez);
+            areas.post();
+        }
+    }
+
+    Table types{&store, "wahlart.db"};
+    Table areas{&store, "wahlbereich.db"};
+};
+
+TEST_F(SetOperationsTest, CountUpdateDeleteWhereAFilterHolds) {
+    const Filter ofSeven = Filter::in("wahlart_nr", types, "nr", Filter::eq("md_nr", "7"));
+    struct Case {
+        Filter filter;
+        int rows;
+    } cases[] = {
+        {ofSeven, 3},
+        {Filter::eq("wahlber_bez", "' OR '1'='1"), 1},
+        {Filter::eq("wahlber_bez", "O'Brien") || Filter::eq("wahlber_bez", "a;b"), 2},
+        {Filter::in("wahlart_nr", types, "nr", Filter::eq("md_nr", "9")), 0},
+        {Filter::key(areas.key()), 1},
+        {Filter(), 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(areas.count(c.filter), c.rows) << c.filter.text().toStdString();
+
+    areas.setFilter(Filter::eq("wahlart_nr", "2")); // the view does not limit set-based work
+    EXPECT_EQ(areas.updateWhere(ofSeven, {{"wahlgeb_bez", "Rat"}, {"auswahl", "a\"b"}}), 3);
+    EXPECT_EQ(areas.count(Filter::eq("wahlgeb_bez", "Rat") && Filter::eq("auswahl", "a\"b")), 3);
+    EXPECT_EQ(areas.deleteWhere(ofSeven), 3);
+    areas.setFiltered(false);
+    EXPECT_EQ(areas.recordCount(), 1);
+    EXPECT_EQ(areas.text("wahlber_bez"), "a;b");
+    EXPECT_EQ(areas.updateWhere(Filter(), {}), 0);
+    EXPECT_THROW(areas.updateWhere(Filter(), {{"nope", "1"}}), StoreError);
+    EXPECT_THROW(areas.count(Filter::in("wahlart_nr", types, "nope")), StoreError);
+}
+
+TEST_F(SetOperationsTest, MarkCurrentClearsTheScopeOnlyAndKeepsTheCursor) {
+    types.setFiltered(false);
+    areas.updateWhere(Filter(), {{"auswahl", "X"}}); // stand-in for an old mark everywhere
+    areas.setFilter(Filter::eq("wahlart_nr", "3"));
+    areas.last();
+    const qint64 chosen = areas.key();
+    areas.markCurrent("auswahl", areas.viewFilter());
+    EXPECT_EQ(areas.key(), chosen);
+    EXPECT_EQ(areas.text("auswahl"), "X");
+    EXPECT_EQ(areas.count(Filter::eq("auswahl", "X")), 3); // outside the scope untouched
+    areas.markCurrent("auswahl");
+    EXPECT_EQ(areas.count(Filter::eq("auswahl", "X")), 1);
+    EXPECT_EQ(areas.key(), chosen);
+}
+
+TEST_F(SetOperationsTest, ReadsFollowTheViewOrderAndLeaveTheCursor) {
+    areas.setIndexFieldNames("wahlber_bez");
+    areas.first();
+    const qint64 current = areas.key();
+    const auto rows =
+        areas.rows({"wahlber_nr", "wahlber_bez"}, areas.viewFilter() && Filter::ne("wahlart_nr", "2"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].texts, (QStringList{"31", "' OR '1'='1"}));
+    EXPECT_EQ(rows[2].texts, (QStringList{"30", "x"}));
+    EXPECT_EQ(areas.readRow(rows[2].key, {"WAHLBER_BEZ"}), QVariantList{"x"});
+    EXPECT_TRUE(areas.readRow(999, {"wahlber_bez"}).isEmpty());
+    EXPECT_EQ(areas.key(), current);
+
+    // a master link is part of the view
+    areas.setMasterLink(&types, "nr", "wahlart_nr");
+    types.setFilter(Filter::key(3));
+    EXPECT_EQ(areas.count(areas.viewFilter()), 2);
+}
+
+TEST_F(StoreTest, BulkInsertAddsRowsAndRollsBackWithItsTransaction) {
+    Table members(&store, "mitglieder.db");
+    members.open();
+    {
+        Store::Transaction tx(store);
+        BulkInsert insert(store, "mitglieder.db", {"MTGL_NACHNAME", "MTGL_VORNAME"});
+        for (const char* name : {"O'Brien", "Özdemir"}) {
+            insert.setText(0, QString::fromUtf8(name));
+            insert.setText(1, "Ann");
+            insert.add();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(members.recordCount(), 2);
+    {
+        Store::Transaction tx(store);
+        BulkInsert insert(store, "mitglieder.db", {"MTGL_NACHNAME"});
+        insert.setText(0, "weg");
+        insert.add();
+    }
+    EXPECT_EQ(members.recordCount(), 2);
+    EXPECT_THROW(BulkInsert(store, "mitglieder.db", {"nope"}), StoreError);
+}
+
 } // namespace
