@@ -53,6 +53,7 @@ public:
 
     // Shows only rows whose detail fields equal the master's current row.
     void setMasterLink(Table* master, const QString& masterFields, const QString& detailFields);
+    Table* masterTable() const { return m_master; }
     void clearMasterLink();
 
     void first();
