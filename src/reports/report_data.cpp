@@ -108,7 +108,13 @@ std::unique_ptr<report::Cursor> DmLtReportData::open(const QString& dataset,
     QVector<qint64> keys;
     if (t->isOpen()) {
         QVariantList binds;
-        QString where = t->viewCondition(binds);
+        // a report's own link to its master row takes the place of the table's
+        // master link, which follows the shared cursor of the master instead
+        QString where =
+            !equal.isEmpty() && t->masterTable()
+                ? (t->isFiltered() ? t->filter().toSql([t](const QString& f) { return t->column(f); }, binds)
+                                   : QStringLiteral("1"))
+                : t->viewCondition(binds);
         for (const report::FieldCondition& c : equal) {
             if (!t->hasField(c.first))
                 return std::make_unique<TableCursor>(t, keys); // no row can match
