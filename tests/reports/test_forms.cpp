@@ -1,0 +1,252 @@
+// The delivered official forms over a small election: every form prints its
+// entries and the data, the per-candidate forms one page per candidate, and
+// the boxes are ticked from the data.
+
+#include "form_fixtures.h"
+#include "report_fixtures.h"
+
+#include "../common/data_root.h"
+
+#include "reports/catalogue.h"
+#include "reports/engine/report_engine.h"
+#include "reports/report_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace tv;
+using namespace tv::report;
+
+namespace {
+
+// The filters the forms windows set before a form runs, for area 1 of the list
+// election or for the direct election.
+enum class Scope { Area, EuCitizens, Members, NonMembers, Minutes, Oath, None };
+
+class FormsTest : public tv::test::DataRootTest {
+protected:
+    void SetUp() override {
+        DataRootTest::SetUp();
+        election = fixtures::fillSmallElection(dm);
+    }
+
+    void setFilters(bool direct, Scope scope) {
+        const QString type = direct ? election.directType : election.listType;
+        dm.t_wahlart->setFiltered(false);
+        dm.t_wahlart->locate("nr", type);
+        dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", type));
+        Filter area = Filter::eq("wa_nr", type);
+        if (!direct) {
+            dm.t_wahlbereich->locate("wahlber_nr", "1");
+            area = area && Filter::eq("wk_nr", "1");
+        }
+        dm.t_vtp->setFilter(area);
+        dm.t_vers->setFilter(Filter::eq("wa_nr", type));
+        switch (scope) {
+        case Scope::Area: dm.t_bew->setFilter(area); break;
+        case Scope::EuCitizens: dm.t_bew->setFilter(area && Filter::ne("bew_staat_schl", "000")); break;
+        case Scope::Members: dm.t_bew->setFilter(area && Filter::eq("BEW_PARTEI_MITGL", "J")); break;
+        case Scope::NonMembers: dm.t_bew->setFilter(area && Filter::ne("bew_partei_mitgl", "J")); break;
+        case Scope::Minutes:
+            dm.t_bew->setFilter(Filter::eq("wa_nr", type));
+            if (!direct) {
+                dm.t_bew->setFiltered(false);
+                dm.t_bew->setMasterLink(dm.t_wahlbereich, "wahlart_nr;wahlber_nr", "WA_NR;WK_NR");
+            }
+            break;
+        case Scope::Oath: dm.t_wahlart->setFilter(Filter::eq("nr", type)); break;
+        case Scope::None: break;
+        }
+    }
+
+    void clearLink() { dm.t_bew->setMasterLink(nullptr, QString(), QString()); }
+
+    // The text of the form's PDF as pdftotext reads it, blanks and line breaks as one blank.
+    QString pdfText(const RenderedReport& r, const QString& stem) {
+        const QString pdf = tmp.filePath(stem + ".pdf");
+        exportReport(r, pdf);
+        if (!qEnvironmentVariableIsEmpty("TV_FORMS_OUT")) // to look at the forms
+            QFile::copy(pdf, QDir(qEnvironmentVariable("TV_FORMS_OUT")).filePath(stem + ".pdf"));
+        QProcess p;
+        p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+
+    fixtures::Election election;
+};
+
+struct FormCase {
+    const char* stem;
+    bool direct;
+    Scope scope;
+    int pages; // one per candidate for the per-candidate forms; 0: not counted
+    QStringList texts;
+};
+
+} // namespace
+
+TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
+    const QStringList voters = {"Ingrid Größe", "Ömer Şahin", "Tel.: 04131 12345"};
+    const QList<FormCase> cases = {
+        {"052559", false, Scope::Area, 0,
+         QStringList{"052/559",
+                     "Anlage 5",
+                     "Wahlvorschlag",
+                     "Stadt Lüneburg",
+                     "Ratswahl",
+                     "13. September 2026",
+                     "Wahlbereich Nr. 1: Altstadt",
+                     "I. Art des Wahlvorschlags",
+                     "Partei für Niedersachsen",
+                     "PfN",
+                     "Wählergruppe",
+                     "Einzelwahlvorschlag",
+                     "Müller-Lüdenscheidt, Jürgen",
+                     "Dubois, Amélie",
+                     "Özdemir, Gül",
+                     "Straßenbauingenieurin",
+                     "Göttingen",
+                     "Am Sande 1",
+                     "III. Vertrauenspersonen",
+                     "IV. Beigefügte Anlagen",
+                     "Anlage 8",
+                     "Anlage 9",
+                     "Anlage 10",
+                     "Anlage 11",
+                     "Anlage 12",
+                     "V. Bemerkungen",
+                     "VI. Unterschriften",
+                     "Erika Mößner",
+                     "Eingangsvermerk",
+                     "Prüfvermerk der Wahlleitung"} +
+             voters},
+        {"052659", true, Scope::Area, 0,
+         QStringList{"052/659", "Anlage 5a", "Direktwahl", "Oberbürgermeisterin/Oberbürgermeister",
+                     "Schäfer, Dr. Hannelore", "Anlage 10a", "Anlage 11a", "Vertrauenspersonen"} +
+             voters},
+        {"052561",
+         false,
+         Scope::Area,
+         3,
+         {"052/561", "Anlage 8", "Zustimmungserklärung", "Familienname", "Geburtsort", "Göttingen",
+          "Wahl der Vertretung Ratswahl", "Wahlbereich Nr. 1 Altstadt", "§ 23 NKWG",
+          "Versicherung an Eides statt", "Mitglied keiner Partei", "§ 156", "handschriftliche Unterschrift"}},
+        {"052661", true, Scope::Area, 1, {"052/661", "Anlage 8", "Direktwahl", "Schäfer"}},
+        {"0525615",
+         false,
+         Scope::EuCitizens,
+         1,
+         {"052/5615", "Anlage 9", "Europäischen Union", "französisch", "Identitätsnachweis",
+          "Wohnung im Wahlgebiet seit", "Dubois", "Wählbarkeit verloren"}},
+        {"0526615", true, Scope::Area, 1, {"052/6615", "Anlage 9", "Direktwahl"}},
+        {"052562",
+         false,
+         Scope::Area,
+         3,
+         {"052/562", "Anlage 10 ", "Bescheinigung der Wählbarkeit", "sechs Monaten", "Dienstsiegel",
+          "Özdemir"}},
+        {"052662",
+         true,
+         Scope::Area,
+         1,
+         {"052/662", "Anlage 10a", "67. Lebensjahr", "Dienstsiegel", "Schäfer"}},
+        {"052567_bew",
+         false,
+         Scope::Minutes,
+         0,
+         {"052/567",
+          "Anlage 11",
+          "Niederschrift",
+          "Mitgliederversammlung",
+          "Gasthaus „Zur Börse“",
+          "14.03.2026",
+          "19:00",
+          "schriftliche Einladung",
+          "Erschienen waren 23 stimmberechtigte Parteimitglieder.",
+          "Klaus Bärwald",
+          "Renate Jürgens",
+          "geheimer Abstimmung",
+          "Wahlbereich Nr. 1: Altstadt",
+          "Müller-Lüdenscheidt, Jürgen",
+          "Özdemir, Gül",
+          "Wahlbereich Nr. 2: Südstadt",
+          "Weiß, Björn",
+          "Ja-Stimmen",
+          "Heinz Müßig",
+          "Sabine Köhler"}},
+        {"052667_bew",
+         true,
+         Scope::Minutes,
+         0,
+         {"052/667", "Anlage 11a", "Niederschrift", "Schäfer, Dr. Hannelore", "Klaus Bärwald"}},
+        {"052567_work",
+         false,
+         Scope::None,
+         0,
+         {"052/567", "Arbeitsversion", "Niederschrift", "Partei für Niedersachsen", "Einlegeblätter",
+          "Ende"}},
+        {"052667_work", true, Scope::None, 0, {"052/667", "Anlage 11a", "Arbeitsversion"}},
+        {"052567_einlage",
+         false,
+         Scope::None,
+         0,
+         {"Einlegeblatt", "Ergebnis der geheimen Abstimmung", "Gewählt ist"}},
+        {"052568",
+         false,
+         Scope::Oath,
+         0,
+         {"052/568", "Anlage 12", "Versicherung an Eides statt", "Stadt Lüneburg", "Partei für Niedersachsen",
+          "Mitgliederversammlung", "14.03.2026", "geheimer Abstimmung", "§ 24", "Heinz Müßig",
+          "Sabine Köhler", "Klaus Bärwald"}},
+        {"052668", true, Scope::Oath, 0, {"052/668", "Anlage 12", "Direktwahl", "Heinz Müßig"}},
+        {"052571",
+         false,
+         Scope::Members,
+         1,
+         {"052/571", "Bescheinigung über die Parteimitgliedschaft", "Müller-Lüdenscheidt", "Mitglied seit",
+          "Mitgliedsnummer", "Ortsverband Lüneburg"}},
+        {"052671", true, Scope::Members, 1, {"052/671", "Parteimitgliedschaft", "Schäfer"}},
+        {"052572",
+         false,
+         Scope::None,
+         0,
+         {"052/572", "Bescheinigung über den Eingang", "Partei für Niedersachsen",
+          "Wahlbereich Nr. 1 Altstadt", "Anlage 8", "Eingang am", "Ingrid Größe", "Entgegengenommen"}},
+        {"052672", true, Scope::None, 0, {"052/672", "Eingang", "Anlage 5a"}},
+        {"052573",
+         false,
+         Scope::NonMembers,
+         2,
+         {"052/573", "parteilose", "keiner Partei", "Dubois", "Özdemir", "Kenntnisnahme der Partei"}},
+        {"052673", true, Scope::Area, 1, {"052/673", "parteilose", "Schäfer"}},
+        {"052999", false, Scope::None, 0, {"052/999", "Satzung/Finanzordnung", "Mandatsträgerbeiträge"}},
+    };
+    DmLtReportData data(dm);
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.stem);
+        setFilters(c.direct, c.scope);
+        const RenderedReport r =
+            renderTemplate(templatePath(dm.ctx_report_dir, QStringLiteral("\\rep_%1.qr2").arg(c.stem)), data);
+        clearLink();
+        EXPECT_EQ(r.warnings, QStringList()); // every field of the form exists
+        ASSERT_GE(r.pageCount(), 1);
+        const QString text = pdfText(r, c.stem);
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        if (c.pages > 0) { // one page per candidate, in the order of the list
+            ASSERT_EQ(r.pageCount(), c.pages);
+            setFilters(c.direct, c.scope);
+            dm.t_bew->first();
+            for (int page = 0; page < c.pages; ++page, dm.t_bew->next()) {
+                const QString name = dm.t_bew->text("bew_nachname");
+                EXPECT_TRUE(fixtures::pageTexts(r, page).join(' ').contains(name))
+                    << page << name.toStdString();
+            }
+        }
+    }
+}
