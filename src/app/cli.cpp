@@ -7,6 +7,7 @@
 #include "exchange/sheet_reader.h"
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
+#include "reports/forms.h"
 #include "reports/report_data.h"
 #include "store/error.h"
 #include "store/registry.h"
@@ -184,6 +185,61 @@ int renderCommand(CliContext& c, const QStringList& arguments) {
     return 0;
 }
 
+// Prints a form of the catalogue for the active election type as the forms window does: the
+// area by its number (required when the type has several), a single candidate by its key.
+int formCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    const QString area = takeOption(args, QStringLiteral("--area"));
+    const QString candidate = takeOption(args, QStringLiteral("--candidate"));
+    if (out.isEmpty() || args.size() != 1)
+        return usageError(c, "form FORMULAR [--area NR] [--candidate NR] --out DATEI.pdf");
+    const CatalogueForm form = catalogueForm(args[0]);
+    DmLt& dm = c.dm;
+    auto fail = [&](const QString& text) {
+        c.prompter.error(text);
+        return 1;
+    };
+    if (form.code.isEmpty())
+        return fail(QStringLiteral("Das Formular „%1“ gibt es nicht.").arg(args[0]));
+    if (dm.t_wahlart->isEmpty())
+        return fail(QStringLiteral("Es ist keine Wahlart ausgewählt."));
+    const bool direct = dm.t_wahlart->text(QStringLiteral("wahlbereich")) != QLatin1String("J");
+    if (!form.forAllKinds && form.direct != direct)
+        return fail(QStringLiteral("Das Formular „%1“ gehört zu den %2; die ausgewählte Wahlart ist eine %3.")
+                        .arg(args[0],
+                             form.direct ? QStringLiteral("Direktwahlen") : QStringLiteral("Kommunalwahlen"),
+                             direct ? QStringLiteral("Direktwahl") : QStringLiteral("Kommunalwahl")));
+    const QString typeNr = dm.t_wahlart->text(QStringLiteral("nr"));
+    const qint64 typeKey = dm.t_wahlart->key();
+    dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), typeNr));
+    if (!area.isEmpty() && !dm.t_wahlbereich->locate(QStringLiteral("wahlber_nr"), area))
+        return fail(QStringLiteral("Der Wahlbereich „%1“ gehört nicht zur ausgewählten Wahlart.").arg(area));
+    if (form.perArea && dm.t_wahlbereich->isEmpty())
+        return fail(QStringLiteral("Kein Wahlbereich definiert!"));
+    if (form.perArea && area.isEmpty() && dm.t_wahlbereich->recordCount() > 1)
+        return fail(QStringLiteral("Die Wahlart hat mehrere Wahlbereiche; wählen Sie einen mit --area NR."));
+    if (!candidate.isEmpty()) {
+        Filter rows = Filter::eq(QStringLiteral("wa_nr"), typeNr);
+        if (!direct)
+            rows = rows &&
+                   Filter::eq(QStringLiteral("wk_nr"), dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")));
+        dm.t_bew->setFilter(rows);
+        if (!dm.t_bew->locate(QStringLiteral("nr"), candidate))
+            return fail(QStringLiteral("Der Bewerber „%1“ ist hier nicht vorhanden.").arg(candidate));
+    }
+    const QString message = setFormFilters(dm, form, !candidate.isEmpty());
+    if (message.isEmpty()) {
+        DmLtReportData data(dm);
+        report::renderTemplateToFile(templatePath(dm.ctx_report_dir, form.templateName), data, out);
+    }
+    finishFormRun(dm, form, typeKey);
+    if (!message.isEmpty())
+        return fail(message);
+    c.out << "Formular geschrieben: " << out << '\n';
+    return 0;
+}
+
 void usage(QTextStream& err) {
     err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
@@ -211,6 +267,10 @@ QList<CliCommand> cliCommands() {
              "render VORLAGE --out DATEI [--filter TABELLE:FELD=WERT ...]    Vorlage als PDF, HTML, "
              "Text, CSV, RTF oder .xlsx ausgeben"),
          renderCommand},
+        {QStringLiteral("form"),
+         QStringLiteral("form FORMULAR [--area NR] [--candidate NR] --out DATEI.pdf    Amtliches Formular "
+                        "(052559 … 052999) der ausgewählten Wahlart drucken"),
+         formCommand},
     };
 }
 

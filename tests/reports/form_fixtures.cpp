@@ -77,7 +77,8 @@ Election fillSmallElection(tv::DmLt& dm) {
                           {"beh_str", "Marktplatz 1"},
                           {"beh_plz", "21335"},
                           {"beh_ort", "Lüneburg"},
-                          {"unterschrift_text", "Erika Mößner, Vorsitzende"}});
+                          {"unterschrift_text", "Erika Mößner, Vorsitzende"},
+                          {"md_kennz", "X"}});
     dm.t_stamm->first();
     dm.t_stamm->edit();
     dm.t_stamm->setText("p_bez", "Partei für Niedersachsen");
@@ -89,8 +90,9 @@ Election fillSmallElection(tv::DmLt& dm) {
                                       Values{{"wahlart_bez", "Bürgermeisterwahl"},
                                              {"wahlbereich", "N"},
                                              {"amt", "Oberbürgermeisterin/Oberbürgermeister"}});
-    e.listType = appendType(dm, authority("Die Wahlleiterin") +
-                                    Values{{"wahlart_bez", "Ratswahl"}, {"wahlbereich", "J"}});
+    e.listType =
+        appendType(dm, authority("Die Wahlleiterin") +
+                           Values{{"wahlart_bez", "Ratswahl"}, {"wahlbereich", "J"}, {"wa_kennz", "X"}});
     const QString& kw = e.listType;
     const QString& dw = e.directType;
     append(

@@ -21,7 +21,8 @@ struct Election {
 //   area 1: 1 Jürgen Müller-Lüdenscheidt (member), 2 Amélie Dubois (French, not
 //           a member), 3 Gül Özdemir (not a member); area 2: 1 Björn Weiß (member);
 //   direct: Dr. Hannelore Schäfer (member).
-// The list election is left the active type (current row of t_wahlart).
+// The organisation and the list election carry the selection mark "X"; the list
+// election is left the current row of t_wahlart.
 Election fillSmallElection(tv::DmLt& dm);
 
 // A list election of `areas` areas with `perArea` candidates each (every

@@ -9,6 +9,7 @@
 
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
+#include "reports/forms.h"
 #include "reports/report_data.h"
 
 #include <QDir>
@@ -23,10 +24,6 @@ using namespace tv::report;
 
 namespace {
 
-// The filters the forms windows set before a form runs, for area 1 of the list
-// election or for the direct election.
-enum class Scope { Area, EuCitizens, Members, NonMembers, Minutes, Oath, None };
-
 class FormsTest : public tv::test::DataRootTest {
 protected:
     void SetUp() override {
@@ -34,36 +31,24 @@ protected:
         election = fixtures::fillSmallElection(dm);
     }
 
-    void setFilters(bool direct, Scope scope) {
-        const QString type = direct ? election.directType : election.listType;
+    // Chooses the election type of the form and area 1, sets the form's filters as the
+    // forms window does and prints it; a form that is not printed gives its message.
+    RenderedReport print(const QString& code, QString* message) {
+        const CatalogueForm form = catalogueForm(code);
+        EXPECT_FALSE(form.code.isEmpty()) << code.toStdString();
+        const QString type = form.direct ? election.directType : election.listType;
         dm.t_wahlart->setFiltered(false);
         dm.t_wahlart->locate("nr", type);
         dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", type));
-        Filter area = Filter::eq("wa_nr", type);
-        if (!direct) {
-            dm.t_wahlbereich->locate("wahlber_nr", "1");
-            area = area && Filter::eq("wk_nr", "1");
-        }
-        dm.t_vtp->setFilter(area);
-        dm.t_vers->setFilter(Filter::eq("wa_nr", type));
-        switch (scope) {
-        case Scope::Area: dm.t_bew->setFilter(area); break;
-        case Scope::EuCitizens: dm.t_bew->setFilter(area && Filter::ne("bew_staat_schl", "000")); break;
-        case Scope::Members: dm.t_bew->setFilter(area && Filter::eq("BEW_PARTEI_MITGL", "J")); break;
-        case Scope::NonMembers: dm.t_bew->setFilter(area && Filter::ne("bew_partei_mitgl", "J")); break;
-        case Scope::Minutes:
-            dm.t_bew->setFilter(Filter::eq("wa_nr", type));
-            if (!direct) {
-                dm.t_bew->setFiltered(false);
-                dm.t_bew->setMasterLink(dm.t_wahlbereich, "wahlart_nr;wahlber_nr", "WA_NR;WK_NR");
-            }
-            break;
-        case Scope::Oath: dm.t_wahlart->setFilter(Filter::eq("nr", type)); break;
-        case Scope::None: break;
-        }
+        dm.t_wahlbereich->locate("wahlber_nr", "1");
+        *message = setFormFilters(dm, form, false);
+        DmLtReportData data(dm);
+        RenderedReport r;
+        if (message->isEmpty())
+            r = renderTemplate(templatePath(dm.ctx_report_dir, form.templateName), data);
+        finishFormRun(dm, form, dm.t_wahlart->key());
+        return r;
     }
-
-    void clearLink() { dm.t_bew->setMasterLink(nullptr, QString(), QString()); }
 
     // The text of the form's PDF as pdftotext reads it, blanks and line breaks as one blank.
     QString pdfText(const RenderedReport& r, const QString& stem) {
@@ -82,8 +67,6 @@ protected:
 
 struct FormCase {
     const char* stem;
-    bool direct;
-    Scope scope;
     int pages; // one per candidate for the per-candidate forms; 0: not counted
     QStringList texts;
 };
@@ -93,7 +76,7 @@ struct FormCase {
 TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
     const QStringList voters = {"Ingrid Größe", "Ömer Şahin", "Tel.: 04131 12345"};
     const QList<FormCase> cases = {
-        {"052559", false, Scope::Area, 0,
+        {"052559", 0,
          QStringList{"052/559",
                      "Anlage 5",
                      "Wahlvorschlag",
@@ -125,39 +108,26 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
                      "Eingangsvermerk",
                      "Prüfvermerk der Wahlleitung"} +
              voters},
-        {"052659", true, Scope::Area, 0,
+        {"052659", 0,
          QStringList{"052/659", "Anlage 5a", "Direktwahl", "Oberbürgermeisterin/Oberbürgermeister",
                      "Schäfer, Dr. Hannelore", "Anlage 10a", "Anlage 11a", "Vertrauenspersonen"} +
              voters},
         {"052561",
-         false,
-         Scope::Area,
          3,
          {"052/561", "Anlage 8", "Zustimmungserklärung", "Familienname", "Geburtsort", "Göttingen",
           "Wahl der Vertretung Ratswahl", "Wahlbereich Nr. 1 Altstadt", "§ 23 NKWG",
           "Versicherung an Eides statt", "Mitglied keiner Partei", "§ 156", "handschriftliche Unterschrift"}},
-        {"052661", true, Scope::Area, 1, {"052/661", "Anlage 8", "Direktwahl", "Schäfer"}},
+        {"052661", 1, {"052/661", "Anlage 8", "Direktwahl", "Schäfer"}},
         {"0525615",
-         false,
-         Scope::EuCitizens,
          1,
          {"052/5615", "Anlage 9", "Europäischen Union", "französisch", "Identitätsnachweis",
           "Wohnung im Wahlgebiet seit", "Dubois", "Wählbarkeit verloren"}},
-        {"0526615", true, Scope::Area, 1, {"052/6615", "Anlage 9", "Direktwahl"}},
         {"052562",
-         false,
-         Scope::Area,
          3,
          {"052/562", "Anlage 10 ", "Bescheinigung der Wählbarkeit", "sechs Monaten", "Dienstsiegel",
           "Özdemir"}},
-        {"052662",
-         true,
-         Scope::Area,
-         1,
-         {"052/662", "Anlage 10a", "67. Lebensjahr", "Dienstsiegel", "Schäfer"}},
+        {"052662", 1, {"052/662", "Anlage 10a", "67. Lebensjahr", "Dienstsiegel", "Schäfer"}},
         {"052567_bew",
-         false,
-         Scope::Minutes,
          0,
          {"052/567",
           "Anlage 11",
@@ -180,59 +150,40 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
           "Heinz Müßig",
           "Sabine Köhler"}},
         {"052667_bew",
-         true,
-         Scope::Minutes,
          0,
          {"052/667", "Anlage 11a", "Niederschrift", "Schäfer, Dr. Hannelore", "Klaus Bärwald"}},
         {"052567_work",
-         false,
-         Scope::None,
          0,
          {"052/567", "Arbeitsversion", "Niederschrift", "Partei für Niedersachsen", "Einlegeblätter",
           "Ende"}},
-        {"052667_work", true, Scope::None, 0, {"052/667", "Anlage 11a", "Arbeitsversion"}},
-        {"052567_einlage",
-         false,
-         Scope::None,
-         0,
-         {"Einlegeblatt", "Ergebnis der geheimen Abstimmung", "Gewählt ist"}},
+        {"052667_work", 0, {"052/667", "Anlage 11a", "Arbeitsversion"}},
+        {"052567_einlage", 0, {"Einlegeblatt", "Ergebnis der geheimen Abstimmung", "Gewählt ist"}},
         {"052568",
-         false,
-         Scope::Oath,
          0,
          {"052/568", "Anlage 12", "Versicherung an Eides statt", "Stadt Lüneburg", "Partei für Niedersachsen",
           "Mitgliederversammlung", "14.03.2026", "geheimer Abstimmung", "§ 24", "Heinz Müßig",
           "Sabine Köhler", "Klaus Bärwald"}},
-        {"052668", true, Scope::Oath, 0, {"052/668", "Anlage 12", "Direktwahl", "Heinz Müßig"}},
+        {"052668", 0, {"052/668", "Anlage 12", "Direktwahl", "Heinz Müßig"}},
         {"052571",
-         false,
-         Scope::Members,
          1,
          {"052/571", "Bescheinigung über die Parteimitgliedschaft", "Müller-Lüdenscheidt", "Mitglied seit",
           "Mitgliedsnummer", "Ortsverband Lüneburg"}},
-        {"052671", true, Scope::Members, 1, {"052/671", "Parteimitgliedschaft", "Schäfer"}},
+        {"052671", 1, {"052/671", "Parteimitgliedschaft", "Schäfer"}},
         {"052572",
-         false,
-         Scope::None,
          0,
          {"052/572", "Bescheinigung über den Eingang", "Partei für Niedersachsen",
           "Wahlbereich Nr. 1 Altstadt", "Anlage 8", "Eingang am", "Ingrid Größe", "Entgegengenommen"}},
-        {"052672", true, Scope::None, 0, {"052/672", "Eingang", "Anlage 5a"}},
+        {"052672", 0, {"052/672", "Eingang", "Anlage 5a"}},
         {"052573",
-         false,
-         Scope::NonMembers,
          2,
          {"052/573", "parteilose", "keiner Partei", "Dubois", "Özdemir", "Kenntnisnahme der Partei"}},
-        {"052673", true, Scope::Area, 1, {"052/673", "parteilose", "Schäfer"}},
-        {"052999", false, Scope::None, 0, {"052/999", "Satzung/Finanzordnung", "Mandatsträgerbeiträge"}},
+        {"052999", 0, {"052/999", "Satzung/Finanzordnung", "Mandatsträgerbeiträge"}},
     };
-    DmLtReportData data(dm);
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.stem);
-        setFilters(c.direct, c.scope);
-        const RenderedReport r =
-            renderTemplate(templatePath(dm.ctx_report_dir, QStringLiteral("\\rep_%1.qr2").arg(c.stem)), data);
-        clearLink();
+        QString message;
+        const RenderedReport r = print(QString::fromUtf8(c.stem), &message);
+        EXPECT_EQ(message, QString());
         EXPECT_EQ(r.warnings, QStringList()); // every field of the form exists
         ASSERT_GE(r.pageCount(), 1);
         const QString text = pdfText(r, c.stem);
@@ -240,7 +191,6 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
         if (c.pages > 0) { // one page per candidate, in the order of the list
             ASSERT_EQ(r.pageCount(), c.pages);
-            setFilters(c.direct, c.scope);
             dm.t_bew->first();
             for (int page = 0; page < c.pages; ++page, dm.t_bew->next()) {
                 const QString name = dm.t_bew->text("bew_nachname");
@@ -249,4 +199,41 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
             }
         }
     }
+}
+
+TEST_F(FormsTest, FormsOfNobodyShowTheirMessageInstead) {
+    // the mayoral candidate is a German party member; area 2 has no EU citizen
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"0526615", "Bewerber ist kein Unionsbürger!"},
+        {"052673", "Bewerber wurde nicht als parteilos definiert!"},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        EXPECT_EQ(print(QString::fromUtf8(c.code), &message).pageCount(), 0);
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+    }
+    // the forms themselves, for a candidate who is neither
+    dm.t_bew->setFilter(Filter::eq("wa_nr", election.directType));
+    DmLtReportData data(dm);
+    for (const char* stem : {"0526615", "052673"}) {
+        const RenderedReport r =
+            renderTemplate(templatePath(dm.ctx_report_dir, QStringLiteral("\\rep_%1.qr2").arg(stem)), data);
+        EXPECT_EQ(r.warnings, QStringList());
+        const QString text = pdfText(r, stem);
+        EXPECT_TRUE(text.contains("Direktwahl") && text.contains("Schäfer")) << text.toStdString();
+    }
+}
+
+TEST_F(FormsTest, SwornDeclarationLeavesTheElectionTypesUnfilteredOnTheTypeBefore) {
+    dm.t_wahlart->setFiltered(false);
+    dm.t_wahlart->locate("nr", election.listType);
+    const qint64 before = dm.t_wahlart->key();
+    QString message;
+    print("052568", &message);
+    EXPECT_FALSE(dm.t_wahlart->isFiltered());
+    EXPECT_EQ(dm.t_wahlart->key(), before);
+    EXPECT_EQ(dm.t_wahlart->recordCount(), 2);
 }

@@ -1,0 +1,160 @@
+#include "reports/forms.h"
+
+#include "core/dm_lt.h"
+
+namespace tv {
+
+namespace {
+
+// What a form is given (the filter blocks of the forms windows).
+enum class Scope {
+    None,       // no filter
+    Candidates, // bew.db and vtp.db: the area (list) or the type (direct)
+    EuCitizens, // … and state key not "000"
+    Members,    // … and party members
+    NonMembers, // … and not party members
+    Assembly,   // vers.DB: the type
+    Minutes,    // vers.DB: the type; every area with its candidates (list) or the type's candidates
+    Oath,       // wahlart.db: the active type only; vers.DB: the type
+};
+
+struct FormDef {
+    const char* code;
+    Scope scope;
+    const char* emptyMessage; // shown instead of an empty form
+};
+
+const FormDef listForms[] = {
+    {"052559", Scope::Candidates, nullptr},
+    {"052561", Scope::Candidates, nullptr},
+    {"0525615", Scope::EuCitizens, "Es wurden keine Unionsbürger erfasst!"},
+    {"052562", Scope::Candidates, nullptr},
+    {"052567_bew", Scope::Minutes, nullptr},
+    {"052567_work", Scope::Assembly, nullptr},
+    {"052567_einlage", Scope::None, nullptr},
+    {"052568", Scope::Oath, nullptr},
+    {"052571", Scope::Members, nullptr},
+    {"052572", Scope::None, nullptr},
+    {"052573", Scope::NonMembers, nullptr},
+};
+
+const FormDef directForms[] = {
+    {"052659", Scope::Candidates, nullptr},
+    {"052661", Scope::Candidates, nullptr},
+    {"0526615", Scope::EuCitizens, "Bewerber ist kein Unionsbürger!"},
+    {"052662", Scope::Candidates, nullptr},
+    {"052667_bew", Scope::Minutes, nullptr},
+    {"052667_work", Scope::Assembly, nullptr},
+    {"052668", Scope::Oath, nullptr},
+    {"052671", Scope::Members, "Bewerber ist nicht als Parteimitglied definiert!"},
+    {"052672", Scope::None, nullptr},
+    {"052673", Scope::NonMembers, "Bewerber wurde nicht als parteilos definiert!"},
+};
+
+const FormDef agreement = {"052999", Scope::None, nullptr};
+
+const FormDef* findDef(const QString& code) {
+    if (code == QLatin1String(agreement.code))
+        return &agreement;
+    for (const FormDef& f : listForms)
+        if (code == QLatin1String(f.code))
+            return &f;
+    for (const FormDef& f : directForms)
+        if (code == QLatin1String(f.code))
+            return &f;
+    return nullptr;
+}
+
+QString normalCode(QString code) {
+    code.remove(QLatin1Char('/'));
+    code = code.trimmed().toLower();
+    if (code == QLatin1String("052567") || code == QLatin1String("052667"))
+        code += QLatin1String("_bew");
+    return code;
+}
+
+} // namespace
+
+CatalogueForm catalogueForm(const QString& code) {
+    const QString c = normalCode(code);
+    const FormDef* def = findDef(c);
+    if (!def)
+        return {};
+    CatalogueForm form;
+    form.code = c;
+    form.templateName = QStringLiteral("\\rep_%1.qr2").arg(c);
+    form.direct = c.startsWith(QLatin1String("0526"));
+    form.forAllKinds = def == &agreement;
+    form.perArea = !form.direct && (def->scope == Scope::Candidates || def->scope == Scope::EuCitizens ||
+                                    def->scope == Scope::Members || def->scope == Scope::NonMembers ||
+                                    c == QLatin1String("052572"));
+    return form;
+}
+
+QString setFormFilters(DmLt& dm, const CatalogueForm& form, bool single) {
+    const FormDef* def = findDef(form.code);
+    if (!def)
+        return {};
+    const QString typeNr = dm.t_wahlart->text(QStringLiteral("nr"));
+    const Filter type = Filter::eq(QStringLiteral("wa_nr"), typeNr);
+    const Filter candidates = form.direct
+                                  ? type
+                                  : type && Filter::eq(QStringLiteral("wk_nr"),
+                                                       dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")));
+    switch (def->scope) {
+    case Scope::None: break;
+    case Scope::Candidates:
+        if (form.code.endsWith(QLatin1String("59")))
+            dm.t_vtp->setFilter(candidates);
+        dm.t_bew->setFilter(
+            single ? candidates && Filter::eq(QStringLiteral("nr"), dm.t_bew->text(QStringLiteral("nr")))
+                   : candidates);
+        break;
+    case Scope::EuCitizens:
+        dm.t_bew->setFilter(candidates &&
+                            Filter::ne(QStringLiteral("bew_staat_schl"), QStringLiteral("000")));
+        break;
+    case Scope::Members:
+        dm.t_bew->setFilter(candidates &&
+                            Filter::eq(QStringLiteral("BEW_PARTEI_MITGL"), QStringLiteral("J")));
+        break;
+    case Scope::NonMembers:
+        dm.t_bew->setFilter(candidates &&
+                            Filter::ne(QStringLiteral("bew_partei_mitgl"), QStringLiteral("J")));
+        break;
+    case Scope::Assembly: dm.t_vers->setFilter(type); break;
+    case Scope::Minutes:
+        dm.t_vers->setFilter(type);
+        if (form.direct) {
+            dm.t_bew->setFilter(type);
+        } else {
+            // every area of the type, each with its candidates as details
+            dm.t_bew->setFiltered(false);
+            dm.t_bew->setMasterLink(dm.t_wahlbereich, QStringLiteral("wahlart_nr;wahlber_nr"),
+                                    QStringLiteral("WA_NR;WK_NR"));
+            dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), typeNr));
+        }
+        break;
+    case Scope::Oath:
+        dm.t_wahlart->setFilter(Filter::eq(QStringLiteral("nr"), typeNr));
+        dm.t_vers->setFilter(type);
+        break;
+    }
+    if (def->emptyMessage && dm.t_bew->isEmpty())
+        return QString::fromUtf8(def->emptyMessage);
+    return {};
+}
+
+void finishFormRun(DmLt& dm, const CatalogueForm& form, qint64 electionTypeKey) {
+    const FormDef* def = findDef(form.code);
+    if (!def)
+        return;
+    if (def->scope == Scope::Minutes && !form.direct)
+        dm.t_bew->setMasterLink(nullptr, QString(), QString());
+    if (def->scope == Scope::Oath) {
+        dm.t_wahlart->setFiltered(false);
+        dm.t_wahlart->gotoKey(electionTypeKey);
+    }
+}
+
+} // namespace tv

@@ -1,0 +1,130 @@
+// tessavon-cli form: a form of the catalogue for the active election type, with the rows the
+// forms window would choose, written as PDF.
+#include "app/cli.h"
+
+#include "../common/script_prompter.h"
+#include "../reports/form_fixtures.h"
+
+#include "core/startup.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int rc;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    return {rc, QString::fromStdString(out), QString::fromStdString(testing::internal::GetCapturedStderr())};
+}
+
+// The PDF's text, pages separated by form feeds.
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class CliFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("root");
+        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
+        tv::MemoryRegistry registry;
+        tv::DmLt dm(registry);
+        tv::test::ScriptPrompter prompter;
+        tv::test::RecordingHost host;
+        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        election = fixtures::fillSmallElection(dm);
+        dm.t_bew->setFilter(tv::Filter::eq("bew_nachname", "Özdemir"));
+        oezdemir = dm.t_bew->text("nr");
+    }
+
+    // Moves the selection mark to the direct election.
+    void selectDirectElection() {
+        tv::MemoryRegistry registry;
+        tv::DmLt dm(registry);
+        tv::test::ScriptPrompter prompter;
+        tv::test::RecordingHost host;
+        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        for (const QString& nr : {election.listType, election.directType}) {
+            dm.t_wahlart->locate("nr", nr);
+            dm.t_wahlart->edit();
+            dm.t_wahlart->setText("wa_kennz", nr == election.directType ? "X" : "");
+            dm.t_wahlart->post();
+        }
+    }
+
+    CliRun form(const QStringList& args) { return cli(QStringList{"--data-root", root, "form"} + args); }
+
+    QTemporaryDir tmp;
+    QString root, oezdemir;
+    fixtures::Election election;
+};
+
+} // namespace
+
+TEST_F(CliFormTest, PrintsTheFormsOfTheListElectionForTheChosenArea) {
+    const QString pdf = tmp.filePath("f.pdf");
+    CliRun r = form({"052559", "--out", pdf});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains("mehrere Wahlbereiche")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    r = form({"052/559", "--area", "1", "--out", pdf});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Müller-Lüdenscheidt") && text.contains("Özdemir")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Weiß"));
+
+    // a batch of consents is one page per candidate, a single print one page
+    ASSERT_EQ(form({"052561", "--area", "1", "--out", pdf}).rc, 0);
+    EXPECT_EQ(pdfText(pdf).count('\f'), 3);
+    ASSERT_EQ(form({"052561", "--area", "1", "--candidate", oezdemir, "--out", pdf}).rc, 0);
+    text = pdfText(pdf);
+    EXPECT_EQ(text.count('\f'), 1);
+    EXPECT_TRUE(text.contains("Özdemir"));
+
+    // the minutes list every area with its candidates
+    ASSERT_EQ(form({"052567", "--out", pdf}).rc, 0);
+    text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Altstadt") && text.contains("Südstadt") && text.contains("Weiß, Björn"));
+
+    const struct {
+        QStringList args;
+        const char* message;
+    } refused[] = {
+        {{"0525615", "--area", "2"}, "Es wurden keine Unionsbürger erfasst!"},
+        {{"052661"}, "gehört zu den Direktwahlen"},
+        {{"052777"}, "gibt es nicht"},
+        {{"052559", "--area", "9"}, "Wahlbereich „9“"},
+        {{"052561", "--area", "2", "--candidate", oezdemir}, "Bewerber"},
+    };
+    for (const auto& c : refused) {
+        r = form(c.args + QStringList{"--out", tmp.filePath("x.pdf")});
+        EXPECT_EQ(r.rc, 1) << c.message;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+}
+
+TEST_F(CliFormTest, PrintsTheFormsOfTheDirectElectionOrTheirMessage) {
+    selectDirectElection();
+    const QString pdf = tmp.filePath("d.pdf");
+    ASSERT_EQ(form({"052659", "--out", pdf}).rc, 0);
+    EXPECT_TRUE(pdfText(pdf).contains("Schäfer, Dr. Hannelore"));
+    EXPECT_EQ(form({"052671", "--out", pdf}).rc, 0); // a party member
+    const CliRun r = form({"0526615", "--out", tmp.filePath("eu.pdf")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains("Bewerber ist kein Unionsbürger!")) << r.err.toStdString();
+    EXPECT_TRUE(form({"052673", "--out", pdf}).err.contains("Bewerber wurde nicht als parteilos definiert!"));
+}
