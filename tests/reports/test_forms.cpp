@@ -237,3 +237,26 @@ TEST_F(FormsTest, SwornDeclarationLeavesTheElectionTypesUnfilteredOnTheTypeBefor
     EXPECT_EQ(dm.t_wahlart->key(), before);
     EXPECT_EQ(dm.t_wahlart->recordCount(), 2);
 }
+
+TEST_F(FormsTest, LongListContinuesOnFurtherPagesWithItsHeadings) {
+    const QString type = fixtures::fillLargeElection(dm, 1, 52);
+    dm.t_wahlart->setFiltered(false);
+    dm.t_wahlart->locate("nr", type);
+    dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", type));
+    ASSERT_EQ(setFormFilters(dm, catalogueForm("052/559"), false), QString());
+    DmLtReportData data(dm);
+    const RenderedReport r = renderTemplate(templatePath(dm.ctx_report_dir, "\\rep_052559.qr2"), data);
+    ASSERT_GE(r.pageCount(), 3);
+    int listed = 0;
+    for (int page = 0; page < r.pageCount(); ++page) {
+        const QStringList texts = fixtures::pageTexts(r, page);
+        int rows = 0;
+        for (const QString& t : texts)
+            rows += t.startsWith("Müller") && t.contains(", Vorname");
+        if (rows > 0) // every page of the list repeats the column headings
+            EXPECT_TRUE(texts.contains("Beruf oder Stand")) << page;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Seite %1 von %2").arg(page + 1).arg(r.pageCount())));
+        listed += rows;
+    }
+    EXPECT_EQ(listed, 52);
+}
