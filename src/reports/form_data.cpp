@@ -1,0 +1,182 @@
+#include "reports/form_data.h"
+
+#include "core/dm_lt.h"
+#include "core/paths.h"
+#include "core/windows1252.h"
+#include "store/error.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace tv {
+
+namespace {
+
+// Each field's value is its pattern with every [table.field] replaced by the field's text
+// in the table's current row; everything else is copied as it stands. {ort} is the town of
+// the election authority and {datum} today's date.
+struct FieldPattern {
+    const char* name;
+    const char* pattern;
+};
+
+const FieldPattern kFields[] = {
+    {"partei_name", "[t_stamm.p_bez]"},
+    {"partei_name_kurz", "[t_stamm.p_bez_kurz]"},
+    {"partei_bezeichnung", "[t_stamm.p_bez] - [t_stamm.p_bez_kurz]"},
+    {"partei_bez_01", "[t_mandant.beh_bez_01]"},
+    {"partei_bez_02", "[t_mandant.beh_bez_02]"},
+    {"partei_bez_03", "[t_mandant.beh_str]"},
+    {"partei_bez_04", "[t_mandant.beh_plz] [t_mandant.beh_ort]"},
+    {"beh_bez_01", "[t_wahlart.beh_bez_01]"},
+    {"beh_bez_02", "[t_wahlart.beh_bez_02]"},
+    {"beh_bez_03", "[t_wahlart.beh_bez_03]"},
+    {"beh_bez_04", "[t_wahlart.beh_plz] [t_wahlart.beh_ort]"},
+    {"vtp1_name", "[t_vtp.vt1_titel] [t_vtp.vt1_vorname] [t_vtp.vt1_name_zusatz] [t_vtp.vt1_nachname]"},
+    {"vtp1_anschrift", "[t_vtp.vt1_strasse] [t_vtp.vt1_hsnr] [t_vtp.vt1_hsnr_zusatz]; [t_vtp.vt1_plz] "
+                       "[t_vtp.vt1_ort]  - Tel.: [t_vtp.vt1_tel]"},
+    {"vtp2_name", "[t_vtp.vt2_titel] [t_vtp.vt2_vorname] [t_vtp.vt2_name_zusatz] [t_vtp.vt2_nachname]"},
+    {"vtp2_anschrift", "[t_vtp.vt2_strasse] [t_vtp.vt2_hsnr] [t_vtp.vt2_hsnr_zusatz]; [t_vtp.vt2_plz] "
+                       "[t_vtp.vt2_ort]  - Tel.: [t_vtp.vt2_tel]"},
+    {"bew_anrede", "[t_bew.bew_anrede]"},
+    {"bew_nachname", "[t_bew.bew_name_zusatz] [t_bew.bew_nachname]"},
+    {"bew_vorname", "[t_bew.bew_vorname]"},
+    {"bew_name", "[t_bew.bew_vorname] [t_bew.bew_name_zusatz] [t_bew.bew_nachname]"},
+    {"bew_strasse", "[t_bew.bew_strasse] [t_bew.bew_hsnr] [t_bew.bew_hsnr_zusatz]"},
+    {"bew_ort", "[t_bew.bew_plz] [t_bew.bew_ort]"},
+    {"bew_gebdat", "[t_bew.bew_gebdat]"},
+    {"bew_gebort", "[t_bew.bew_gebort]"},
+    {"bew_beruf", "[t_bew.bew_beruf]"},
+    {"bew_staat", "[t_bew.bew_staat]"},
+    {"vers_wber", "[t_vers.vers_wber]"},
+    {"vers_datum", "[t_vers.vers_datum]"},
+    {"vers_uhrzeit", "[t_vers.vers_uhrzeit]"},
+    {"vers_anschr_bez", "[t_vers.vers_anschr_bez]"},
+    {"vers_anschr_str", "[t_vers.vers_anschr_str]"},
+    {"vers_anschr_ort", "[t_vers.vers_anschr_ort]"},
+    {"vers_anschrift", "[t_vers.vers_anschr_bez]; [t_vers.vers_anschr_str]; [t_vers.vers_anschr_ort]"},
+    {"vers_einl_form", "[t_vers.vers_einl_form]"},
+    {"vers_zahl_teiln", "[t_vers.vers_zahl_teiln]"},
+    {"vers_leiter", "[t_vers.vers_leiter]"},
+    {"vers_schriftfuehrer", "[t_vers.vers_schriftfuehrer]"},
+    {"vers_teiln_01", "[t_vers.vers_teiln_01]"},
+    {"vers_teiln_02", "[t_vers.vers_teiln_02]"},
+    {"beh_ort", "{ort}"},
+    {"datum", "{datum}"},
+    {"sachbearbeiter", "[t_user.user_name]"},
+    {"telefon", "[t_user.user_tel]"},
+    {"telefax", "[t_user.user_fax]"},
+    {"email", "[t_user.user_mail]"},
+    {"ort_datum", "{ort_getrimmt}, den {datum}"},
+    {"wahldatum", "[t_wahlart.wahldatum]"},
+    {"stichwahldatum", "[t_wahlart.stichwahldatum]"},
+    {"landkreis", "[t_mandant.landkreis]"},
+    {"wahlart", "[t_wahlart.wahlart_bez]"},
+    {"wahlart_amt", "[t_wahlart.amt]"},
+    {"wahlgebiet", "[t_wahlart.wahlgeb_bez]"},
+    {"wahlbereich_ausw", "[t_wahlbereich.auswahl]"},
+    {"wahlbereich_nr", "[t_wahlbereich.wahlber_nr]"},
+    {"wahlbereich_bez", "[t_wahlbereich.wahlber_bez]"},
+    {"bundesland", "[t_bundesland.bundesland]"},
+    {"amt_dw", "[t_wahlart.amt]"},
+};
+
+static_assert(std::size(kFields) == 56);
+
+// The text of "table.field" in the table's current row; a closed or empty table gives "".
+QString currentText(DmLt& dm, const QString& reference) {
+    const int dot = int(reference.indexOf(QLatin1Char('.')));
+    Table* table = dm.tableByName(reference.left(dot));
+    Q_ASSERT(table);
+    if (!table->isOpen() || table->isEmpty())
+        return {};
+    return table->text(reference.mid(dot + 1));
+}
+
+QString expand(DmLt& dm, const QString& pattern, const QString& town, const QString& date) {
+    QString out;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('}');
+        if (c != QLatin1Char('[') && c != QLatin1Char('{')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const int end = int(pattern.indexOf(close, i));
+        const QString name = pattern.mid(i + 1, end - i - 1);
+        if (c == QLatin1Char('['))
+            out += currentText(dm, name);
+        else if (name == QLatin1String("ort"))
+            out += town;
+        else if (name == QLatin1String("ort_getrimmt"))
+            out += town.trimmed();
+        else
+            out += date;
+        i = end + 1;
+    }
+    return out;
+}
+
+// A value as a PDF string: the viewer would end the string early at ")" or read "\" as
+// the start of an escape.
+QString escaped(QString value) {
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('('), QLatin1String("\\("));
+    value.replace(QLatin1Char(')'), QLatin1String("\\)"));
+    return value;
+}
+
+} // namespace
+
+QList<FormFieldValue> formFieldValues(DmLt& dm, const QString& date) {
+    const QString town = currentText(dm, QStringLiteral("t_wahlart.beh_ort"));
+    QList<FormFieldValue> values;
+    values.reserve(int(std::size(kFields)));
+    for (const FieldPattern& f : kFields)
+        values.append({QLatin1String(f.name), expand(dm, QLatin1String(f.pattern), town, date)});
+    return values;
+}
+
+QString formBlankName(const QString& formCode) {
+    static const char* const codes[] = {"052559", "052561", "052562", "0525615", "052565",
+                                        "052567", "052568", "052572", "052573"};
+    for (const char* code : codes)
+        if (formCode == QLatin1String(code))
+            return formCode + QStringLiteral(".pdf");
+    return {};
+}
+
+QByteArray formDataFileBytes(const QList<FormFieldValue>& fields, const QString& formCode) {
+    QStringList lines{QStringLiteral("%FDF-1.2"), QStringLiteral("1 0 obj"), QStringLiteral("<<"),
+                      QStringLiteral("/FDF << /Fields [")};
+    for (const FormFieldValue& f : fields)
+        lines << QStringLiteral("<< /V (%1)/T (%2)>>").arg(escaped(f.value), f.name);
+    lines << QStringLiteral("]");
+    const QString blank = formBlankName(formCode);
+    if (!blank.isEmpty())
+        lines << QStringLiteral("/F (%1)>>").arg(blank);
+    lines << QStringLiteral(">>") << QStringLiteral("endobj") << QStringLiteral("trailer")
+          << QStringLiteral("<<") << QStringLiteral("/Root 1 0 R") << QStringLiteral(">>")
+          << QStringLiteral("%%EOF");
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += toWindows1252(line) + "\r\n";
+    return bytes;
+}
+
+QString writeFormDataFile(DmLt& dm, const QString& formCode, const QList<FormFieldValue>& fields) {
+    const QString path = joinPath(dm.ctx_pdf_dir, QStringLiteral("\\import.fdf"));
+    const QByteArray bytes = formDataFileBytes(fields, formCode);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw StoreError(QStringLiteral("Die Formulardatei „%1“ kann nicht geschrieben werden:\r%2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return path;
+}
+
+QString shortDateToday() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+
+} // namespace tv

@@ -1,0 +1,201 @@
+// The form data file for the blank PDF forms, and the filled copy of a blank.
+
+#include "forms_fixture.h"
+
+#include "reports/form_data.h"
+#include "reports/pdf_form_fill.h"
+#include "store/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <poppler-form.h>
+#include <poppler-qt6.h>
+
+using namespace tv;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+class FormDataTest : public test::FormsTest {
+protected:
+    // One nomination as the form 052/562 reads it: a candidate without name supplement whose
+    // surname holds parentheses and whose street holds a backslash, a trusted person without
+    // house-number supplement and telephone, umlauts throughout.
+    void SetUp() override {
+        FormsTest::SetUp();
+        setRow(dm.t_mandant, {{"beh_bez_02", "Ortsverband"},
+                              {"beh_str", "Marktstraße 1"},
+                              {"beh_plz", "30159"},
+                              {"beh_ort", "Hannover"},
+                              {"landkreis", "Region Hannover"}});
+        const QString wa = activeType();
+        setRow(dm.t_wahlart, {{"beh_bez_01", "Stadt Hannover"},
+                              {"beh_bez_02", "Der Wahlleiter"},
+                              {"beh_bez_03", "Trammplatz 2"},
+                              {"beh_plz", "30159"},
+                              {"beh_ort", " Hannover "},
+                              {"wahldatum", "13.09.2026"},
+                              {"stichwahldatum", "27.09.2026"},
+                              {"amt", "Oberbürgermeister"}});
+        addArea(wa, "1", "Nord");
+        insert("vtp",
+               {"wa_nr", "wk_nr", "vt1_titel", "vt1_vorname", "vt1_nachname", "vt1_strasse", "vt1_hsnr",
+                "vt1_plz", "vt1_ort"},
+               {wa, "1", "Dr.", "Anna", "Vogt", "Am Ring", "5", "30161", "Hannover"});
+        insert("bew",
+               {"wa_nr", "wk_nr", "bew_anrede", "bew_vorname", "bew_nachname", "bew_strasse", "bew_hsnr",
+                "bew_plz", "bew_ort", "bew_gebdat", "bew_gebort", "bew_beruf", "bew_staat"},
+               {wa, "1", "Frau", "Grete", "Müller (geb. Schulz)", "Weg\\Pfad", "3", "30169", "Hannover",
+                "01.02.1960", "Köln", "Ärztin", "Deutschland"});
+        insert("vers",
+               {"wa_nr", "vers_wber", "vers_datum", "vers_uhrzeit", "vers_einl_form", "vers_zahl_teiln",
+                "vers_anschr_bez", "vers_anschr_str", "vers_anschr_ort", "vers_leiter", "vers_schriftfuehrer",
+                "vers_teiln_01", "vers_teiln_02"},
+               {wa, "1", "01.03.26", "19:00", "schriftlich", "25", "Gasthaus Linde", "Lindenallee 2",
+                "30159 Hannover", "Lange", "Kurz", "Ahrens", "Brandt"});
+        addUser("Sachbearbeiterin Öztürk");
+        setRow(dm.t_user, {{"user_tel", "0511 1"}, {"user_fax", "0511 2"}, {"user_mail", "a@b.de"}});
+        for (Table* t : {dm.t_wahlbereich, dm.t_vtp, dm.t_bew, dm.t_vers})
+            t->setFilter(Filter::eq(t == dm.t_wahlbereich ? "wahlart_nr" : "wa_nr", wa));
+        ASSERT_TRUE(dm.t_bundesland->locate("bl_nr", "1"));
+        dm.ctx_pdf_dir = tmp.filePath("pdf");
+        QDir().mkpath(dm.ctx_pdf_dir);
+    }
+
+    static void setRow(Table* t, const QList<std::pair<QString, QString>>& values) {
+        t->edit();
+        for (const auto& [field, value] : values)
+            t->setText(field, value);
+        t->post();
+    }
+};
+
+TEST_F(FormDataTest, TheFileHoldsTheFieldsByteForByte) {
+    const QString path = writeFormDataFile(dm, "052562", formFieldValues(dm, "13.12.26"));
+    EXPECT_EQ(QFileInfo(path).fileName(), "import.fdf");
+    EXPECT_EQ(readFile(path), readFile(TV_TEST_DATA "/fixtures/import_052562.fdf"));
+}
+
+TEST_F(FormDataTest, ASecondRunReplacesTheFileAndAnUnlistedCodeNamesNoBlank) {
+    writeFormDataFile(dm, "052562", formFieldValues(dm, "13.12.26"));
+    const QByteArray file = readFile(writeFormDataFile(dm, "052999", formFieldValues(dm, "14.12.26")));
+    EXPECT_FALSE(file.contains("/F ("));
+    EXPECT_TRUE(file.contains("\r\n<< /V (14.12.26)/T (datum)>>\r\n"));
+    EXPECT_TRUE(file.contains("/T (amt_dw)>>\r\n]\r\n>>\r\nendobj\r\n"));
+    EXPECT_TRUE(file.endsWith("%%EOF\r\n"));
+}
+
+TEST_F(FormDataTest, ADirectoryThatCannotTakeTheFileIsAnErrorNamingIt) {
+    dm.ctx_pdf_dir = tmp.filePath("fehlt");
+    try {
+        writeFormDataFile(dm, "052562", formFieldValues(dm, "13.12.26"));
+        FAIL() << "no error";
+    } catch (const StoreError& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(tmp.filePath("fehlt/import.fdf"))))
+            << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("fehlt")));
+}
+
+TEST(FormBlank, TheCodesOfTheBlanks) {
+    for (const char* code :
+         {"052559", "052561", "052562", "0525615", "052565", "052567", "052568", "052572", "052573"})
+        EXPECT_EQ(formBlankName(code), QString(code) + ".pdf");
+    for (const char* code : {"", "052571", "052662", "0525615 "})
+        EXPECT_EQ(formBlankName(code), QString()) << code;
+}
+
+// A one-page blank with an AcroForm: the text fields named, and a check box.
+QByteArray blankPdf(const QStringList& textFields) {
+    QList<QByteArray> objects;
+    QByteArray kids;
+    for (int i = 0; i < textFields.size(); ++i)
+        kids += QByteArray::number(5 + i) + " 0 R ";
+    objects << "<< /Type /Catalog /Pages 2 0 R" +
+                   (textFields.isEmpty()
+                        ? QByteArray()
+                        : " /AcroForm << /Fields [" + kids +
+                              "] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv 4 0 R >> >> >>") +
+                   " >>";
+    objects << "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842]" +
+                   (textFields.isEmpty() ? QByteArray() : " /Annots [" + kids + "]") + " >>";
+    objects << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+    for (int i = 0; i < textFields.size(); ++i) {
+        const QByteArray y = QByteArray::number(700 - 30 * i);
+        objects << "<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + textFields[i].toLatin1() +
+                       ") /Rect [50 " + y + " 400 " + QByteArray::number(720 - 30 * i) +
+                       "] /P 3 0 R /DA (/Helv 10 Tf 0 g) /F 4 >>";
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << int(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = int(pdf.size());
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QString writeBlank(const QString& path, const QStringList& fields) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(blankPdf(fields));
+    return path;
+}
+
+// The text fields of a PDF by name, as poppler reads them.
+QMap<QString, QString> textFields(const QString& path) {
+    QMap<QString, QString> out;
+    auto doc = Poppler::Document::load(path);
+    EXPECT_TRUE(doc) << path.toStdString();
+    for (int i = 0; doc && i < doc->numPages(); ++i)
+        for (const auto& field : doc->page(i)->formFields())
+            if (field->type() == Poppler::FormField::FormText)
+                out.insert(field->name(), static_cast<Poppler::FormFieldText*>(field.get())->text());
+    return out;
+}
+
+TEST_F(FormDataTest, TheFilledCopyCarriesTheValuesAndTheBlankStaysEmpty) {
+    const QString blank =
+        writeBlank(dm.ctx_pdf_dir + "/052562.pdf", {"bew_name", "beh_ort", "nicht_bekannt"});
+    const QByteArray blankBytes = readFile(blank);
+    const QString copy = filledCopyPath(blank);
+    EXPECT_EQ(QFileInfo(copy).fileName(), "052562_ausgefuellt.pdf");
+
+    const FilledForm filled = fillPdfForm(blank, copy, formFieldValues(dm, "13.12.26"));
+    EXPECT_EQ(filled.fieldsInBlank, 3);
+    EXPECT_EQ(filled.fieldsSet, 2);
+    const QMap<QString, QString> values = textFields(copy);
+    EXPECT_EQ(values.value("bew_name"), "Grete  Müller (geb. Schulz)");
+    EXPECT_EQ(values.value("beh_ort"), " Hannover ");
+    EXPECT_EQ(values.value("nicht_bekannt"), "");
+    EXPECT_EQ(readFile(blank), blankBytes);
+    EXPECT_EQ(textFields(blank).value("bew_name"), "");
+}
+
+TEST_F(FormDataTest, ABlankWithoutFieldsGivesNoCopyAndABrokenOneAnError) {
+    const QString blank = writeBlank(dm.ctx_pdf_dir + "/052562.pdf", {});
+    const QString copy = filledCopyPath(blank);
+    EXPECT_EQ(fillPdfForm(blank, copy, formFieldValues(dm, "13.12.26")).fieldsInBlank, 0);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    QFile broken(blank);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("kein PDF");
+    broken.close();
+    EXPECT_THROW(fillPdfForm(blank, copy, {}), StoreError);
+}
+
+} // namespace
