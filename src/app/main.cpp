@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "core/startup.h"
 #include "reports/engine/report_engine.h"
+#include "reports/form_runs.h"
 #include "reports/letters.h"
 #include "ui/help.h"
 #include "ui/message_prompter.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     tv::TF_Haupt mainWindow(services);
     mainWindow.openDocument = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    mainWindow.runLetter = [&](bool candidates, int number) {
+        tv::runLetter(services, tv::programOutput(dm, &mainWindow), candidates, number, &mainWindow);
     };
     mainWindow.designTemplate = [&](const QString& path, bool trustedPersonLetter) {
         tv::designLetterTemplate(dm, path, trustedPersonLetter,

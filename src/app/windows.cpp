@@ -19,7 +19,11 @@
 #include "nominations/U_AUSWAHL_WA_WBER.h"
 #include "nominations/U_STAMM_VERS.h"
 #include "nominations/U_WVS_VTP.h"
+#include "reports/U_AUSWAHL_WBER.h"
+#include "reports/U_AUSWAHL_WBER_BEW.h"
 #include "reports/U_DRUCK_PROTOKOLL.h"
+#include "reports/U_FORM_NDS_DW.h"
+#include "reports/U_FORM_NDS_KW.h"
 #include "ui/window_host.h"
 
 namespace tv {
@@ -50,6 +54,10 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_AUSWAHL_WA_WBER>(registry, "TF_AUSWAHL_WA_WBER", services);
     add<TF_STAMM_VERS>(registry, "TF_STAMM_VERS", services);
     add<TF_DRUCK_PROTOKOLL>(registry, "TF_DRUCK_PROTOKOLL", services);
+    add<TF_FORM_NDS_KW>(registry, "TF_FORM_NDS_KW", services);
+    add<TF_FORM_NDS_DW>(registry, "TF_FORM_NDS_DW", services);
+    add<TF_AUSWAHL_WBER>(registry, "TF_AUSWAHL_WBER", services);
+    add<TF_AUSWAHL_WBER_BEW>(registry, "TF_AUSWAHL_WBER_BEW", services);
     add<TF_IMPORT_VERZ>(registry, "TF_IMPORT_VERZ", services);
     add<TF_Stamm_Mitglieder>(registry, "TF_Stamm_Mitglieder", services);
     add<TF_STAMM_STR_ORTE>(registry, "TF_STAMM_STR_ORTE", services);

@@ -1,7 +1,9 @@
 #include "reports/letters.h"
 
 #include "core/dm_lt.h"
+#include "core/interaction.h"
 #include "reports/catalogue.h"
+#include "reports/form_runs.h"
 #include "reports/report_data.h"
 
 namespace tv {
@@ -51,6 +53,83 @@ void designLetterTemplate(DmLt& dm, const QString& menuPath, bool trustedPersonL
     }
     LetterTableOpen open(dm);
     design(path, &data);
+}
+
+namespace {
+
+const QStringList kLetterFields = {
+    QStringLiteral("vtp_anrede_01"), QStringLiteral("vtp_anrede_02"), QStringLiteral("vtp_titel"),
+    QStringLiteral("vtp_vorname"),   QStringLiteral("vtp_nachname"),  QStringLiteral("vtp_name_zusatz"),
+    QStringLiteral("vtp_strasse"),   QStringLiteral("vtp_hsnr"),      QStringLiteral("vtp_hsnr_zusatz"),
+    QStringLiteral("vtp_plz"),       QStringLiteral("vtp_ort")};
+// The fields of a person in vtp.db, in the order of the letter fields, after "vt1_"/"vt2_".
+const char* const kPersonFields[] = {"anrede",      "anrede_02",   "titel",   "vorname",
+                                     "nachname",    "name_zusatz", "strasse", "hsnr",
+                                     "hsnr_zusatz", "plz",         "ort"};
+
+// Closes export.db when the run ends, however it ends.
+struct CloseWhenDone {
+    Table* table;
+    ~CloseWhenDone() { table->close(); }
+};
+
+} // namespace
+
+int buildTrustedPersonLetters(DmLt& dm) {
+    Table* letters = dm.T_export;
+    letters->close();
+    dm.tvw_work.dropTable(letters->fileName());
+    dm.tvw_work.createTable(letterTableDef());
+
+    Table* trusted = dm.t_vtp;
+    trusted->setFilter(typeBlock(dm));
+    int rows = 0;
+    {
+        Store::Transaction tx(dm.tvw_work);
+        BulkInsert insert(dm.tvw_work, letters->fileName(), kLetterFields);
+        for (trusted->first(); !trusted->eof(); trusted->next()) {
+            for (const char* person : {"vt1_", "vt2_"}) {
+                const QString prefix = QLatin1String(person);
+                if (trusted->text(prefix + QStringLiteral("nachname")).isEmpty())
+                    continue;
+                for (int i = 0; i < int(std::size(kPersonFields)); ++i)
+                    insert.setText(i, trusted->text(prefix + QLatin1String(kPersonFields[i])));
+                insert.add();
+                ++rows;
+            }
+        }
+        tx.commit();
+    }
+    trusted->first();
+    letters->open();
+    return rows;
+}
+
+void runLetter(Services s, const ReportOutput& out, bool candidates, int number, QWidget* owner) {
+    DmLt& dm = s.dm;
+    if (dm.ctx_wa_nr != QLatin1String("4"))
+        return;
+    const bool list = dm.ctx_wahlbereich == QLatin1String("J");
+    if (!list && dm.ctx_wahlbereich != QLatin1String("N"))
+        return;
+    const QString suffix =
+        (list ? QString() : QStringLiteral("_dw")) + QStringLiteral("_0") + QString::number(number);
+    if (candidates) {
+        if (list) {
+            dispatchByArea(s, out, QStringLiteral("serie_bew") + suffix, owner);
+        } else {
+            dm.t_bew->setFilter(typeBlock(dm));
+            runReport(dm, out, QStringLiteral("\\rep_serie_bew%1.qr2").arg(suffix));
+        }
+        return;
+    }
+    dm.ctx_mode = QStringLiteral("serie_vtp") + suffix;
+    CloseWhenDone closeLetters{dm.T_export};
+    if (buildTrustedPersonLetters(dm) == 0) {
+        s.prompter.information(QStringLiteral("Keine Datensätze vorhanden!"));
+        return;
+    }
+    runReport(dm, out, QStringLiteral("\\rep_%1.qr2").arg(dm.ctx_mode));
 }
 
 } // namespace tv

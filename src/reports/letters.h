@@ -2,15 +2,19 @@
 // The serial letters: the letter layout of the scratch table export.db, and
 // the design of the twelve letter templates from the main menu.
 
+#include "core/services.h"
 #include "store/schema.h"
 
 #include <QString>
 
 #include <functional>
 
+class QWidget;
+
 namespace tv {
 
 class DmLt;
+struct ReportOutput;
 namespace report {
 class DataProvider;
 }
@@ -26,5 +30,16 @@ TableDef letterTableDef();
 using TemplateDesigner = std::function<void(const QString& path, report::DataProvider* data)>;
 void designLetterTemplate(DmLt& dm, const QString& menuPath, bool trustedPersonLetter,
                           const TemplateDesigner& design);
+
+// export.db created anew in the letter layout and filled from the trusted persons of the
+// active election type: for each vtp.db row in its order the first person, then the second,
+// each only with a surname. vtp.db is left filtered to the type. Returns the rows written.
+int buildTrustedPersonLetters(DmLt& dm);
+
+// A letter of the main menu "Wahlvorschläge" › "Reports" (number 1 to 3) in the list or
+// direct context; in any other context nothing happens. Candidate letters of a list
+// election go by area (at once for one, through the area chooser for several); letters to
+// the trusted persons run over export.db, which is closed again afterwards.
+void runLetter(Services s, const ReportOutput& out, bool candidates, int number, QWidget* owner);
 
 } // namespace tv

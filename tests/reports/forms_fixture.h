@@ -6,6 +6,43 @@
 
 namespace tv::test {
 
+// A one-page blank with an AcroForm: the text fields named, and a check box.
+inline QByteArray blankPdf(const QStringList& textFields) {
+    QList<QByteArray> objects;
+    QByteArray kids;
+    for (int i = 0; i < textFields.size(); ++i)
+        kids += QByteArray::number(5 + i) + " 0 R ";
+    objects << "<< /Type /Catalog /Pages 2 0 R" +
+                   (textFields.isEmpty()
+                        ? QByteArray()
+                        : " /AcroForm << /Fields [" + kids +
+                              "] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv 4 0 R >> >> >>") +
+                   " >>";
+    objects << "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842]" +
+                   (textFields.isEmpty() ? QByteArray() : " /Annots [" + kids + "]") + " >>";
+    objects << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+    for (int i = 0; i < textFields.size(); ++i) {
+        const QByteArray y = QByteArray::number(700 - 30 * i);
+        objects << "<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + textFields[i].toLatin1() +
+                       ") /Rect [50 " + y + " 400 " + QByteArray::number(720 - 30 * i) +
+                       "] /P 3 0 R /DA (/Helv 10 Tf 0 g) /F 4 >>";
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << int(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = int(pdf.size());
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 class FormsTest : public ElectionsTest {
 protected:
     void SetUp() override {

@@ -1,0 +1,136 @@
+#include "reports/U_FORM_NDS_KW.h"
+
+#include "core/dm_lt.h"
+#include "core/interaction.h"
+#include "reports/chooser_frame.h"
+
+#include <QGridLayout>
+
+namespace tv {
+
+namespace {
+
+const QString kMinutesTitle = QStringLiteral(
+    "Niederschrift über die Versammlung zur Aufstellung der Bewerberinnen/Bewerber (Anlage 11)\n");
+
+} // namespace
+
+TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
+    : FormsWindow(services, owner, QStringLiteral("F_FORM_NDS_KW"),
+                  QStringLiteral("Kommunalwahlen Niedersachsen - Formblätter"), kFormsListHelp) {
+    auto dispatch = [this](const char* token,
+                           const QString& noArea = QStringLiteral("Kein Wahlbereich definiert!")) {
+        return [this, token, noArea] { dispatchByArea(m_s, m_out, QLatin1String(token), this, noArea); };
+    };
+    const QString single = QStringLiteral("Einzeldruck - Report");
+    const QString batch = QStringLiteral("Stapeldruck - Report");
+    const QString blank = QStringLiteral("Einzeldruck - Blankoformular (PDF)");
+
+    QGridLayout* official = addGroup(QStringLiteral("Amtliche Formulare:"), QStringLiteral("GroupBox1"));
+    addForm(official, QStringLiteral("052/559"), QStringLiteral("b052559"),
+            QStringLiteral("Wahlvorschlag (Anlage 5)"), dispatch("052559_kw"));
+    addForm(official, QStringLiteral("052/561"), QStringLiteral("b052561"),
+            QStringLiteral("Zustimmungserklärung zur Aufnahme in den Wahlvorschlag (Anlage 8)"), {},
+            {{single, QStringLiteral("b052561_einzel"), [this] { Einzeldruck052561Click(); }},
+             {batch, QStringLiteral("b052561_stapel"), dispatch("052561_bew_kw")},
+             {blank, QStringLiteral("b052561_pdf"), [this] { openPartyBlank(QStringLiteral("052561")); }}},
+            QStringLiteral("Mehfachauswahl !"));
+    // The report entries print the same forms as the button itself.
+    addForm(official, QStringLiteral("052/5615"), QStringLiteral("b0525615"),
+            QStringLiteral("Zustimmungserklärung und Versicherung an Eides Statt (Anlage 9)"),
+            [this] { Button0525615Click(); },
+            {{single, QStringLiteral("b0525615_einzel"), [this] { Button0525615Click(); }},
+             {batch, QStringLiteral("b0525615_stapel"), [this] { Button0525615Click(); }},
+             {blank, QStringLiteral("b0525615_pdf"), [this] { openPartyBlank(QStringLiteral("0525615")); }}});
+    addForm(
+        official, QStringLiteral("052/562"), QStringLiteral("b052562"),
+        QStringLiteral("Bescheinigung der Wählbarkeit (Anlage 10)"), [this] { Button052562Click(); },
+        {{single, QStringLiteral("b052562_einzel"), [this] { Einzeldruck052562Click(); }},
+         {batch, QStringLiteral("b052562_stapel"), dispatch("052562_bew_kw")},
+         {blank, QStringLiteral("b052562_pdf"), [this] { openBlank(QStringLiteral("\\052562.pdf")); }}},
+        QStringLiteral("Mehrfachauswahl !"));
+    addForm(official, QStringLiteral("052/567"), QStringLiteral("b052567_bew"),
+            kMinutesTitle + QStringLiteral("(Formblatt mit Übernahme aller Daten)"),
+            [this] { MinutesWithAllDataClick(); });
+    addForm(official, QStringLiteral("052/567"), QStringLiteral("b052567_work"),
+            kMinutesTitle +
+                QStringLiteral("(Formblatt ohne Übernahme der Daten - Arbeitsversion für die Versammlung)"),
+            {},
+            {{QStringLiteral("Deckblatt und Schlussblatt der Niederschrift"),
+              QStringLiteral("b052567_deckblatt"), [this] { MinutesCoverClick(); }},
+             {QStringLiteral("Einlegeblatt - Bewerber"), QStringLiteral("b052567_einlage"),
+              [this] { run(QStringLiteral("\\rep_052567_einlage.qr2")); }}},
+            QStringLiteral("Mehrfachauswahl !"));
+    addForm(official, QStringLiteral("052/568"), QStringLiteral("b052568"),
+            QStringLiteral("Versicherung an Eides statt (Anlage 12)"),
+            [this] { swornDeclaration(QStringLiteral("\\rep_052568.qr2")); });
+
+    QGridLayout* extra = addGroup(QStringLiteral("Zusatzformulare:"), QStringLiteral("GroupBox2"));
+    addForm(extra, QStringLiteral("052/571"), QStringLiteral("b052571"),
+            QStringLiteral("Bescheinigung über die Parteimitgliedschaft von Bewerberinnen/Bewerbern"),
+            dispatch("052571"));
+    addForm(
+        extra, QStringLiteral("052/572"), QStringLiteral("b052572"),
+        QStringLiteral("Bescheinigung des Eingangs eines Wahlvorschlags - zur Vorlage bei Ihrer Wahlbehörde"),
+        dispatch("052572", QStringLiteral("Für diese Wahl wurde noch kein Wahlbereich definiert!")));
+    addForm(extra, QStringLiteral("052/573"), QStringLiteral("b052573"),
+            QStringLiteral("Erklärung für parteilose Bewerber"), dispatch("052573"));
+    addStatuteGroup();
+    finishLayout();
+}
+
+void TF_FORM_NDS_KW::openChooser(const QString& id, const QString& token) {
+    m_s.dm.ctx_mode = token;
+    m_s.host.open(id, this);
+}
+
+void TF_FORM_NDS_KW::Einzeldruck052561Click() {
+    m_s.dm.t_wahlbereich->setFilter(areasOfTypeBlock(m_s.dm));
+    if (m_s.dm.t_wahlbereich->isEmpty()) {
+        m_s.prompter.information(QStringLiteral("Kein Wahlbereich definiert!"));
+        return;
+    }
+    openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052561_bew_kw"));
+}
+
+void TF_FORM_NDS_KW::Einzeldruck052562Click() {
+    openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052562_bew_kw"));
+}
+
+void TF_FORM_NDS_KW::Button0525615Click() {
+    openChooser(QStringLiteral("TF_AUSWAHL_WBER"), QStringLiteral("0525615"));
+}
+
+void TF_FORM_NDS_KW::Button052562Click() {
+    openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052562"));
+}
+
+// Every area of the type with its candidates: the candidates are linked to the areas, and
+// the link is taken away again afterwards, also when the report failed.
+void TF_FORM_NDS_KW::MinutesWithAllDataClick() {
+    DmLt& dm = m_s.dm;
+    dm.t_vers->setFilter(typeBlock(dm));
+    dm.t_bew->setFiltered(false);
+    dm.t_bew->setMasterLink(dm.t_wahlbereich, QStringLiteral("wahlart_nr;wahlber_nr"),
+                            QStringLiteral("WA_NR;WK_NR"));
+    dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
+    // clearing the link leaves the view as it was; switching the filter off reads it anew
+    auto unlink = [&] {
+        dm.t_bew->clearMasterLink();
+        dm.t_bew->setFiltered(false);
+    };
+    try {
+        run(QStringLiteral("\\rep_052567_bew.qr2"));
+    } catch (...) {
+        unlink();
+        throw;
+    }
+    unlink();
+}
+
+void TF_FORM_NDS_KW::MinutesCoverClick() {
+    m_s.dm.t_vers->setFilter(typeBlock(m_s.dm));
+    run(QStringLiteral("\\rep_052567_work.qr2"));
+}
+
+} // namespace tv

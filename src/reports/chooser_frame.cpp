@@ -1,0 +1,62 @@
+#include "reports/chooser_frame.h"
+
+#include "core/dm_lt.h"
+#include "core/interaction.h"
+#include "reports/form_runs.h"
+#include "ui/db_controls.h"
+#include "ui/guarded.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tv {
+
+ChooserFrame::ChooserFrame(QDialog* dialog, Prompter& prompter, const QString& caption)
+    : m_dialog(dialog), m_prompter(prompter), m_layout(new QVBoxLayout(dialog)) {
+    auto* label = new QLabel(caption, dialog);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_layout->addWidget(label);
+}
+
+DbLookupCombo* ChooserFrame::addList(DataSource* source, const QString& listField, const QString& name) {
+    auto* list = new DbLookupCombo(source, listField, QStringLiteral("nr"), m_dialog);
+    list->setObjectName(name);
+    list->setMinimumWidth(420);
+    paintInfoBackground(list);
+    if (!m_captionBuddy) {
+        m_dialog->findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(list);
+        m_captionBuddy = true;
+    }
+    m_layout->addWidget(list);
+    return list;
+}
+
+void ChooserFrame::addButtons(std::function<void()> weiter, std::function<void()> abbrechen) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* next = new QPushButton(QStringLiteral("Weiter"), m_dialog);
+    next->setObjectName(QStringLiteral("Button1"));
+    next->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), m_dialog);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    buttons->addWidget(next);
+    buttons->addWidget(cancel);
+    m_layout->addSpacing(6);
+    m_layout->addLayout(buttons);
+    connectGuarded(next, &QPushButton::clicked, m_dialog, m_prompter, std::move(weiter));
+    connectGuarded(cancel, &QPushButton::clicked, m_dialog, m_prompter, std::move(abbrechen));
+    m_dialog->setFixedSize(m_dialog->sizeHint());
+}
+
+bool openAreasOfType(DmLt& dm, Prompter& prompter) {
+    dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
+    if (!dm.t_wahlbereich->isEmpty())
+        return true;
+    prompter.information(QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!"));
+    return false;
+}
+
+} // namespace tv

@@ -1,0 +1,167 @@
+#include "reports/form_runs.h"
+
+#include "core/dm_lt.h"
+#include "core/interaction.h"
+#include "core/paths.h"
+#include "reports/catalogue.h"
+#include "reports/engine/report_engine.h"
+#include "reports/form_data.h"
+#include "reports/pdf_form_fill.h"
+#include "reports/report_data.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace tv {
+
+ReportOutput programOutput(DmLt& dm, QWidget* parent) {
+    ReportOutput out;
+    out.preview = [&dm, parent](const QString& path) {
+        DmLtReportData data(dm);
+        report::previewTemplate(path, data, parent);
+    };
+    out.openDocument = [](const QString& file) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    };
+    return out;
+}
+
+Filter areasOfTypeBlock(DmLt& dm) {
+    return Filter::eq(QStringLiteral("wahlart_nr"), dm.t_wahlart->text(QStringLiteral("nr")));
+}
+
+Filter typeBlock(DmLt& dm) {
+    return Filter::eq(QStringLiteral("wa_nr"), dm.t_wahlart->text(QStringLiteral("nr")));
+}
+
+Filter areaBlock(DmLt& dm) {
+    return typeBlock(dm) &&
+           Filter::eq(QStringLiteral("wk_nr"), dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")));
+}
+
+Filter candidateBlock(DmLt& dm) {
+    return areaBlock(dm) && Filter::eq(QStringLiteral("nr"), dm.t_bew->text(QStringLiteral("nr")));
+}
+
+Filter euCitizensBlock() { return Filter::ne(QStringLiteral("bew_staat_schl"), QStringLiteral("000")); }
+Filter membersBlock() { return Filter::eq(QStringLiteral("BEW_PARTEI_MITGL"), QStringLiteral("J")); }
+Filter nonMembersBlock() { return Filter::ne(QStringLiteral("bew_partei_mitgl"), QStringLiteral("J")); }
+
+void runReport(DmLt& dm, const ReportOutput& out, const QString& name) {
+    out.preview(templatePath(dm.ctx_report_dir, name));
+}
+
+namespace {
+
+// The jobs of the area chooser: the candidates' filter for the chosen area and the template.
+enum class AreaFilter { None, Area, AreaAndTrusted, EuCitizens, Members, NonMembers };
+
+struct AreaJob {
+    const char* token;
+    AreaFilter filter;
+    const char* templateName;
+};
+
+const AreaJob kAreaJobs[] = {
+    {"serie_bew_01", AreaFilter::Area, "\\rep_serie_bew_01.qr2"},
+    {"serie_bew_02", AreaFilter::Area, "\\rep_serie_bew_02.qr2"},
+    {"serie_bew_03", AreaFilter::Area, "\\rep_serie_bew_03.qr2"},
+    {"052559_kw", AreaFilter::AreaAndTrusted, "\\rep_052559.qr2"},
+    {"052561_bew_kw", AreaFilter::Area, "\\rep_052561.qr2"},
+    {"0525615", AreaFilter::EuCitizens, "\\rep_0525615.qr2"},
+    {"052562_bew_kw", AreaFilter::Area, "\\rep_052562.qr2"},
+    {"052571", AreaFilter::Members, "\\rep_052571.qr2"},
+    {"052572", AreaFilter::None, "\\rep_052572.qr2"},
+    {"052573", AreaFilter::NonMembers, "\\rep_052573.qr2"},
+};
+
+} // namespace
+
+bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QString& token) {
+    const AreaJob* job = nullptr;
+    for (const AreaJob& j : kAreaJobs)
+        if (token == QLatin1String(j.token))
+            job = &j;
+    if (!job)
+        return false;
+    switch (job->filter) {
+    case AreaFilter::None: break;
+    case AreaFilter::AreaAndTrusted: dm.t_vtp->setFilter(areaBlock(dm)); [[fallthrough]];
+    case AreaFilter::Area: dm.t_bew->setFilter(areaBlock(dm)); break;
+    case AreaFilter::EuCitizens:
+        dm.t_bew->setFilter(areaBlock(dm) && euCitizensBlock());
+        if (dm.t_bew->isEmpty()) {
+            prompter.information(QStringLiteral("Es wurden keine Unionsbürger erfasst!"));
+            return true;
+        }
+        break;
+    case AreaFilter::Members: dm.t_bew->setFilter(areaBlock(dm) && membersBlock()); break;
+    case AreaFilter::NonMembers: dm.t_bew->setFilter(areaBlock(dm) && nonMembersBlock()); break;
+    }
+    runReport(dm, out, QLatin1String(job->templateName));
+    return true;
+}
+
+void dispatchByArea(Services s, const ReportOutput& out, const QString& token, QWidget* owner,
+                    const QString& noAreaMessage) {
+    DmLt& dm = s.dm;
+    dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
+    const int areas = dm.t_wahlbereich->recordCount();
+    if (areas == 0) {
+        s.prompter.information(noAreaMessage);
+    } else if (areas == 1) {
+        runForArea(dm, s.prompter, out, token);
+    } else {
+        dm.ctx_mode = token;
+        s.host.open(QStringLiteral("TF_AUSWAHL_WBER"), owner);
+    }
+}
+
+namespace {
+
+QString missingBlankText(const QString& path) {
+    return QStringLiteral("Das Blankoformular „%1“ ist nicht vorhanden.").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+void fillFormFromData(Services s, const ReportOutput& out, const QString& formCode) {
+    DmLt& dm = s.dm;
+    const QList<FormFieldValue> values = formFieldValues(dm, shortDateToday());
+    const QString dataFile = writeFormDataFile(dm, formCode, values);
+    const QString blankName = formBlankName(formCode);
+    if (blankName.isEmpty()) {
+        out.openDocument(dataFile);
+        return;
+    }
+    const QString blank = joinPath(dm.ctx_pdf_dir, QStringLiteral("\\") + blankName);
+    if (!QFileInfo::exists(blank)) {
+        s.prompter.information(missingBlankText(blank));
+        return;
+    }
+    const QString copy = filledCopyPath(blank);
+    if (fillPdfForm(blank, copy, values).fieldsInBlank == 0) {
+        s.prompter.information(
+            QStringLiteral("Das Blankoformular „%1“ enthält keine Formularfelder; es wurde nicht ausgefüllt.")
+                .arg(QDir::toNativeSeparators(blank)));
+        out.openDocument(dataFile);
+        return;
+    }
+    if (s.prompter.warningYesNo(QStringLiteral("Das ausgefüllte Formular wurde gespeichert:\r%1\r\r"
+                                               "Soll es jetzt zum Ansehen und Drucken geöffnet werden?")
+                                    .arg(QDir::toNativeSeparators(copy))))
+        out.openDocument(copy);
+}
+
+void openBlankForm(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QString& name) {
+    const QString path = joinPath(dm.ctx_pdf_dir, name);
+    if (!QFileInfo::exists(path)) {
+        prompter.information(missingBlankText(path));
+        return;
+    }
+    out.openDocument(path);
+}
+
+} // namespace tv

@@ -1,0 +1,56 @@
+#pragma once
+// How the forms windows, their choosers and the letters run a template: the filter blocks
+// they set on the shared tables, the jobs of the area chooser by token (ctx_mode), and the
+// area dispatch that runs at once for one area and asks for the area when there are several.
+
+#include "core/services.h"
+#include "store/filter.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tv {
+
+// How a run shows what it made: a template's modal preview and a file handed to the
+// desktop. The windows use the program's; tests record instead.
+struct ReportOutput {
+    std::function<void(const QString& templatePath)> preview;
+    std::function<bool(const QString& file)> openDocument;
+};
+ReportOutput programOutput(DmLt& dm, QWidget* parent);
+
+// The filter blocks, from the current rows of wahlart.db, wahlbereich.db and bew.db.
+Filter areasOfTypeBlock(DmLt& dm); // wahlbereich.db: wahlart_nr = type number
+Filter typeBlock(DmLt& dm);        // bew.db, vtp.db, vers.DB: wa_nr = type number
+Filter areaBlock(DmLt& dm);        // type block and wk_nr = wahlber_nr of the current area
+Filter candidateBlock(DmLt& dm);   // area block and nr = nr of the current candidate
+Filter euCitizensBlock();          // bew_staat_schl <> '000'
+Filter membersBlock();             // BEW_PARTEI_MITGL = 'J'
+Filter nonMembersBlock();          // bew_partei_mitgl <> 'J'
+
+// Runs a template of the module's report directory ("\rep_052559.qr2").
+void runReport(DmLt& dm, const ReportOutput& out, const QString& name);
+
+// What the area chooser's "Weiter" does for ctx_mode on the current area: sets the filters
+// of the token and runs its template. Returns false for a token that is not the chooser's.
+bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QString& token);
+
+// Filters the areas of the type; none gives `noAreaMessage`, one runs the token on it at
+// once, several set ctx_mode to the token and open the area chooser.
+void dispatchByArea(Services s, const ReportOutput& out, const QString& token, QWidget* owner,
+                    const QString& noAreaMessage = QStringLiteral("Kein Wahlbereich definiert!"));
+
+// Writes the form data file for the form code from the current rows ("import.fdf" in
+// ctx_pdf_dir). When the blank the code names lies there with form fields, the program
+// fills it itself: a filled copy beside it, offered to open. A missing blank gives a message
+// naming it; a blank without fields a message, and the data file is handed to the desktop.
+void fillFormFromData(Services s, const ReportOutput& out, const QString& formCode);
+
+// Opens a blank form of ctx_pdf_dir ("\052562.pdf") with the desktop; a missing file gives
+// a message naming it.
+void openBlankForm(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QString& name);
+
+} // namespace tv

@@ -1,0 +1,140 @@
+#include "reports/forms_window.h"
+
+#include "core/dm_lt.h"
+#include "core/interaction.h"
+#include "ui/guarded.h"
+#include "ui/help.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tv {
+
+FormsWindow::FormsWindow(Services services, QWidget* owner, const QString& objectName, const QString& title,
+                         int helpContext)
+    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, this)),
+      m_layout(new QVBoxLayout(this)) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setHelpContext(this, helpContext);
+
+    auto* beenden = new QToolButton(this);
+    beenden->setObjectName(QStringLiteral("Beenden"));
+    beenden->setText(QStringLiteral("Beenden"));
+    beenden->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    beenden->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    beenden->setMinimumWidth(72);
+    connectGuarded(beenden, &QToolButton::clicked, this, m_s.prompter, [this] { BeendenClick(); });
+    auto* toolbar = new QHBoxLayout;
+    toolbar->addWidget(beenden);
+    toolbar->addStretch(1);
+    m_layout->addLayout(toolbar);
+
+    auto* status = new QLabel(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setFrameShape(QFrame::Panel);
+    status->setFrameShadow(QFrame::Sunken);
+    status->setContentsMargins(4, 2, 4, 2);
+    status->setAlignment(Qt::AlignCenter);
+    paintInfoBackground(status);
+    guard(m_s.prompter, [this, status] {
+        DmLt& dm = m_s.dm;
+        status->setText(dm.t_mandant->text(QStringLiteral("auswahl")) + QStringLiteral(" - ") +
+                        dm.t_wahlart->text(QStringLiteral("wahlart_bez")) + QStringLiteral("/") +
+                        dm.t_wahlart->text(QStringLiteral("wahlgeb_bez")));
+    });
+    m_layout->addWidget(status);
+}
+
+void FormsWindow::BeendenClick() { close(); }
+
+QGridLayout* FormsWindow::addGroup(const QString& title, const QString& objectName) {
+    auto* box = new QGroupBox(title, this);
+    box->setObjectName(objectName);
+    auto* grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(12);
+    m_layout->addWidget(box);
+    return grid;
+}
+
+QToolButton* FormsWindow::addForm(QGridLayout* group, const QString& number, const QString& objectName,
+                                  const QString& title, std::function<void()> click,
+                                  const QList<MenuEntry>& menu, const QString& hint) {
+    QWidget* box = group->parentWidget();
+    auto* button = new QToolButton(box);
+    button->setObjectName(objectName);
+    button->setText(number);
+    button->setToolTip(hint);
+    button->setFixedWidth(96);
+    if (click)
+        connectGuarded(button, &QToolButton::clicked, this, m_s.prompter, std::move(click));
+    if (!menu.isEmpty()) {
+        auto* popup = new QMenu(button);
+        for (const MenuEntry& entry : menu) {
+            QAction* a = popup->addAction(entry.text);
+            a->setObjectName(entry.objectName);
+            if (entry.action)
+                connectGuarded(a, &QAction::triggered, this, m_s.prompter, entry.action);
+        }
+        button->setMenu(popup);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    auto* caption = new QLabel(title, box);
+    caption->setObjectName(objectName + QStringLiteral("_titel"));
+    caption->setWordWrap(true);
+    caption->setBuddy(button);
+    const int row = group->rowCount();
+    group->addWidget(button, row, 0, Qt::AlignTop);
+    group->addWidget(caption, row, 1);
+    return button;
+}
+
+void FormsWindow::addStatuteGroup() {
+    QGridLayout* group = addGroup(QString(), QStringLiteral("GroupBox3"));
+    addForm(group, QStringLiteral("052/999"), QStringLiteral("b052999"),
+            QStringLiteral("Erklärung/Vereinbarung laut Satzung/Finanzordnung des Kreisverbandes"),
+            [this] { run(QStringLiteral("\\rep_052999.qr2")); });
+    group->parentWidget()->setVisible(m_s.dm.ctx_party_code == QLatin1String("QAV"));
+}
+
+void FormsWindow::finishLayout() { resize(860, minimumSizeHint().height()); }
+
+void FormsWindow::swornDeclaration(const QString& templateName) {
+    DmLt& dm = m_s.dm;
+    Table* types = dm.t_wahlart;
+    const qint64 current = types->key();
+    const Filter before = types->filter();
+    const bool wasFiltered = types->isFiltered();
+    const QString typeNr = types->text(QStringLiteral("nr"));
+    auto restore = [&] {
+        types->setFilter(before);
+        types->setFiltered(wasFiltered);
+        types->gotoKey(current);
+    };
+    dm.t_vers->setFilter(typeBlock(dm));
+    types->setFilter(Filter::eq(QStringLiteral("nr"), typeNr));
+    try {
+        run(templateName);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void FormsWindow::openPartyBlank(const QString& form) {
+    const QString& code = m_s.dm.ctx_party_code;
+    if (code.isEmpty())
+        openBlank(QStringLiteral("\\%1.pdf").arg(form));
+    else if (code == QLatin1String("QAV") || code == QLatin1String("OPK") || code == QLatin1String("ZAF"))
+        openBlank(QStringLiteral("\\%1_%2.pdf").arg(form, code));
+}
+
+} // namespace tv
