@@ -7,12 +7,16 @@
 #include "exchange/sheet_reader.h"
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
+#include "reports/form_data.h"
+#include "reports/form_runs.h"
 #include "reports/forms.h"
+#include "reports/pdf_form_fill.h"
 #include "reports/report_data.h"
 #include "store/error.h"
 #include "store/registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 namespace tv {
@@ -240,6 +244,59 @@ int formCommand(CliContext& c, const QStringList& arguments) {
     return 0;
 }
 
+// The rows a form reads, chosen as the forms windows choose them: the areas of the active
+// election type with the one numbered NR current, its candidates and trusted persons (those
+// of the type in a direct election) with the candidate whose key is NR current, the assembly
+// of the type. Returns false after a message when a number is not there.
+bool chooseFormRows(CliContext& c, const QString& area, const QString& candidate) {
+    DmLt& dm = c.dm;
+    const bool list = dm.t_wahlart->text(QStringLiteral("wahlbereich")) == QLatin1String("J");
+    dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
+    if (!area.isEmpty() && !dm.t_wahlbereich->locate(QStringLiteral("wahlber_nr"), area)) {
+        c.prompter.error(
+            QStringLiteral("Der Wahlbereich „%1“ ist in dieser Wahlart nicht vorhanden.").arg(area));
+        return false;
+    }
+    const Filter rows = list ? areaBlock(dm) : typeBlock(dm);
+    dm.t_bew->setFilter(rows);
+    dm.t_vtp->setFilter(rows);
+    dm.t_vers->setFilter(typeBlock(dm));
+    if (!candidate.isEmpty() && !dm.t_bew->locate(QStringLiteral("nr"), candidate)) {
+        c.prompter.error(QStringLiteral("Der Bewerber „%1“ ist hier nicht vorhanden.").arg(candidate));
+        return false;
+    }
+    return true;
+}
+
+// The form data file of a form code; with --fill also the filled copy of the blank, beside
+// the data file under the same name with ".pdf".
+int fdfCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    const QString area = takeOption(args, QStringLiteral("--area"));
+    const QString candidate = takeOption(args, QStringLiteral("--candidate"));
+    const QString blank = takeOption(args, QStringLiteral("--fill"));
+    if (out.isEmpty() || args.size() != 1)
+        return usageError(c, "fdf FORMULAR [--area NR] [--candidate NR] --out DATEI [--fill BLANKO.pdf]");
+    if (!chooseFormRows(c, area, candidate))
+        return 1;
+    const QList<FormFieldValue> values = formFieldValues(c.dm, shortDateToday());
+    writeFormDataFile(out, args[0], values);
+    c.out << "Formulardaten geschrieben: " << out << '\n';
+    if (blank.isEmpty())
+        return 0;
+    const QFileInfo info(out);
+    const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+    const FilledForm filled = fillPdfForm(blank, copy, values);
+    if (filled.fieldsInBlank == 0) {
+        c.prompter.error(QStringLiteral("Das Blankoformular „%1“ enthält keine Formularfelder.").arg(blank));
+        return 1;
+    }
+    c.out << "Ausgefülltes Formular geschrieben: " << copy << " (" << filled.fieldsSet << " von "
+          << filled.fieldsInBlank << " Feldern)\n";
+    return 0;
+}
+
 void usage(QTextStream& err) {
     err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
@@ -271,6 +328,10 @@ QList<CliCommand> cliCommands() {
          QStringLiteral("form FORMULAR [--area NR] [--candidate NR] --out DATEI.pdf    Amtliches Formular "
                         "(052559 … 052999) der ausgewählten Wahlart drucken"),
          formCommand},
+        {QStringLiteral("fdf"),
+         QStringLiteral("fdf FORMULAR [--area NR] [--candidate NR] --out DATEI [--fill BLANKO.pdf]    "
+                        "Formulardaten (FDF) schreiben, mit --fill auch das ausgefüllte PDF-Formular"),
+         fdfCommand},
     };
 }
 

@@ -169,12 +169,16 @@ QByteArray formDataFileBytes(const QList<FormFieldValue>& fields, const QString&
 
 QString writeFormDataFile(DmLt& dm, const QString& formCode, const QList<FormFieldValue>& fields) {
     const QString path = joinPath(dm.ctx_pdf_dir, QStringLiteral("\\import.fdf"));
+    writeFormDataFile(path, formCode, fields);
+    return path;
+}
+
+void writeFormDataFile(const QString& path, const QString& formCode, const QList<FormFieldValue>& fields) {
     const QByteArray bytes = formDataFileBytes(fields, formCode);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw StoreError(QStringLiteral("Die Formulardatei „%1“ kann nicht geschrieben werden:\r%2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return path;
 }
 
 QString shortDateToday() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }

@@ -31,6 +31,7 @@ QByteArray formDataFileBytes(const QList<FormFieldValue>& fields, const QString&
 // Writes ctx_pdf_dir + "\import.fdf" anew and returns its path. A file that cannot be
 // created or written throws StoreError naming it, and nothing is left half written.
 QString writeFormDataFile(DmLt& dm, const QString& formCode, const QList<FormFieldValue>& fields);
+void writeFormDataFile(const QString& path, const QString& formCode, const QList<FormFieldValue>& fields);
 
 // Today's date in the desktop's short format.
 QString shortDateToday();

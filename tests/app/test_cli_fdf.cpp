@@ -1,0 +1,99 @@
+// tessavon-cli fdf: the form data file of a form for a chosen area and candidate of the
+// active election type, and with --fill the filled copy of a blank.
+#include "app/cli.h"
+
+#include "../common/script_prompter.h"
+#include "../reports/forms_fixture.h"
+
+#include "core/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliResult {
+    int rc;
+    QString out, err;
+};
+
+CliResult cli(const QStringList& args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    return {rc, QString::fromStdString(out), QString::fromStdString(testing::internal::GetCapturedStderr())};
+}
+
+class CliFdfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("root");
+        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
+        tv::MemoryRegistry registry;
+        tv::DmLt dm(registry);
+        tv::test::ScriptPrompter prompter;
+        tv::test::RecordingHost host;
+        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        auto add = [](tv::Table* t, const QList<std::pair<QString, QString>>& values) {
+            t->append();
+            for (const auto& [field, value] : values)
+                t->setText(field, value);
+            t->post();
+            return t->text("nr");
+        };
+        dm.t_mandant->append();
+        dm.t_mandant->setText("auswahl", "OV Mitte");
+        dm.t_mandant->setText("md_kennz", "X");
+        dm.t_mandant->post();
+        const QString wa = add(dm.t_wahlart, {{"md_nr", dm.t_mandant->text("md_nr")},
+                                              {"wahlbereich", "J"},
+                                              {"wa_kennz", "X"},
+                                              {"beh_ort", "Celle"}});
+        for (const char* area : {"1", "2"})
+            add(dm.t_wahlbereich, {{"wahlart_nr", wa}, {"wahlber_nr", area}});
+        add(dm.t_bew, {{"wa_nr", wa}, {"wk_nr", "2"}, {"bew_nachname", "Adler"}});
+        candidate = add(dm.t_bew, {{"wa_nr", wa}, {"wk_nr", "2"}, {"bew_nachname", "Zäh (jun.)"}});
+    }
+
+    QTemporaryDir tmp;
+    QString root, candidate;
+};
+
+TEST_F(CliFdfTest, WritesTheDataOfTheChosenCandidateAndFillsTheBlank) {
+    QFile blank(tmp.filePath("052562.pdf"));
+    ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
+    blank.write(tv::test::blankPdf({"bew_nachname", "ort_datum", "wahlbereich_nr"}));
+    blank.close();
+    const QString data = tmp.filePath("out/daten.fdf");
+    QDir().mkpath(tmp.filePath("out"));
+
+    const CliResult run = cli({"--data-root", root, "fdf", "052562", "--area", "2", "--candidate", candidate,
+                               "--out", data, "--fill", blank.fileName()});
+    EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("<< /V ( Z\xe4h \\(jun.\\))/T (bew_nachname)>>\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("<< /V (2)/T (wahlbereich_nr)>>\r\n"));
+    EXPECT_TRUE(bytes.contains("/F (052562.pdf)>>\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath("out/daten.pdf")));
+    EXPECT_TRUE(run.out.contains("3 von 3 Feldern")) << run.out.toStdString();
+}
+
+TEST_F(CliFdfTest, AnAreaOrCandidateThatIsNotThereIsAnError) {
+    const QString data = tmp.filePath("daten.fdf");
+    CliResult run = cli({"--data-root", root, "fdf", "052562", "--area", "7", "--out", data});
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_TRUE(run.err.contains("Der Wahlbereich „7“ ist in dieser Wahlart nicht vorhanden."))
+        << run.err.toStdString();
+    run = cli({"--data-root", root, "fdf", "052562", "--area", "1", "--candidate", candidate, "--out", data});
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_FALSE(QFileInfo::exists(data));
+    EXPECT_EQ(cli({"--data-root", root, "fdf", "052562"}).rc, 2);
+}
+
+} // namespace
