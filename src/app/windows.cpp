@@ -17,6 +17,8 @@
 #include "masterdata/U_Stamm_Partei.h"
 #include "masterdata/U_Stamm_User.h"
 #include "nominations/U_AUSWAHL_WA_WBER.h"
+#include "nominations/U_AUSWAHL_WA_WBER_BEW.h"
+#include "nominations/U_BEW_01.h"
 #include "nominations/U_STAMM_VERS.h"
 #include "nominations/U_WVS_VTP.h"
 #include "reports/U_AUSWAHL_WBER.h"
@@ -62,6 +64,9 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_Stamm_Mitglieder>(registry, "TF_Stamm_Mitglieder", services);
     add<TF_STAMM_STR_ORTE>(registry, "TF_STAMM_STR_ORTE", services);
     add<TF_STAMM_STR>(registry, "TF_STAMM_STR", services);
+    add<TF_BEW_KW_01>(registry, "TF_BEW_KW_01", services);
+    add<TF_BEW_DW_01>(registry, "TF_BEW_DW_01", services);
+    add<TF_AUSWAHL_WA_WBER_BEW>(registry, "TF_AUSWAHL_WA_WBER_BEW", services);
 }
 
 } // namespace tv
