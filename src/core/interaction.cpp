@@ -3,6 +3,7 @@
 #include "store/error.h"
 
 #include <exception>
+#include <new>
 
 namespace tv {
 
@@ -12,6 +13,11 @@ bool guard(Prompter& prompter, const std::function<void()>& action) {
         return true;
     } catch (const StoreError& e) {
         prompter.defaultError(e.message());
+    } catch (const std::bad_alloc&) {
+        prompter.defaultError(
+            QStringLiteral("Der Arbeitsspeicher reicht für diese Aktion nicht aus; sie wurde "
+                           "abgebrochen, und es wurde nichts geändert. Schließen Sie andere "
+                           "Programme und versuchen Sie es erneut."));
     } catch (const std::exception& e) {
         prompter.defaultError(QString::fromUtf8(e.what()));
     }

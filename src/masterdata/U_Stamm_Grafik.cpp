@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "masterdata/picture_target.h"
 #include "store/error.h"
+#include "store/files.h"
 #include "ui/guarded.h"
 
 #include <QComboBox>
@@ -157,11 +158,7 @@ void TF_Stamm_Grafik::FileListClick(QListWidgetItem* item) {
     if (!item)
         return;
     const QString path = QDir(m_dir).absoluteFilePath(item->text());
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Die Grafikdatei „%1“ kann nicht gelesen werden.")
-                             .arg(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = readPictureFile(path);
     const QImage image = QImage::fromData(bytes);
     if (image.isNull())
         throw StoreError(

@@ -17,7 +17,43 @@ namespace tv {
 
 namespace {
 
-QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+// SQLite's own texts are English ("database is locked", "disk I/O error"): what the user sees
+// is German and says what to do; only errors that no user can cause keep SQLite's detail.
+QString lastError(sqlite3* db) {
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral(
+            "Ein anderes Programm oder Fenster schreibt gerade in die Datenbank. Versuchen Sie "
+            "es in einem Augenblick erneut.");
+    case SQLITE_FULL:
+        return QStringLiteral("Der Datenträger ist voll. Schaffen Sie Platz und versuchen Sie es erneut.");
+    case SQLITE_IOERR:
+        return QStringLiteral(
+            "Lese- oder Schreibfehler auf dem Datenträger. Prüfen Sie, ob er erreichbar und "
+            "nicht voll ist, und versuchen Sie es erneut.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral(
+            "Die Datenbankdatei ist beschädigt. Stellen Sie die letzte Sicherung wieder her.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Die Datenbank darf nicht beschrieben werden. Prüfen Sie die Schreibrechte im "
+                              "Datenverzeichnis.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden. Prüfen Sie, ob das "
+                              "Datenverzeichnis erreichbar ist.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus. Schließen Sie andere Programme und "
+                              "versuchen Sie es erneut.");
+    case SQLITE_TOOBIG: return QStringLiteral("Ein Wert ist zu groß für die Datenbank.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral(
+            "Der Datensatz verletzt eine Regel der Tabelle (ein Schlüssel ist schon vergeben).");
+    default: return QStringLiteral("interner Fehler (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+}
 
 } // namespace
 
@@ -62,8 +98,6 @@ bool Statement::step() {
         return false;
     QString msg = lastError(m_db);
     sqlite3_reset(m_stmt);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw StoreError(QStringLiteral("Die Tabelle ist gesperrt: %1").arg(msg));
     throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(msg));
 }
 
@@ -121,11 +155,13 @@ void Store::activate() {
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open()) {
-        QString msg = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
-        throw StoreError(QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden: %2")
-                             .arg(QDir::toNativeSeparators(file), msg));
+        throw StoreError(
+            QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden. Prüfen Sie, ob Sie die "
+                           "Datei lesen und beschreiben dürfen und ob der Datenträger erreichbar "
+                           "ist.")
+                .arg(QDir::toNativeSeparators(file)));
     }
     QVariant v = db.driver()->handle();
     m_db = *static_cast<sqlite3* const*>(v.constData());

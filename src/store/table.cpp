@@ -2,6 +2,7 @@
 
 #include "store/collation.h"
 #include "store/error.h"
+#include "store/files.h"
 #include "store/schema.h"
 #include "store/sql.h"
 #include "store/store.h"
@@ -463,11 +464,7 @@ void Table::setPicture(const QString& field, const QByteArray& bytes) {
 }
 
 void Table::loadPictureFromFile(const QString& field, const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Die Grafikdatei „%1“ kann nicht gelesen werden.")
-                             .arg(QDir::toNativeSeparators(path)));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = readPictureFile(path);
     if (QImage::fromData(bytes).isNull())
         throw StoreError(
             QStringLiteral("Die Datei „%1“ ist keine lesbare Grafik.").arg(QDir::toNativeSeparators(path)));
