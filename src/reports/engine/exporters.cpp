@@ -46,7 +46,7 @@ const FormatInfo formatInfos[] = {
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        writeFailed(path, f.errorString());
+        writeFailed(path, fileErrorText(f));
 }
 
 QPageLayout pageLayoutOf(const RenderedReport& r) {
@@ -103,6 +103,16 @@ QString csvField(const QString& v) {
     return v;
 }
 
+// A value that begins with "=", "+", "-" or "@" (or a tab or carriage return) is run as a
+// formula by spreadsheet programs that open the CSV file; the common guard, a leading
+// apostrophe, makes them show it as text.
+QString guardedAgainstFormulas(const QString& v) {
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    if (!v.isEmpty() && starts.contains(v.front()))
+        return QLatin1Char('\'') + v;
+    return v;
+}
+
 QString mm(double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); }
 QString num(double v) { return QString::number(v, 'f', 2); }
 
@@ -137,10 +147,15 @@ QString rtfEscape(const QString& s) {
     return out;
 }
 
+// Written through a QSaveFile: a failed write (a full disk) is noticed at commit, and the
+// previous file stays until the new one is complete.
 void exportPdf(const RenderedReport& r, const QString& path) {
-    const QString tmp = path + QLatin1String(".tmp");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        writeFailed(path, fileErrorText(file));
+    bool painted = false;
     {
-        QPdfWriter writer(tmp);
+        QPdfWriter writer(&file);
         writer.setResolution(MeasureDevice::Dpi);
         writer.setCreator(QStringLiteral("TESSAVON (P)"));
         writer.setTitle(r.title);
@@ -150,23 +165,31 @@ void exportPdf(const RenderedReport& r, const QString& path) {
             writeFailed(path, QStringLiteral("Die PDF-Ausgabe kann nicht begonnen werden."));
         const double pxPerMm = writer.resolution() / mmPerInch;
         const QRectF target(0, 0, r.pageSize.width() * pxPerMm, r.pageSize.height() * pxPerMm);
-        for (int i = 0; i < r.pageCount(); ++i) {
+        painted = true;
+        for (int i = 0; i < r.pageCount() && painted; ++i) {
             if (i > 0)
-                writer.newPage();
+                painted = writer.newPage();
             r.paintPage(p, i, target);
         }
         if (r.pageCount() == 0)
             p.drawText(QPointF(0, 0), QString());
-        p.end();
+        painted = p.end() && painted;
     }
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
-        writeFailed(path, QStringLiteral("Die Datei kann nicht angelegt werden."));
+    if (!painted) {
+        file.cancelWriting();
+        writeFailed(path, QStringLiteral("Die PDF-Ausgabe ist fehlgeschlagen."));
     }
+    if (!file.commit())
+        writeFailed(path, fileErrorText(file));
 }
 
-void exportXlsx(const RenderedReport& r, const QString& path) {
+// A spreadsheet cell holds at most 32,767 characters; a longer text (the writer would drop
+// it) is cut and ends in a marker, and the caller is told.
+constexpr qsizetype kMaxXlsxCell = 32767;
+const QString kCutMarker = QStringLiteral(" […gekürzt]");
+
+QStringList exportXlsx(const RenderedReport& r, const QString& path) {
+    int cut = 0;
     const QString tmp = path + QLatin1String(".tmp");
     lxw_workbook* wb = workbook_new(QFile::encodeName(tmp).constData());
     if (!wb)
@@ -178,7 +201,15 @@ void exportXlsx(const RenderedReport& r, const QString& path) {
     lxw_row_t row = 0;
     auto writeRow = [&](const QStringList& cells, lxw_format* format) {
         for (int c = 0; c < cells.size(); ++c) {
-            worksheet_write_string(ws, row, lxw_col_t(c), cells.at(c).toUtf8().constData(), format);
+            QString text = cells.at(c);
+            if (text.size() > kMaxXlsxCell) {
+                qsizetype keep = kMaxXlsxCell - kCutMarker.size();
+                if (text.at(keep - 1).isHighSurrogate())
+                    --keep;
+                text = text.left(keep) + kCutMarker;
+                ++cut;
+            }
+            worksheet_write_string(ws, row, lxw_col_t(c), text.toUtf8().constData(), format);
             while (widths.size() <= c)
                 widths.append(8);
             widths[c] = std::max(widths.at(c), std::min(int(cells.at(c).size()) + 2, 60));
@@ -201,6 +232,14 @@ void exportXlsx(const RenderedReport& r, const QString& path) {
         QFile::remove(tmp);
         writeFailed(path, QStringLiteral("Die Datei kann nicht angelegt werden."));
     }
+    if (cut == 0)
+        return {};
+    return {QStringLiteral("%1 Zelle(n) der Datei „%2“ waren länger als %L3 Zeichen, so viel wie eine Zelle "
+                           "fasst; sie wurden gekürzt und enden mit „%4“.")
+                .arg(cut)
+                .arg(QDir::toNativeSeparators(path))
+                .arg(kMaxXlsxCell)
+                .arg(kCutMarker.trimmed())};
 }
 
 } // namespace
@@ -351,12 +390,12 @@ QString reportToHtml(const RenderedReport& r) {
     return h;
 }
 
-QString reportToCsv(const RenderedReport& r) {
+QString reportToCsv(const RenderedReport& r, bool formulaGuard) {
     QString out;
     auto row = [&](const QStringList& cells) {
         QStringList quoted;
         for (const QString& c : cells)
-            quoted.append(csvField(c));
+            quoted.append(csvField(formulaGuard ? guardedAgainstFormulas(c) : c));
         out += quoted.join(QLatin1Char(',')) + QLatin1String("\r\n");
     };
     if (!r.columnHeader.isEmpty())
@@ -399,7 +438,7 @@ QByteArray reportToRtf(const RenderedReport& r) {
     return out.toLatin1();
 }
 
-void exportReport(const RenderedReport& r, const QString& path, ExportFormat format) {
+QStringList exportReport(const RenderedReport& r, const QString& path, ExportFormat format) {
     if (path.isEmpty())
         throw ReportError(QStringLiteral("Es wurde kein Dateiname angegeben."));
     switch (format) {
@@ -407,18 +446,19 @@ void exportReport(const RenderedReport& r, const QString& path, ExportFormat for
     case ExportFormat::Html: writeFile(path, reportToHtml(r).toUtf8()); break;
     case ExportFormat::Text: writeFile(path, reportToText(r).toUtf8()); break;
     case ExportFormat::Csv: writeFile(path, QByteArray("\xEF\xBB\xBF") + reportToCsv(r).toUtf8()); break;
-    case ExportFormat::Xlsx: exportXlsx(r, path); break;
+    case ExportFormat::Xlsx: return exportXlsx(r, path);
     case ExportFormat::Rtf: writeFile(path, reportToRtf(r)); break;
     }
+    return {};
 }
 
-void exportReport(const RenderedReport& r, const QString& path) {
+QStringList exportReport(const RenderedReport& r, const QString& path) {
     ExportFormat format;
     if (!exportFormatForPath(path, &format))
         throw ReportError(QStringLiteral("Die Datei „%1“ hat keine bekannte Endung "
                                          "(pdf, html, txt, csv, xlsx oder rtf).")
                               .arg(QDir::toNativeSeparators(path)));
-    exportReport(r, path, format);
+    return exportReport(r, path, format);
 }
 
 void setupPrinter(const RenderedReport& r, QPrinter& printer) {

@@ -22,15 +22,18 @@ bool exportFormatForPath(const QString& path, ExportFormat* format);
 
 // Writes the report in the given format (PDF: vector text, one page per page;
 // HTML: one file; text: the pages' lines; CSV (","), .xlsx: the column header
-// and the data band rows; RTF: the text flow).
-void exportReport(const RenderedReport& report, const QString& path, ExportFormat format);
+// and the data band rows; RTF: the text flow). Returns notes for the user about what the
+// format could not hold (.xlsx cells longer than a cell holds are cut), empty when none.
+QStringList exportReport(const RenderedReport& report, const QString& path, ExportFormat format);
 // The same, the format taken from the file's extension.
-void exportReport(const RenderedReport& report, const QString& path);
+QStringList exportReport(const RenderedReport& report, const QString& path);
 
 // The contents of the text exports, for callers that want them in memory.
 QString reportToText(const RenderedReport& report);
 QString reportToHtml(const RenderedReport& report);
-QString reportToCsv(const RenderedReport& report);
+// With formulaGuard (the default) a value that a spreadsheet program would run as a formula
+// ("=…", "+…", "-…", "@…") gets a leading apostrophe.
+QString reportToCsv(const RenderedReport& report, bool formulaGuard = true);
 QByteArray reportToRtf(const RenderedReport& report);
 
 // Prints on a printer that is set up already (pages fromPage()..toPage()).

@@ -46,13 +46,15 @@ public:
 // Replaces every placeholder by its value.
 QString expandText(const QString& text, EvalContext& ctx);
 
-// Markers for page values that are only known after the layout.
+// Markers for page values that are only known after the layout. They are lone low
+// surrogates, which no text read from a store, a template or a spreadsheet can hold (those
+// are decoded from UTF-8 or XML); the renderer still removes them from data values.
 inline const QString& pageNumberToken() {
-    static const QString t(QChar(0xE000));
+    static const QString t(QChar(0xDC00));
     return t;
 }
 inline const QString& pageCountToken() {
-    static const QString t(QChar(0xE001));
+    static const QString t(QChar(0xDC01));
     return t;
 }
 

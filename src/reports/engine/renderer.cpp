@@ -8,12 +8,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace tv::report {
@@ -21,6 +23,14 @@ namespace tv::report {
 namespace {
 
 constexpr double eps = 0.01; // mm
+
+// Limits that keep a hostile or broken template or data value from taking the program
+// down: the text of one element, the lines a growing element lays out, the nesting of
+// sub-detail bands, and the size of a picture file.
+constexpr qsizetype kMaxElementText = 100000;
+constexpr int kMaxGrowingLines = 5000;
+constexpr int kMaxBandDepth = 8;
+constexpr qint64 kMaxPictureFile = 32 * 1024 * 1024;
 
 class EmptyCursor : public Cursor {
 public:
@@ -132,6 +142,11 @@ public:
 
 private:
     void prepare();
+    void checkBandStructure() const;
+    QList<int> subDetailsOf(int band) const;
+    QList<int> topLevelBands() const;
+    QString limitedText(QString value);
+    QImage loadPictureFile(const QString& file);
     QString defaultDataset(int band) const;
     QString fieldText(const FieldRef& ref);
     Cursor* cursorFor(const QString& dataset);
@@ -143,6 +158,7 @@ private:
 
     BandLayout layoutBand(int band);
     QString elementValue(int band, int index, const Element& e);
+    QString rawElementValue(const Element& e);
     void addTextPieces(BandLayout& bl, int band, const Element& e, const ElementPrep& prep,
                        const QString& value, double top, double height);
     void addBoxPiece(BandLayout& bl, int band, const Element& e, double top, double height);
@@ -174,7 +190,8 @@ private:
     QHash<QByteArray, QImage> m_images;
     QSet<QString> m_warned;
     int m_evalBand = -1;
-    QString m_mainDataset; // of the first detail band: fields without a dataset
+    qsizetype m_textBudget = kMaxElementText; // characters an element's text may still take
+    QString m_mainDataset;                    // of the first detail band: fields without a dataset
     int m_firstDetail = -1;
 
     // page state
@@ -214,7 +231,115 @@ bool Renderer::holds(const Condition& c, int band) {
     return c.holds([this](const FieldRef& ref) { return fieldText(ref); });
 }
 
+QImage Renderer::loadPictureFile(const QString& file) {
+    QString path = QDir::fromNativeSeparators(file);
+    if (QDir::isRelativePath(path) && !m_opt.baseDir.isEmpty())
+        path = QDir(m_opt.baseDir).filePath(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        warn(QStringLiteral("Die Bilddatei „%1“ wurde nicht gefunden.").arg(shown));
+        return {};
+    }
+    // A device or pipe (/dev/zero) would be read without end.
+    if (!info.isFile() || info.size() > kMaxPictureFile) {
+        warn(QStringLiteral("Die Bilddatei „%1“ ist keine gewöhnliche Bilddatei bis %2 MB und wird "
+                            "nicht gedruckt.")
+                 .arg(shown)
+                 .arg(kMaxPictureFile / (1024 * 1024)));
+        return {};
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        warn(QStringLiteral("Die Bilddatei „%1“ kann nicht geöffnet werden.").arg(shown));
+        return {};
+    }
+    return decodeImage(f.read(kMaxPictureFile), path);
+}
+
+// The sub-detail bands that run inside each row of a data band.
+QList<int> Renderer::subDetailsOf(int band) const {
+    QList<int> children;
+    const Band& b = m_r.bands.at(band);
+    if (!b.isDataBand() || b.dataset.isEmpty())
+        return children;
+    for (int i = 0; i < m_r.bands.size(); ++i) {
+        const Band& s = m_r.bands.at(i);
+        if (s.type == BandType::SubDetail &&
+            (s.master.compare(b.dataset, Qt::CaseInsensitive) == 0 ||
+             s.master.compare(b.name, Qt::CaseInsensitive) == 0) &&
+            s.dataset.compare(b.dataset, Qt::CaseInsensitive) != 0)
+            children.append(i);
+    }
+    return children;
+}
+
+// Details, and sub-details whose master is no data band.
+QList<int> Renderer::topLevelBands() const {
+    QList<int> topLevel;
+    for (int i = 0; i < m_r.bands.size(); ++i) {
+        const Band& b = m_r.bands.at(i);
+        if (b.type == BandType::Detail) {
+            topLevel.append(i);
+        } else if (b.type == BandType::SubDetail) {
+            bool nested = false;
+            for (const Band& m : m_r.bands)
+                if (m.isDataBand() && &m != &b && !m.dataset.isEmpty() &&
+                    (b.master.compare(m.dataset, Qt::CaseInsensitive) == 0 ||
+                     b.master.compare(m.name, Qt::CaseInsensitive) == 0))
+                    nested = true;
+            if (!nested)
+                topLevel.append(i);
+        }
+    }
+    return topLevel;
+}
+
+// Sub-details run inside their master's rows: master links that lead in a circle, or
+// nest deeper than any form needs, would recurse until the stack ends.
+void Renderer::checkBandStructure() const {
+    const auto bandName = [&](int i) {
+        const Band& b = m_r.bands.at(i);
+        return b.name.isEmpty() ? b.dataset : b.name;
+    };
+    const auto fail = [&](const QString& why) {
+        const QString source = m_opt.source.isEmpty() ? m_r.title : QDir::toNativeSeparators(m_opt.source);
+        throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ ist fehlerhaft: %2 Bitte korrigieren Sie "
+                                         "die Verknüpfungen der Unterdaten-Bänder im Designer.")
+                              .arg(source, why));
+    };
+    QList<int> path;
+    std::function<void(int)> visit = [&](int band) {
+        if (path.contains(band))
+            fail(QStringLiteral("Das Unterdaten-Band „%1“ ist über seine Hauptdaten mit sich selbst "
+                                "verknüpft (Kreis).")
+                     .arg(bandName(band)));
+        if (path.size() >= kMaxBandDepth)
+            fail(QStringLiteral("Die Unterdaten-Bänder sind tiefer als %1 Ebenen verschachtelt.")
+                     .arg(kMaxBandDepth));
+        path.append(band);
+        for (int child : subDetailsOf(band))
+            visit(child);
+        path.removeLast();
+    };
+    for (int band : topLevelBands())
+        visit(band);
+}
+
+// The text of one element within its limit; the rest is cut with a warning.
+QString Renderer::limitedText(QString value) {
+    if (value.size() <= m_textBudget) {
+        m_textBudget -= value.size();
+        return value;
+    }
+    value.truncate(std::max<qsizetype>(m_textBudget, 0));
+    m_textBudget = 0;
+    warn(QStringLiteral("Ein Text ist länger als %L1 Zeichen und wurde gekürzt.").arg(kMaxElementText));
+    return value;
+}
+
 void Renderer::prepare() {
+    checkBandStructure();
     for (int b = 0; b < m_r.bands.size(); ++b) {
         const Band& band = m_r.bands.at(b);
         m_bandCondition.append(parseCondition(band.condition, QStringLiteral("die Bedingung"), b));
@@ -240,17 +365,8 @@ void Renderer::prepare() {
                                        QStringLiteral("der Platzhalter des Elements „%1“").arg(e.name), b);
             p.font = makeFont(e.font, m_r.font);
             p.metrics = textMetrics(p.font);
-            if (e.type == ElementType::Picture && e.field.isEmpty() && !e.file.isEmpty()) {
-                QString path = QDir::fromNativeSeparators(e.file);
-                if (QDir::isRelativePath(path) && !m_opt.baseDir.isEmpty())
-                    path = QDir(m_opt.baseDir).filePath(path);
-                QFile f(path);
-                if (f.open(QIODevice::ReadOnly))
-                    p.fileImage = decodeImage(f.readAll(), path);
-                else
-                    warn(QStringLiteral("Die Bilddatei „%1“ wurde nicht gefunden.")
-                             .arg(QDir::toNativeSeparators(path)));
-            }
+            if (e.type == ElementType::Picture && e.field.isEmpty() && !e.file.isEmpty())
+                p.fileImage = loadPictureFile(e.file);
             preps.append(p);
             // aggregates of this band
             auto addAcc = [&](Aggregate a, const FieldRef& ref) {
@@ -329,7 +445,10 @@ QString Renderer::fieldText(const FieldRef& ref) {
     }
     if (!fields->contains(lower(ref.field)))
         warn(QStringLiteral("Das Feld „%1.%2“ ist unbekannt.").arg(dataset, ref.field));
-    return c->text(ref.field);
+    QString value = c->text(ref.field);
+    if (value.contains(pageNumberToken()) || value.contains(pageCountToken()))
+        value.remove(pageNumberToken()).remove(pageCountToken());
+    return value;
 }
 
 QByteArray Renderer::pictureBytes(const FieldRef& ref) {
@@ -356,7 +475,7 @@ QImage Renderer::decodeImage(const QByteArray& bytes, const QString& what) {
 
 QString Renderer::evaluate(const Placeholder& p) {
     switch (p.kind) {
-    case Placeholder::Field: return fieldText(p.ref);
+    case Placeholder::Field: return limitedText(fieldText(p.ref));
     case Placeholder::System:
         switch (p.system) {
         case SystemValue::Date: return m_opt.date.toString(QStringLiteral("dd.MM.yyyy"));
@@ -375,7 +494,7 @@ QString Renderer::evaluate(const Placeholder& p) {
         return {};
     }
     case Placeholder::Conditional:
-        return p.condition.value([this](const FieldRef& ref) { return fieldText(ref); });
+        return limitedText(p.condition.value([this](const FieldRef& ref) { return fieldText(ref); }));
     case Placeholder::Unknown: break;
     }
     return {};
@@ -384,6 +503,16 @@ QString Renderer::evaluate(const Placeholder& p) {
 QString Renderer::elementValue(int band, int index, const Element& e) {
     Q_UNUSED(index);
     m_evalBand = band;
+    m_textBudget = kMaxElementText;
+    QString value = rawElementValue(e);
+    if (value.size() > kMaxElementText) { // literal text of the template
+        m_textBudget = 0;
+        value = limitedText(value);
+    }
+    return value;
+}
+
+QString Renderer::rawElementValue(const Element& e) {
     switch (e.type) {
     case ElementType::Label: return e.text;
     case ElementType::Field: {
@@ -456,9 +585,12 @@ void Renderer::addTextPieces(BandLayout& bl, int band, const Element& e, const E
     addBoxPiece(bl, band, e, top, height);
     const double pad = e.padding;
     const double width = e.rect.width() - 2 * pad;
-    const QList<TextLine> lines =
-        breakLines(value, prep.font, width, e.wordWrap, e.halign == HAlign::Justify);
     const double lh = prep.metrics.lineHeight;
+    // No more lines than the element shows (one more decides the vertical alignment).
+    const int fitting =
+        lh > 0 ? int(std::min((height - 2 * pad + eps) / lh, double(kMaxGrowingLines))) + 1 : 1;
+    const QList<TextLine> lines =
+        breakLines(value, prep.font, width, e.wordWrap, e.halign == HAlign::Justify, fitting);
     const double content = lines.size() * lh;
     const double inner = height - 2 * pad;
     double y = top + pad;
@@ -550,10 +682,13 @@ BandLayout Renderer::layoutBand(int band) {
                 if (e.type == ElementType::RichText) {
                     content = richTextHeight(w.value, prep.font, e.rect.width());
                 } else {
-                    const int lines =
-                        int(breakLines(w.value, prep.font, e.rect.width() - 2 * e.padding, e.wordWrap, false)
-                                .size());
-                    content = lines * prep.metrics.lineHeight;
+                    const int lines = int(breakLines(w.value, prep.font, e.rect.width() - 2 * e.padding,
+                                                     e.wordWrap, false, kMaxGrowingLines + 1)
+                                              .size());
+                    if (lines > kMaxGrowingLines)
+                        warn(QStringLiteral("Ein Text ist länger als %L1 Zeilen und wurde gekürzt.")
+                                 .arg(kMaxGrowingLines));
+                    content = std::min(lines, kMaxGrowingLines) * prep.metrics.lineHeight;
                 }
                 w.height = std::max(e.rect.height(), content + 2 * e.padding);
             }
@@ -1034,14 +1169,8 @@ bool Renderer::runDataBand(int band) {
         }
         any = true;
 
-        for (int i = 0; i < m_r.bands.size(); ++i) {
-            const Band& s = m_r.bands.at(i);
-            if (s.type == BandType::SubDetail &&
-                (s.master.compare(b.dataset, Qt::CaseInsensitive) == 0 ||
-                 s.master.compare(b.name, Qt::CaseInsensitive) == 0) &&
-                lower(s.dataset) != ds)
-                runDataBand(i);
-        }
+        for (int i : subDetailsOf(band))
+            runDataBand(i);
 
         int endLevel = int(levels.size());
         if (!aheadValid) {
@@ -1099,23 +1228,7 @@ RenderedReport Renderer::run() {
         if (m_r.bands.at(i).type == BandType::Title)
             place(layoutBand(i));
 
-    // top-level data bands: details, and sub-details whose master is no data band
-    QList<int> topLevel;
-    for (int i = 0; i < m_r.bands.size(); ++i) {
-        const Band& b = m_r.bands.at(i);
-        if (b.type == BandType::Detail) {
-            topLevel.append(i);
-        } else if (b.type == BandType::SubDetail) {
-            bool nested = false;
-            for (const Band& m : m_r.bands)
-                if (m.isDataBand() && &m != &b && !m.dataset.isEmpty() &&
-                    (b.master.compare(m.dataset, Qt::CaseInsensitive) == 0 ||
-                     b.master.compare(m.name, Qt::CaseInsensitive) == 0))
-                    nested = true;
-            if (!nested)
-                topLevel.append(i);
-        }
-    }
+    const QList<int> topLevel = topLevelBands();
     bool anyRow = topLevel.isEmpty();
     if (!topLevel.isEmpty()) {
         m_inData = true;

@@ -30,12 +30,13 @@ void designTemplate(const QString& path, DataProvider* data, QWidget* parent) {
     designer.exec();
 }
 
-void renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,
-                          RenderOptions options) {
+QStringList renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,
+                                 RenderOptions options) {
     ExportFormat format;
     if (!exportFormatForPath(output, &format))
         exportReport(RenderedReport(), output); // throws the message for an unknown extension
-    exportReport(renderTemplate(path, data, options), output, format);
+    const RenderedReport rendered = renderTemplate(path, data, options);
+    return rendered.warnings + exportReport(rendered, output, format);
 }
 
 } // namespace tv::report

@@ -29,8 +29,9 @@ void previewTemplate(const QString& path, DataProvider& data, QWidget* parent);
 // Opens the modal designer for the template (a missing file or empty path
 // starts a new report bound to that path); returns when it is closed.
 void designTemplate(const QString& path, DataProvider* data, QWidget* parent);
-// Loads, renders and writes a template in the format of the output's extension.
-void renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,
-                          RenderOptions options = {});
+// Loads, renders and writes a template in the format of the output's extension. Returns
+// the notes of rendering and writing (unknown fields, cut texts), empty when none.
+QStringList renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,
+                                 RenderOptions options = {});
 
 } // namespace tv::report

@@ -252,8 +252,13 @@ private:
                               .arg(QDir::toNativeSeparators(m_source), why));
     }
     [[noreturn]] void failXml() {
-        fail(QStringLiteral("%1 (Zeile %2, Spalte %3).")
-                 .arg(m_xml.errorString())
+        // Qt's own texts are English: the kind of error is told in German.
+        const QString what = m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                                 ? QStringLiteral("Die Datei endet mitten im Inhalt; sie ist unvollständig")
+                                 : QStringLiteral("Der Inhalt ist kein gültiges XML");
+        fail(QStringLiteral("%1 (Zeile %2, Spalte %3). Speichern Sie die Vorlage im Designer neu oder "
+                            "nehmen Sie die mitgelieferte.")
+                 .arg(what)
                  .arg(m_xml.lineNumber())
                  .arg(m_xml.columnNumber()));
     }
@@ -456,11 +461,19 @@ Report loadReport(const QString& path) {
     if (!info.exists())
         throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ wurde nicht gefunden.").arg(shown));
     QFile f(path);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly))
-        throw ReportError(
-            QStringLiteral("Die Berichtsvorlage „%1“ kann nicht geöffnet werden: %2")
-                .arg(shown, info.isDir() ? QStringLiteral("Das ist ein Verzeichnis.") : f.errorString()));
-    return reportFromXml(f.readAll(), path);
+    // A device or pipe would be read without end; no template comes near the limit.
+    constexpr qint64 maxTemplate = 32 * 1024 * 1024;
+    if (!info.isFile())
+        throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ ist keine gewöhnliche Datei.").arg(shown));
+    if (info.size() > maxTemplate)
+        throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ ist größer als %2 MB und damit keine "
+                                         "Vorlage dieses Programms.")
+                              .arg(shown)
+                              .arg(maxTemplate / (1024 * 1024)));
+    if (!f.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ kann nicht geöffnet werden: %2")
+                              .arg(shown, fileErrorText(f)));
+    return reportFromXml(f.read(maxTemplate), path);
 }
 
 void saveReport(const Report& report, const QString& path) {
@@ -468,7 +481,7 @@ void saveReport(const Report& report, const QString& path) {
     const QByteArray bytes = reportToXml(report);
     if (path.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ kann nicht gespeichert werden: %2")
-                              .arg(QDir::toNativeSeparators(path), f.errorString()));
+                              .arg(QDir::toNativeSeparators(path), fileErrorText(f)));
 }
 
 } // namespace tv::report

@@ -289,7 +289,9 @@ void ReportPreview::print() {
 
 bool ReportPreview::saveTo(const QString& path) {
     try {
-        exportReport(m_report, path);
+        const QStringList notes = exportReport(m_report, path);
+        if (!notes.isEmpty())
+            QMessageBox::information(this, QStringLiteral("Speichern unter"), notes.join(QLatin1Char('\n')));
         return true;
     } catch (const ReportError& e) {
         QMessageBox::critical(this, QStringLiteral("Speichern unter"), e.message());

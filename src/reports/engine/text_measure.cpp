@@ -53,7 +53,51 @@ TextMetrics textMetrics(const QFont& font) {
     return TextMetrics{measureToMm(fm.lineSpacing()), measureToMm(fm.ascent())};
 }
 
-QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap, bool justify) {
+namespace {
+
+// A paragraph is laid out in windows of this many characters: QTextLayout's work on one
+// paragraph grows faster than its length, a window's does not.
+constexpr qsizetype kLayoutWindow = 4096;
+// A line that is not wrapped shows no more than this on any sheet.
+constexpr qsizetype kMaxUnwrappedLine = 2000;
+
+void appendLine(QList<TextLine>& lines, QStringView piece, bool justify) {
+    while (piece.endsWith(QLatin1Char(' ')))
+        piece.chop(1);
+    lines.append(TextLine{piece.toString(), justify});
+}
+
+void breakParagraph(QStringView para, const QFont& font, double width, bool justify, int maxLines,
+                    QList<TextLine>& lines) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qsizetype start = 0;
+    while (start < para.size() && lines.size() < maxLines) {
+        qsizetype length = std::min(kLayoutWindow, para.size() - start);
+        const bool last = start + length >= para.size();
+        if (!last && para[start + length - 1].isHighSurrogate())
+            --length; // never split a character
+        QTextLayout layout(para.mid(start, length).toString(), font, MeasureDevice::instance());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<std::pair<int, int>> spans; // start and length within the window
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            spans.append({line.textStart(), line.textLength()});
+        }
+        layout.endLayout();
+        // The window's last line may go on beyond it: it is laid out again with the next window.
+        const qsizetype keep = !last && spans.size() > 1 ? spans.size() - 1 : spans.size();
+        for (qsizetype k = 0; k < keep && lines.size() < maxLines; ++k)
+            appendLine(lines, para.mid(start + spans[k].first, spans[k].second), justify);
+        start += keep < spans.size() ? qsizetype(spans[keep].first) : length;
+    }
+}
+
+} // namespace
+
+QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap, bool justify,
+                           int maxLines) {
     QList<TextLine> lines;
     const QStringList paragraphs = QString(text)
                                        .replace(QLatin1String("\r\n"), QLatin1String("\n"))
@@ -61,24 +105,14 @@ QList<TextLine> breakLines(const QString& text, const QFont& font, double widthM
                                        .split(QLatin1Char('\n'));
     const double width = mmToMeasure(std::max(widthMm, 0.1));
     for (const QString& para : paragraphs) {
+        if (lines.size() >= maxLines)
+            break;
         if (!wrap || para.isEmpty()) {
-            lines.append(TextLine{para, false});
+            lines.append(TextLine{para.left(kMaxUnwrappedLine), false});
             continue;
         }
-        QTextLayout layout(para, font, MeasureDevice::instance());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const int first = int(lines.size());
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            QString piece = para.mid(line.textStart(), line.textLength());
-            while (piece.endsWith(QLatin1Char(' ')))
-                piece.chop(1);
-            lines.append(TextLine{piece, justify});
-        }
-        layout.endLayout();
+        const qsizetype first = lines.size();
+        breakParagraph(para, font, width, justify, maxLines, lines);
         if (lines.size() > first)
             lines.last().justify = false; // the last line of a paragraph stays ragged
     }

@@ -8,6 +8,8 @@
 #include <QPaintDevice>
 #include <QStringList>
 
+#include <limits>
+
 namespace tv::report {
 
 // A paint device that only reports a resolution; fonts and text layouts are
@@ -40,8 +42,11 @@ struct TextMetrics {
 };
 
 TextMetrics textMetrics(const QFont& font);
-// Breaks text into lines no wider than widthMm (no breaking when !wrap).
-QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap, bool justify);
+// Breaks text into lines no wider than widthMm (no breaking when !wrap), at most maxLines
+// of them: an element that cannot grow needs no more lines than it shows. The work is
+// linear in the length of the text, also for one paragraph of megabytes.
+QList<TextLine> breakLines(const QString& text, const QFont& font, double widthMm, bool wrap, bool justify,
+                           int maxLines = std::numeric_limits<int>::max());
 // The height in mm that rich text (HTML) takes at the given width.
 double richTextHeight(const QString& html, const QFont& font, double widthMm);
 
