@@ -1,9 +1,17 @@
 // .csv files: separator ";" or "," (or a tab) found in the heading line, quoted values with
 // doubled quotes and line breaks, UTF-8 with or without byte order mark or Windows-1252.
+//
+// The encoding is decided by the whole file: valid UTF-8 is UTF-8; UTF-8 with a few stray
+// bytes is UTF-8 with those bytes replaced, and the user is told the lines; a file whose
+// non-ASCII bytes are mostly no UTF-8 is Windows-1252 (told when it also holds UTF-8).
+// A quote that is never closed, or that runs over many line ends, is an error naming the
+// line where it began: read on, it would swallow the rest of the file into one value.
 
 #include "exchange/sheet_internal.h"
+#include "store/files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace tv::sheet {
@@ -25,20 +33,101 @@ QString decodeWindows1252(const QByteArray& bytes) {
     return out;
 }
 
-QString decodeText(const QString& path, QByteArray bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+// Lines listed in a note: the first few and how many more.
+QString lineList(const QList<int>& lines) {
+    QStringList shown;
+    for (int i = 0; i < lines.size() && i < 10; ++i)
+        shown.append(QString::number(lines[i]));
+    QString text = shown.join(QStringLiteral(", "));
+    if (lines.size() > 10)
+        text += QStringLiteral(" und %1 weiteren").arg(lines.size() - 10);
+    return text;
+}
+
+// The length of the UTF-8 sequence at p, or 0 when the bytes there are no UTF-8.
+int utf8Length(const uchar* p, const uchar* e) {
+    const uchar c = p[0];
+    int n = 0;
+    uchar low = 0x80, high = 0xBF; // range of the second byte
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (e - p < n || p[1] < low || p[1] > high)
+        return 0;
+    for (int i = 2; i < n; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+
+// Which lines hold UTF-8 characters beyond ASCII, and which hold bytes that are no UTF-8.
+struct Utf8Survey {
+    QList<int> utf8Lines;
+    QList<int> invalidLines;
+};
+
+Utf8Survey surveyUtf8(QByteArrayView bytes) {
+    Utf8Survey survey;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const e = p + bytes.size();
+    int line = 1;
+    while (p < e) {
+        if (*p < 0x80) {
+            if (*p == '\n')
+                ++line;
+            ++p;
+            continue;
+        }
+        const int n = utf8Length(p, e);
+        QList<int>& lines = n > 0 ? survey.utf8Lines : survey.invalidLines;
+        if (lines.isEmpty() || lines.last() != line)
+            lines.append(line);
+        p += n > 0 ? n : 1;
+    }
+    return survey;
+}
+
+QString decodeText(const QString& path, const QByteArray& bytes, QStringList* notes) {
+    const QString shown = displayPath(path);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                           : QStringConverter::Utf16BE);
         return utf16.decode(QByteArrayView(bytes).sliced(2));
     }
-    if (bytes.left(4096).contains('\0'))
+    if (!bom && bytes.left(4096).contains('\0'))
         throwNotSpreadsheet(path);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    const QByteArrayView text = QByteArrayView(bytes).sliced(bom ? 3 : 0);
+    const Utf8Survey survey = surveyUtf8(text);
+    // A few stray bytes in a file that is UTF-8 elsewhere do not make it Windows-1252.
+    const bool utf8 =
+        bom || survey.invalidLines.isEmpty() || survey.utf8Lines.size() > survey.invalidLines.size();
+    if (utf8) {
+        if (!survey.invalidLines.isEmpty() && notes)
+            notes->append(QStringLiteral("Die Datei „%1“ ist in UTF-8 geschrieben, enthält aber in Zeile %2 "
+                                         "Zeichen, die kein UTF-8 sind; sie wurden durch „\uFFFD“ ersetzt. "
+                                         "Prüfen Sie diese Zeilen.")
+                              .arg(shown, lineList(survey.invalidLines)));
+        return QString::fromUtf8(text);
+    }
+    if (!survey.utf8Lines.isEmpty() && notes)
+        notes->append(
+            QStringLiteral("Die Datei „%1“ wurde als Windows-1252 gelesen; Zeile %2 enthält jedoch "
+                           "Zeichen in UTF-8, die so falsch erscheinen können. Prüfen Sie die Umlaute "
+                           "dort.")
+                .arg(shown, lineList(survey.utf8Lines)));
     return decodeWindows1252(bytes);
 }
 
@@ -64,19 +153,38 @@ QChar detectSeparator(QStringView text) {
     return commas >= tabs ? u',' : u'\t';
 }
 
+// A quoted value may hold line breaks (an address of three lines); one that runs over more
+// than this many is an unclosed quote.
+constexpr int kMaxQuotedLineBreaks = 50;
+
+[[noreturn]] void throwUnclosedQuote(const QString& path, int line) {
+    throw SheetError(
+        QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: In Zeile %2 beginnt ein Wert mit "
+                       "einem Anführungszeichen, das nicht (oder erst viele Zeilen später) "
+                       "geschlossen wird. Korrigieren Sie die Zeile und lesen Sie die Datei "
+                       "erneut ein.")
+            .arg(displayPath(path))
+            .arg(line));
+}
+
 } // namespace
 
-void readCsv(const QString& path, const SheetRowHandler& onRow) {
+void readCsv(const QString& path, const SheetRowHandler& onRow, QStringList* notes) {
     QFile file(path);
+    if (file.size() > kMaxCsvFile)
+        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
     if (!file.open(QIODevice::ReadOnly))
-        throwUnreadable(path, file.errorString());
-    const QByteArray bytes = file.readAll();
+        throwUnreadable(path, fileErrorText(file));
+    const QByteArray bytes = file.read(kMaxCsvFile + 1);
     if (file.error() != QFileDevice::NoError)
-        throwUnreadable(path, file.errorString());
-    const QString text = decodeText(path, bytes);
+        throwUnreadable(path, fileErrorText(file));
+    if (bytes.size() > kMaxCsvFile)
+        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
+    const QString text = decodeText(path, bytes, notes);
 
     QStringView rest(text);
     QChar sep;
+    int line = 1; // of the file, for messages
     // Excel's own hint line "sep=;" names the separator and is no row.
     if (rest.startsWith(u"sep=") && rest.size() >= 5 &&
         (rest.size() == 5 || rest[5] == u'\r' || rest[5] == u'\n')) {
@@ -86,6 +194,7 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
             rest = rest.mid(2);
         else if (!rest.isEmpty())
             rest = rest.mid(1);
+        line = 2;
     } else {
         sep = detectSeparator(rest);
     }
@@ -101,15 +210,17 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
         // One field.
         field.clear();
         if (rest[i] == u'"') {
+            const int startLine = line;
             ++i;
             for (;;) {
                 const qsizetype q = rest.indexOf(u'"', i);
-                if (q < 0) { // an unclosed quote runs to the end of the file
-                    field.append(rest.mid(i));
-                    i = n;
-                    break;
-                }
-                field.append(rest.mid(i, q - i));
+                if (q < 0)
+                    throwUnclosedQuote(path, startLine);
+                const QStringView piece = rest.mid(i, q - i);
+                line += int(piece.count(u'\n'));
+                if (line - startLine > kMaxQuotedLineBreaks || field.size() + piece.size() > kMaxCellText)
+                    throwUnclosedQuote(path, startLine);
+                field.append(piece);
                 i = q + 1;
                 if (i < n && rest[i] == u'"') {
                     field.append(u'"');
@@ -125,6 +236,9 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
             ++i;
         if (i > start)
             field.append(rest.mid(start, i - start));
+        if (field.size() > kMaxCellText)
+            throwBeyondLimit(path,
+                             QStringLiteral("Ein Wert in Zeile %1 ist länger als 32.767 Zeichen.").arg(line));
         row.set(column, field);
         if (i >= n)
             break;
@@ -139,7 +253,10 @@ void readCsv(const QString& path, const SheetRowHandler& onRow) {
         if (rest[i] == u'\r' && i + 1 < n && rest[i + 1] == u'\n')
             ++i;
         ++i;
+        ++line;
         row.finish();
+        if (rowNumber == kMaxRows)
+            throwBeyondLimit(path, QStringLiteral("Sie hat mehr als 1.048.576 Zeilen."));
         row.begin(++rowNumber);
         column = 0;
     }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -36,6 +37,24 @@ void throwCorrupt(const QString& path, const QString& detail) {
 
 void throwNoSheet(const QString& path) {
     throw SheetError(QStringLiteral("Die Datei „%1“ enthält kein Tabellenblatt.").arg(displayPath(path)));
+}
+
+void throwBeyondLimit(const QString& path, const QString& what) {
+    throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2 Das geht über die Grenzen "
+                                    "einer Tabelle hinaus. Prüfen Sie die Datei im Tabellenprogramm und "
+                                    "speichern Sie sie neu.")
+                         .arg(displayPath(path), what));
+}
+
+QString cellTextOf(const QString& path, const std::string& utf8) {
+    if (utf8.size() <= size_t(kMaxCellText)) // at least one byte a character
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    QString text;
+    if (utf8.size() <= kMaxCellBytes)
+        text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (text.isNull() || text.size() > kMaxCellText)
+        throwBeyondLimit(path, QStringLiteral("Eine Zelle enthält mehr als 32.767 Zeichen."));
+    return text;
 }
 
 // ---- number formats -----------------------------------------------------------------------
@@ -139,6 +158,9 @@ NumberFormat classifyNumberFormat(QStringView code) {
             return {};
         }
     }
+    // A format code of a million zeros would make every number a megabyte of text.
+    decimals = std::min(decimals, kMaxFormatDigits);
+    intZeros = std::min(intZeros, kMaxFormatDigits);
     if (percent)
         return {NumberFormat::Percent, decimals, false};
     if (decimals == 0 && intZeros > 1)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 struct zip; // libzip's archive
@@ -16,6 +17,21 @@ namespace tv::sheet {
 // Spreadsheet limits: beyond them a cell or row is not part of any real sheet.
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
+constexpr int kMaxCellText = 32767; // characters of one cell
+// The UTF-8 bytes of a cell's text may take before the text is certainly too long.
+constexpr size_t kMaxCellBytes = 4 * size_t(kMaxCellText);
+// Decimals and zero padding of a number format (spreadsheets show no more than 30).
+constexpr int kMaxFormatDigits = 30;
+// A part of a workbook read whole (workbook, relationships, styles).
+constexpr qint64 kMaxWholePart = 64 * 1024 * 1024;
+// A streamed part (sheet, strings) inflates to at most this, and beyond kPlainInflated to no
+// more than kMaxInflateRatio times its packed size: real sheets pack ten to thirty times,
+// a zip bomb a thousand times.
+constexpr qint64 kMaxInflated = qint64(2) * 1024 * 1024 * 1024;
+constexpr qint64 kPlainInflated = 64 * 1024 * 1024;
+constexpr qint64 kMaxInflateRatio = 100;
+// A CSV file is read whole; a member file of a million rows is far below this.
+constexpr qint64 kMaxCsvFile = 512 * 1024 * 1024;
 
 // ---- errors -------------------------------------------------------------------------------
 
@@ -25,6 +41,10 @@ QString displayPath(const QString& path);
 [[noreturn]] void throwNotSpreadsheet(const QString& path);
 [[noreturn]] void throwCorrupt(const QString& path, const QString& detail);
 [[noreturn]] void throwNoSheet(const QString& path);
+// The file goes beyond what a spreadsheet holds (a cell of more than 32,767 characters …).
+[[noreturn]] void throwBeyondLimit(const QString& path, const QString& what);
+// The text of a cell, or the error naming the file when it is longer than a cell holds.
+QString cellTextOf(const QString& path, const std::string& utf8);
 
 // ---- rows ----------------------------------------------------------------------------------
 
@@ -118,14 +138,19 @@ public:
 
     // Index of an entry by name (exact first, then ignoring case); -1 when absent.
     qint64 find(const QString& name) const;
-    // Reads a whole entry.
-    QByteArray read(qint64 index) const;
-    // Reads an entry in chunks; each chunk is passed on as it comes.
+    // Reads a whole entry, but no more than limit + 1 bytes (the caller sees it is too big).
+    QByteArray read(qint64 index, qint64 limit = kMaxWholePart) const;
+    // Reads an entry in chunks; each chunk is passed on as it comes. An entry that inflates
+    // beyond the limits of a real sheet (kMaxInflated, kMaxInflateRatio) is an error.
     void stream(qint64 index, const std::function<void(const QByteArray& chunk)>& onChunk) const;
 
     const QString& path() const { return m_path; }
 
 private:
+    // Streams until the entry ends or `stopAfter` bytes were passed on.
+    void streamUpTo(qint64 index, qint64 stopAfter,
+                    const std::function<void(const QByteArray& chunk)>& onChunk) const;
+
     QString m_path;
     ::zip* m_zip = nullptr;
 };
@@ -135,6 +160,6 @@ private:
 void readXlsx(const QString& path, const SheetRowHandler& onRow);
 void readOds(const QString& path, const SheetRowHandler& onRow);
 void readXls(const QString& path, const SheetRowHandler& onRow);
-void readCsv(const QString& path, const SheetRowHandler& onRow);
+void readCsv(const QString& path, const SheetRowHandler& onRow, QStringList* notes);
 
 } // namespace tv::sheet

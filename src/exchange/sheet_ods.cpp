@@ -7,6 +7,8 @@
 #include "exchange/sheet_internal.h"
 #include "exchange/sheet_xml.h"
 
+#include <algorithm>
+
 namespace tv::sheet {
 
 namespace {
@@ -97,6 +99,7 @@ public:
                     n = repeatOf(a.value);
             }
             m_text.append(size_t(qMin<qint64>(n, 1000)), ' ');
+            checkCellSize(m_text);
         } else if (m_inParagraph && name == "tab") {
             m_text.push_back('\t');
         } else if (m_inParagraph && name == "line-break") {
@@ -136,14 +139,21 @@ public:
             m_text.append(raw);
         else if (!appendXmlText(m_text, raw))
             bad = true;
+        checkCellSize(m_text);
     }
 
 private:
     struct Done {};
 
+    void checkCellSize(const std::string& text) const {
+        if (text.size() > kMaxCellBytes)
+            cellTextOf(m_zip.path(), text); // throws
+    }
+
+    // A repeat beyond the rows of a sheet means nothing more; capped, the counts never overflow.
     static qint64 repeatOf(std::string_view value) {
         qint64 n = 0;
-        return parseInt(value, n) && n > 0 ? n : 1;
+        return parseInt(value, n) && n > 0 ? std::min<qint64>(n, kMaxRows + 1) : 1;
     }
 
     void startRow(const std::vector<XmlAttribute>& attrs) {
@@ -162,7 +172,10 @@ private:
         m_nextRow += m_rowRepeat; // empty rows are counted, never materialised
         if (m_row.isEmpty())
             return;
-        for (qint64 row = first; row < m_nextRow && row <= kMaxRows; ++row)
+        if (m_nextRow - 1 > kMaxRows)
+            throwBeyondLimit(m_zip.path(),
+                             QStringLiteral("Das Tabellenblatt hat mehr als 1.048.576 Zeilen."));
+        for (qint64 row = first; row < m_nextRow; ++row)
             m_row.finishAs(int(row));
     }
 
@@ -191,7 +204,7 @@ private:
     }
 
     QString cellText() const {
-        const QString shown = QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
+        const QString shown = cellTextOf(m_zip.path(), m_text);
         if (m_valueType == "float") {
             double v = 0;
             if (isAllDigits(shown))
@@ -207,7 +220,7 @@ private:
                 return formatGeneral(v);
             return shown;
         }
-        const QString special = QString::fromUtf8(m_special.data(), qsizetype(m_special.size()));
+        const QString special = cellTextOf(m_zip.path(), m_special);
         if (m_valueType == "date")
             return special.isEmpty() ? shown : formatIsoDateTime(special);
         if (m_valueType == "time")

@@ -1,6 +1,7 @@
 #include "exchange/sheet_reader.h"
 
 #include "exchange/sheet_internal.h"
+#include "store/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,12 @@ SheetFormat detectSheetFormat(const QString& path) {
         throwNotFound(path);
     if (info.isDir())
         throwNotSpreadsheet(path);
+    // A device or pipe (/dev/zero) would be read without end.
+    if (!info.isFile())
+        throwUnreadable(path, QStringLiteral("Sie ist keine gewöhnliche Datei."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throwUnreadable(path, file.errorString());
+        throwUnreadable(path, fileErrorText(file));
     const QByteArray head = file.read(8);
     file.close();
     if (head.isEmpty())
@@ -43,12 +47,12 @@ SheetFormat detectSheetFormat(const QString& path) {
     throwNotSpreadsheet(path);
 }
 
-void readSheet(const QString& path, const SheetRowHandler& onRow) {
+void readSheet(const QString& path, const SheetRowHandler& onRow, QStringList* notes) {
     switch (detectSheetFormat(path)) {
     case SheetFormat::Xlsx: readXlsx(path, onRow); break;
     case SheetFormat::Xls: readXls(path, onRow); break;
     case SheetFormat::Ods: readOds(path, onRow); break;
-    case SheetFormat::Csv: readCsv(path, onRow); break;
+    case SheetFormat::Csv: readCsv(path, onRow, notes); break;
     }
 }
 
@@ -96,20 +100,24 @@ QStringList ColumnMap::values(const QStringList& cells) const {
     return out;
 }
 
-void readMappedRows(const QString& path, const ColumnMap& map, const MappedRowHandler& onRow) {
+void readMappedRows(const QString& path, const ColumnMap& map, const MappedRowHandler& onRow,
+                    QStringList* notes) {
     QStringList values;
     const std::vector<int>& columns = map.columns();
     for (size_t i = 0; i < columns.size(); ++i)
         values.append(QString());
-    readSheet(path, [&](int row, const QStringList& cells) {
-        if (row == 1)
-            return; // the heading row
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const int c = columns[i];
-            values[qsizetype(i)] = c < cells.size() ? cells[c] : QString();
-        }
-        onRow(values);
-    });
+    readSheet(
+        path,
+        [&](int row, const QStringList& cells) {
+            if (row == 1)
+                return; // the heading row
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const int c = columns[i];
+                values[qsizetype(i)] = c < cells.size() ? cells[c] : QString();
+            }
+            onRow(values);
+        },
+        notes);
 }
 
 } // namespace tv

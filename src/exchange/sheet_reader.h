@@ -25,10 +25,11 @@
 // The format is recognised from the file's content (a renamed file is still read); files that
 // are not zip or compound documents are read as CSV when their name ends in .csv or .txt.
 //
-// Failures (missing file, no spreadsheet, truncated or corrupt file) throw tv::SheetError with
-// a German message naming the file. A file can fail after some rows have been passed on (a
-// broken zip entry is only noticed when it is read to its end): the caller reads in a
-// transaction and discards what it got.
+// Failures (missing file, no spreadsheet, truncated or corrupt file, a file beyond the limits
+// of a spreadsheet: a cell of more than 32,767 characters, more than 1,048,576 rows, a part
+// that inflates like a zip bomb) throw tv::SheetError with a German message naming the file. A file can fail
+// after some rows have been passed on (a broken zip entry is only noticed when it is read to its end): the
+// caller reads in a transaction and discards what it got.
 
 #include "exchange/sheet_error.h"
 
@@ -52,8 +53,9 @@ SheetFormat detectSheetFormat(const QString& path);
 // reused for the next row; copy it to keep it.
 using SheetRowHandler = std::function<void(int row, const QStringList& cells)>;
 
-// Reads the first sheet of the file. Throws SheetError.
-void readSheet(const QString& path, const SheetRowHandler& onRow);
+// Reads the first sheet of the file. Throws SheetError. Notes for the user about what was
+// read (a CSV file with a few bytes that are no UTF-8 …) are appended to notes.
+void readSheet(const QString& path, const SheetRowHandler& onRow, QStringList* notes = nullptr);
 
 // Column letters to a 0-based index: "A" 0, "Z" 25, "AA" 26 (case-insensitive);
 // -1 when the text is not column letters (or beyond "XFD", the last spreadsheet column).
@@ -87,7 +89,8 @@ private:
 using MappedRowHandler = std::function<void(const QStringList& values)>;
 
 // Reads the first sheet, skips sheet row 1 (the heading row) and passes every further
-// non-empty row's mapped values on. Throws SheetError.
-void readMappedRows(const QString& path, const ColumnMap& map, const MappedRowHandler& onRow);
+// non-empty row's mapped values on. Throws SheetError; notes as readSheet.
+void readMappedRows(const QString& path, const ColumnMap& map, const MappedRowHandler& onRow,
+                    QStringList* notes = nullptr);
 
 } // namespace tv

@@ -35,6 +35,42 @@ QString decodeEscapes(QString text) {
     return out;
 }
 
+// Qt's texts are English: the kind of error is told in German.
+QString xmlErrorText(const QXmlStreamReader& xml) {
+    const QString what = xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                             ? QStringLiteral("XML-Dokument endet vorzeitig")
+                             : QStringLiteral("ungültiges XML");
+    return QStringLiteral("%1 in Zeile %2").arg(what).arg(xml.lineNumber());
+}
+
+// Reads a part that is parsed whole; such parts are small in every real workbook.
+QByteArray readWholePart(const ZipArchive& zip, qint64 index, const QString& part) {
+    const QByteArray data = zip.read(index, kMaxWholePart);
+    if (data.size() > kMaxWholePart)
+        throwBeyondLimit(zip.path(), QStringLiteral("Der Teil %1 ist größer als 64 MB.").arg(part));
+    return data;
+}
+
+// The shared strings, packed into one buffer: a workbook of a few megabytes may hold
+// millions of short strings, and a QString each would take ten times their size.
+class SharedStrings {
+public:
+    void reserve(size_t n) { m_ends.reserve(n); }
+    void add(const QString& s) {
+        m_text.append(s);
+        m_ends.push_back(m_text.size());
+    }
+    size_t size() const { return m_ends.size(); }
+    QString at(size_t i) const {
+        const qsizetype begin = i == 0 ? 0 : m_ends[i - 1];
+        return m_text.mid(begin, m_ends[i] - begin);
+    }
+
+private:
+    QString m_text;
+    std::vector<qsizetype> m_ends;
+};
+
 QString attribute(const QXmlStreamReader& xml, QStringView localName) {
     for (const QXmlStreamAttribute& a : xml.attributes()) {
         if (a.name() == localName)
@@ -52,7 +88,7 @@ void parsePart(const ZipArchive& zip, const QString& part, const QByteArray& dat
             onStart(xml);
     }
     if (xml.hasError())
-        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
+        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xmlErrorText(xml)));
 }
 
 // Resolves a relationship target against the folder of the part that names it.
@@ -86,7 +122,7 @@ Relationships readRelationships(const ZipArchive& zip, const QString& partName) 
     const qint64 index = zip.find(relsName);
     if (index < 0)
         return rels;
-    parsePart(zip, relsName, zip.read(index), [&](QXmlStreamReader& xml) {
+    parsePart(zip, relsName, readWholePart(zip, index, relsName), [&](QXmlStreamReader& xml) {
         if (xml.name() != u"Relationship")
             return;
         if (attribute(xml, u"TargetMode") == u"External")
@@ -119,9 +155,11 @@ void scanPart(const ZipArchive& zip, qint64 index, const QString& part, Handler&
             first = false;
             utf16 = chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF");
         }
-        if (utf16)
+        if (utf16) {
             wide.append(chunk);
-        else
+            if (wide.size() > kMaxWholePart)
+                throwBeyondLimit(zip.path(), QStringLiteral("Der Teil %1 ist größer als 64 MB.").arg(part));
+        } else
             check(scanner.feed(chunk));
     });
     if (utf16) {
@@ -133,8 +171,9 @@ void scanPart(const ZipArchive& zip, qint64 index, const QString& part, Handler&
 }
 
 struct SharedStringsHandler {
-    explicit SharedStringsHandler(std::vector<QString>& s) : strings(s) {}
-    std::vector<QString>& strings;
+    SharedStringsHandler(const QString& p, SharedStrings& s) : path(p), strings(s) {}
+    const QString& path;
+    SharedStrings& strings;
     std::string current;
     int phonetic = 0;
     bool inItem = false, inText = false, bad = false;
@@ -150,7 +189,7 @@ struct SharedStringsHandler {
         } else if (name == "sst") {
             for (const XmlAttribute& a : attrs) {
                 qint64 count = 0;
-                if (a.name == "uniqueCount" && parseInt(a.value, count) && count < 10'000'000)
+                if (a.name == "uniqueCount" && parseInt(a.value, count) && count < 1'000'000)
                     strings.reserve(size_t(count));
             }
         }
@@ -159,7 +198,7 @@ struct SharedStringsHandler {
         if (name == "t") {
             inText = false;
         } else if (name == "si") {
-            strings.push_back(decodeEscapes(QString::fromUtf8(current.data(), qsizetype(current.size()))));
+            strings.add(decodeEscapes(cellTextOf(path, current)));
             inItem = false;
         } else if (name == "rPh") {
             --phonetic;
@@ -172,15 +211,17 @@ struct SharedStringsHandler {
             current.append(raw);
         else if (!appendXmlText(current, raw))
             bad = true;
+        if (current.size() > kMaxCellBytes)
+            cellTextOf(path, current); // throws
     }
 };
 
-std::vector<QString> readSharedStrings(const ZipArchive& zip, const QString& part) {
-    std::vector<QString> strings;
+SharedStrings readSharedStrings(const ZipArchive& zip, const QString& part) {
+    SharedStrings strings;
     const qint64 index = zip.find(part);
     if (index < 0)
         return strings;
-    SharedStringsHandler handler(strings);
+    SharedStringsHandler handler(zip.path(), strings);
     scanPart(zip, index, part, handler);
     return strings;
 }
@@ -193,7 +234,9 @@ std::vector<NumberFormat> readCellFormats(const ZipArchive& zip, const QString& 
         return formats;
     QHash<int, NumberFormat> custom;
     bool inCellXfs = false;
-    QXmlStreamReader xml(zip.read(index));
+    QXmlStreamReader xml(readWholePart(zip, index, part));
+    // Excel knows some hundred number formats and 64,000 cell styles at most.
+    constexpr qsizetype maxStyles = 65536;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -209,13 +252,15 @@ std::vector<NumberFormat> readCellFormats(const ZipArchive& zip, const QString& 
                 parseInt(attribute(xml, u"numFmtId"), id);
                 const auto it = custom.constFind(int(id));
                 formats.push_back(it != custom.constEnd() ? *it : builtinNumberFormat(int(id)));
+                if (qsizetype(formats.size()) > maxStyles || custom.size() > maxStyles)
+                    throwBeyondLimit(zip.path(), QStringLiteral("Sie enthält mehr als 65.536 Zellformate."));
             }
         } else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
             inCellXfs = false;
         }
     }
     if (xml.hasError())
-        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xml.errorString()));
+        throwCorrupt(zip.path(), QStringLiteral("%1: %2").arg(part, xmlErrorText(xml)));
     return formats;
 }
 
@@ -240,7 +285,7 @@ int columnOfReference(std::string_view ref) {
 // The rows of a worksheet part, cell by cell.
 class SheetHandler {
 public:
-    SheetHandler(const ZipArchive& zip, const QString& part, const std::vector<QString>& strings,
+    SheetHandler(const ZipArchive& zip, const QString& part, const SharedStrings& strings,
                  const std::vector<NumberFormat>& formats, bool date1904, const SheetRowHandler& onRow)
         : m_zip(zip), m_part(part), m_strings(strings), m_formats(formats), m_date1904(date1904),
           m_row(onRow) {}
@@ -289,9 +334,19 @@ public:
             m_raw.append(raw);
         else if (!appendXmlText(m_raw, raw))
             bad = true;
+        if (m_raw.size() > kMaxCellBytes)
+            cellTextOf(m_zip.path(), m_raw); // throws
     }
 
 private:
+    int nextRowNumber(bool numbered, qint64 r) const {
+        const qint64 row = numbered ? r : qint64(m_rowNumber) + 1;
+        if (row > kMaxRows)
+            throwBeyondLimit(m_zip.path(),
+                             QStringLiteral("Das Tabellenblatt hat mehr als 1.048.576 Zeilen."));
+        return int(row);
+    }
+
     enum class Type { Number, Shared, Inline, String, Bool, Error, Date };
 
     void startRow(const std::vector<XmlAttribute>& attrs) {
@@ -301,9 +356,9 @@ private:
         bool numbered = false;
         for (const XmlAttribute& a : attrs) {
             if (a.name == "r")
-                numbered = parseInt(a.value, r) && r >= 1 && r <= kMaxRows;
+                numbered = parseInt(a.value, r) && r >= 1;
         }
-        m_rowNumber = numbered ? int(r) : m_rowNumber + 1;
+        m_rowNumber = nextRowNumber(numbered, r);
         m_row.begin(m_rowNumber);
         m_inRow = true;
         m_column = -1;
@@ -311,7 +366,7 @@ private:
 
     void startCell(const std::vector<XmlAttribute>& attrs) {
         if (!m_inRow) { // a cell outside a row: a row of its own
-            m_rowNumber += 1;
+            m_rowNumber = nextRowNumber(false, 0);
             m_row.begin(m_rowNumber);
             m_inRow = true;
             m_column = -1;
@@ -347,9 +402,7 @@ private:
         m_column = column >= 0 ? column : m_column + 1;
     }
 
-    QString rawText() const {
-        return decodeEscapes(QString::fromUtf8(m_raw.data(), qsizetype(m_raw.size())));
-    }
+    QString rawText() const { return decodeEscapes(cellTextOf(m_zip.path(), m_raw)); }
 
     QString cellText() const {
         if (m_raw.empty())
@@ -360,7 +413,7 @@ private:
             if (!parseInt(std::string_view(m_raw), i) || i >= qint64(m_strings.size()))
                 throwCorrupt(m_zip.path(),
                              QStringLiteral("%1: Verweis auf einen fehlenden Text").arg(m_part));
-            return m_strings[size_t(i)];
+            return m_strings.at(size_t(i));
         }
         case Type::Inline:
         case Type::String:
@@ -379,7 +432,7 @@ private:
 
     const ZipArchive& m_zip;
     const QString m_part;
-    const std::vector<QString>& m_strings;
+    const SharedStrings& m_strings;
     const std::vector<NumberFormat>& m_formats;
     const bool m_date1904;
     RowBuilder m_row;
@@ -409,7 +462,7 @@ void readXlsx(const QString& path, const SheetRowHandler& onRow) {
 
     bool date1904 = false;
     QString firstSheetId;
-    parsePart(zip, workbookPart, zip.read(workbookIndex), [&](QXmlStreamReader& xml) {
+    parsePart(zip, workbookPart, readWholePart(zip, workbookIndex, workbookPart), [&](QXmlStreamReader& xml) {
         const QStringView name = xml.name();
         if (name == u"workbookPr") {
             const QString v = attribute(xml, u"date1904");
@@ -436,7 +489,7 @@ void readXlsx(const QString& path, const SheetRowHandler& onRow) {
     if (stylesPart.isEmpty())
         stylesPart = resolveTarget(folder, QStringLiteral("styles.xml"));
 
-    const std::vector<QString> strings = readSharedStrings(zip, stringsPart);
+    const SharedStrings strings = readSharedStrings(zip, stringsPart);
     const std::vector<NumberFormat> formats = readCellFormats(zip, stylesPart);
     SheetHandler(zip, sheetPart, strings, formats, date1904, onRow).run(sheetIndex);
 }

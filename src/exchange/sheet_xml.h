@@ -10,10 +10,17 @@
 // complete, and skips the declaration, processing instructions and comments. A document type
 // declaration with an internal subset is refused (workbooks have none; entities it could
 // define are never expanded).
+//
+// Each byte is looked at a bounded number of times whatever the chunks are: text is handed on
+// as it comes, in pieces (a text node may arrive in several calls; an entity or a line end is
+// never split), and a tag, comment or instruction longer than kMaxMarkup or elements nested
+// deeper than kMaxDepth are errors, so a hostile file costs neither quadratic time nor
+// unbounded memory.
 
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -34,6 +41,9 @@ bool appendXmlText(std::string& out, std::string_view raw);
 // endElement(std::string_view name), text(std::string_view raw, bool cdata).
 template <typename Handler> class XmlScanner {
 public:
+    static constexpr qsizetype kMaxMarkup = 1024 * 1024;
+    static constexpr int kMaxDepth = 256;
+
     explicit XmlScanner(Handler& handler) : m_handler(handler) {}
 
     // Parses what the chunk completes; false (and error()) when the document is malformed.
@@ -57,7 +67,7 @@ public:
                 }
             }
         }
-        if (m_error.isEmpty() && (m_depth > 0 || !m_seenRoot))
+        if (m_error.isEmpty() && (m_depth > 0 || !m_seenRoot || m_inCData))
             m_error = QStringLiteral("XML-Dokument endet vorzeitig");
         return m_error.isEmpty();
     }
@@ -79,15 +89,56 @@ private:
 
     void fail(const char* what) { m_error = QString::fromUtf8(what); }
 
+    // Hands on the text of [p, e) that is certainly complete and returns where the rest
+    // begins: an entity or a carriage return at the end may go on in the next chunk.
+    const char* partialText(const char* p, const char* e) {
+        const char* keep = e;
+        const void* amp = memrchr(p, '&', size_t(e - p));
+        if (amp && e - static_cast<const char*>(amp) < 32 &&
+            !std::memchr(amp, ';', size_t(e - static_cast<const char*>(amp))))
+            keep = static_cast<const char*>(amp);
+        if (keep > p && keep[-1] == '\r')
+            --keep;
+        if (keep > p && m_depth > 0)
+            m_handler.text(std::string_view(p, size_t(keep - p)), false);
+        return keep;
+    }
+
+    // The rest of a CDATA section: handed on as it comes; false when it goes on.
+    bool continueCData(const char*& p, const char* e) {
+        const char* end = find(p, e, "]]>");
+        const char* stop = end ? end : std::max(p, e - 2); // "]]" may be split
+        if (stop > p && m_depth > 0)
+            m_handler.text(std::string_view(p, size_t(stop - p)), true);
+        p = end ? end + 3 : stop;
+        m_inCData = !end;
+        return end != nullptr;
+    }
+
+    // Markup that is not complete within the chunk: an error when it is longer than any
+    // workbook holds, otherwise it is parsed again with the next chunk.
+    bool markupTooLong(const char* p, const char* e) {
+        if (e - p <= kMaxMarkup)
+            return false;
+        fail("Markierung länger als 1 MB");
+        return true;
+    }
+
     void parse() {
         const char* const b = m_buffer.constData();
         const char* const e = b + m_buffer.size();
         const char* p = b + m_pos;
         while (p < e && m_error.isEmpty()) {
+            if (m_inCData && !continueCData(p, e))
+                break;
+            if (p >= e)
+                break;
             if (*p != '<') {
                 const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(e - p)));
-                if (!lt)
-                    break; // the text may go on in the next chunk
+                if (!lt) {
+                    p = partialText(p, e); // the text may go on in the next chunk
+                    break;
+                }
                 if (m_depth > 0)
                     m_handler.text(std::string_view(p, size_t(lt - p)), false);
                 p = lt;
@@ -97,8 +148,10 @@ private:
             const char kind = p[1];
             if (kind == '/') {
                 const char* gt = static_cast<const char*>(std::memchr(p, '>', size_t(e - p)));
-                if (!gt)
+                if (!gt) {
+                    markupTooLong(p, e);
                     break;
+                }
                 const char* ne = p + 2;
                 while (ne < gt && !isSpace(*ne))
                     ++ne;
@@ -112,30 +165,32 @@ private:
                 p = gt + 1;
             } else if (kind == '?') {
                 const char* end = find(p, e, "?>");
-                if (!end)
+                if (!end) {
+                    markupTooLong(p, e);
                     break;
+                }
                 p = end + 2;
             } else if (kind == '!') {
                 if (e - p < 4)
                     break;
                 if (std::memcmp(p, "<!--", 4) == 0) {
                     const char* end = find(p + 4, e, "-->");
-                    if (!end)
+                    if (!end) {
+                        markupTooLong(p, e);
                         break;
+                    }
                     p = end + 3;
                 } else if (e - p < 9) {
                     break;
                 } else if (std::memcmp(p, "<![CDATA[", 9) == 0) {
-                    const char* end = find(p + 9, e, "]]>");
-                    if (!end)
-                        break;
-                    if (m_depth > 0)
-                        m_handler.text(std::string_view(p + 9, size_t(end - p - 9)), true);
-                    p = end + 3;
+                    p += 9;
+                    m_inCData = true;
                 } else {
                     const char* gt = static_cast<const char*>(std::memchr(p, '>', size_t(e - p)));
-                    if (!gt)
+                    if (!gt) {
+                        markupTooLong(p, e);
                         break;
+                    }
                     if (std::memchr(p, '[', size_t(gt - p))) {
                         fail("Dokumenttyp-Deklaration wird nicht unterstützt");
                         break;
@@ -144,8 +199,11 @@ private:
                 }
             } else {
                 const char* next = startTag(p, e);
-                if (!next)
+                if (!next) {
+                    if (m_error.isEmpty())
+                        markupTooLong(p, e);
                     break;
+                }
                 p = next;
             }
         }
@@ -217,6 +275,10 @@ private:
         }
         m_seenRoot = true;
         if (!empty) {
+            if (m_depth >= kMaxDepth) {
+                fail("Elemente tiefer als 256 Ebenen verschachtelt");
+                return nullptr;
+            }
             if (size_t(m_depth) == m_stack.size())
                 m_stack.emplace_back();
             m_stack[size_t(m_depth)].assign(name);
@@ -236,6 +298,7 @@ private:
     std::vector<std::string> m_stack; // names of the open elements (reused)
     int m_depth = 0;
     bool m_seenRoot = false;
+    bool m_inCData = false;
     QString m_error;
 };
 

@@ -4,19 +4,35 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <zip.h>
 
 namespace tv::sheet {
 
 namespace {
 
+// libzip's own texts are English; the codes a damaged or unusual file gives are told in German.
 QString zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
+    switch (code) {
+    case ZIP_ER_NOZIP: return QStringLiteral("kein Zip-Archiv");
+    case ZIP_ER_INCONS: return QStringLiteral("Zip-Archiv ist in sich widersprüchlich");
+    case ZIP_ER_CRC: return QStringLiteral("Prüfsummenfehler");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("Packverfahren wird nicht unterstützt");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("Die Datei ist verschlüsselt (mit Kennwort geschützt)");
+    case ZIP_ER_MEMORY: return QStringLiteral("zu wenig Arbeitsspeicher");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_EOF: return QStringLiteral("Lesefehler oder Datei endet zu früh");
+    case ZIP_ER_OPEN: return QStringLiteral("Die Datei kann nicht geöffnet werden");
+    case ZIP_ER_ZLIB: return QStringLiteral("gepackte Daten sind fehlerhaft");
+    default: return QStringLiteral("Zip-Fehler %1").arg(code);
+    }
 }
+
+QString zipErrorText(zip_error_t* error) { return zipErrorText(zip_error_code_zip(error)); }
 
 } // namespace
 
@@ -51,13 +67,23 @@ qint64 ZipArchive::find(const QString& name) const {
 }
 
 void ZipArchive::stream(qint64 index, const std::function<void(const QByteArray& chunk)>& onChunk) const {
+    streamUpTo(index, -1, onChunk);
+}
+
+void ZipArchive::streamUpTo(qint64 index, qint64 stopAfter,
+                            const std::function<void(const QByteArray& chunk)>& onChunk) const {
     const char* name = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
     const QString entry = name ? QString::fromUtf8(name) : QString::number(index);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const qint64 packed =
+        zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE)
+            ? qint64(std::min<zip_uint64_t>(st.comp_size, zip_uint64_t(kMaxInflated)))
+            : 0;
+    const qint64 allowed = std::min(kMaxInflated, std::max(kPlainInflated, packed * kMaxInflateRatio));
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!file) {
-        throwCorrupt(m_path,
-                     QStringLiteral("Eintrag %1: %2").arg(entry, QString::fromUtf8(zip_strerror(m_zip))));
-    }
+    if (!file)
+        throwCorrupt(m_path, QStringLiteral("Eintrag %1: %2").arg(entry, zipErrorText(zip_get_error(m_zip))));
     // Closed on every way out, also when the chunk handler throws.
     struct Closer {
         zip_file_t* file;
@@ -67,18 +93,25 @@ void ZipArchive::stream(qint64 index, const std::function<void(const QByteArray&
         }
     } closer{file};
     constexpr zip_int64_t kChunk = 256 * 1024;
+    qint64 total = 0;
     for (;;) {
         QByteArray chunk(kChunk, Qt::Uninitialized);
         const zip_int64_t n = zip_fread(file, chunk.data(), zip_uint64_t(kChunk));
-        if (n < 0) {
+        if (n < 0)
             throwCorrupt(m_path,
-                         QStringLiteral("Eintrag %1: %2")
-                             .arg(entry, QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)))));
-        }
+                         QStringLiteral("Eintrag %1: %2").arg(entry, zipErrorText(zip_file_get_error(file))));
         if (n == 0)
             break;
         chunk.truncate(qsizetype(n));
+        total += n;
+        if (stopAfter < 0 && total > allowed)
+            throwBeyondLimit(m_path, QStringLiteral("Der Teil %1 entpackt sich zu mehr als %L2 MB; so groß "
+                                                    "wird keine echte Tabelle.")
+                                         .arg(entry)
+                                         .arg(allowed / (1024 * 1024)));
         onChunk(chunk);
+        if (stopAfter >= 0 && total > stopAfter)
+            return;
     }
     // Closing reports a checksum error that was only found at the end of the entry.
     closer.file = nullptr;
@@ -87,14 +120,14 @@ void ZipArchive::stream(qint64 index, const std::function<void(const QByteArray&
         throwCorrupt(m_path, QStringLiteral("Eintrag %1: %2").arg(entry, zipErrorText(closed)));
 }
 
-QByteArray ZipArchive::read(qint64 index) const {
+QByteArray ZipArchive::read(qint64 index, qint64 limit) const {
     QByteArray all;
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size < 512u * 1024u * 1024u)
+        st.size <= zip_uint64_t(limit))
         all.reserve(qsizetype(st.size));
-    stream(index, [&](const QByteArray& chunk) { all.append(chunk); });
+    streamUpTo(index, limit, [&](const QByteArray& chunk) { all.append(chunk); });
     return all;
 }
 

@@ -4,6 +4,8 @@
 
 #include "exchange/xls_writer.h"
 
+#include "store/files.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -478,7 +480,7 @@ void XlsWriter::save(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                             .arg(shown, file.errorString()));
+                             .arg(shown, fileErrorText(file)));
     }
 }
 
