@@ -113,10 +113,16 @@ int usageError(CliContext& c, const char* usage) {
 int readSheetCommand(CliContext& c, const QStringList& args) {
     if (args.size() != 1)
         return usageError(c, "read-sheet DATEI");
-    readSheet(args[0], [&](int row, const QStringList& cells) {
-        if (row > 1)
-            c.out << cells.join(QLatin1Char('\t')) << '\n';
-    });
+    QStringList notes;
+    readSheet(
+        args[0],
+        [&](int row, const QStringList& cells) {
+            if (row > 1)
+                c.out << cells.join(QLatin1Char('\t')) << '\n';
+        },
+        &notes);
+    for (const QString& note : notes)
+        c.err << "Hinweis: " << note << '\n';
     return 0;
 }
 
@@ -126,7 +132,10 @@ int importMembersCommand(CliContext& c, const QStringList& arguments) {
     const bool rebuild = takeFlag(args, QStringLiteral("--rebuild"));
     if (!layout || args.size() != 1)
         return usageError(c, "import-members --layout qav|opk|zaf|neutral [--rebuild] DATEI");
-    const int rows = importMembers(c.dm, layout->layout, args[0], rebuild);
+    QStringList notes;
+    const int rows = importMembers(c.dm, layout->layout, args[0], rebuild, &notes);
+    for (const QString& note : notes)
+        c.err << "Hinweis: " << note << '\n';
     c.out << rows << " Mitglieder eingelesen, " << c.dm.t_mitglieder->recordCount()
           << " in der Mitgliederdatei\n";
     return 0;
@@ -185,7 +194,8 @@ int renderCommand(CliContext& c, const QStringList& arguments) {
     for (auto it = filters.begin(); it != filters.end(); ++it)
         it.key()->setFilter(it.value());
     DmLtReportData data(c.dm);
-    report::renderTemplateToFile(templatePath(args[0]), data, out);
+    for (const QString& note : report::renderTemplateToFile(templatePath(args[0]), data, out))
+        c.err << "Hinweis: " << note << '\n';
     return 0;
 }
 

@@ -175,8 +175,25 @@ void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
     m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
     if (!importChoice.confirmed)
         return;
-    BusyCursor busy;
-    importMembers(m_s.dm, layout.layout, importChoice.path, importChoice.rebuild);
+    QStringList notes;
+    {
+        BusyCursor busy;
+        importMembers(
+            m_s.dm, layout.layout, importChoice.path, importChoice.rebuild, &notes,
+            [this](int members, int read) {
+                QApplication::restoreOverrideCursor();
+                const bool yes = m_s.prompter.confirmYesCancel(
+                    QStringLiteral("Die Mitgliederdatei enthält %L1 Mitglieder. Sie wird durch die %L2 "
+                                   "Mitglieder der gewählten Datei ersetzt.\rMitgliederdatei neu "
+                                   "aufbauen?")
+                        .arg(members)
+                        .arg(read));
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                return yes;
+            });
+    }
+    if (!notes.isEmpty())
+        m_s.prompter.information(notes.join(QLatin1Char('\r')));
 }
 
 void TF_Stamm_Mitglieder::suchbegriffChange(const QString& text) {

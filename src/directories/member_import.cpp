@@ -4,6 +4,8 @@
 #include "store/error.h"
 #include "store/schema.h"
 
+#include <QDir>
+
 #include <sqlite3.h>
 
 #include <vector>
@@ -106,7 +108,7 @@ void reopenMembers(DmLt& dm) {
 
 // Adds one member per data row, already in the form the post-processing gives: the
 // membership flag the file brings is replaced by "J" anyway, so it is not read.
-int insertRows(Store& store, const MemberLayoutDef& def, const QString& path) {
+int insertRows(Store& store, const MemberLayoutDef& def, const QString& path, QStringList* notes) {
     QStringList columns{kAuswahl, kMember};
     QList<int> mapped; // positions in the map's values that are stored
     int surname = -1, firstName = -1, gender = -1;
@@ -138,16 +140,19 @@ int insertRows(Store& store, const MemberLayoutDef& def, const QString& path) {
                 QStringLiteral("Datenbankfehler: %1").arg(QString::fromUtf8(sqlite3_errmsg(store.handle()))));
     };
     int rows = 0;
-    readMappedRows(path, def.map, [&](const QStringList& values) {
-        bind(0, values.value(surname) + QStringLiteral(", ") + values.value(firstName));
-        bind(1, QStringLiteral("J"));
-        for (int c = 0; c < mapped.size(); ++c) {
-            const int i = mapped[c];
-            bind(c + 2, i == gender ? normalisedGender(def, values[i]) : values[i]);
-        }
-        insert.run();
-        ++rows;
-    });
+    readMappedRows(
+        path, def.map,
+        [&](const QStringList& values) {
+            bind(0, values.value(surname) + QStringLiteral(", ") + values.value(firstName));
+            bind(1, QStringLiteral("J"));
+            for (int c = 0; c < mapped.size(); ++c) {
+                const int i = mapped[c];
+                bind(c + 2, i == gender ? normalisedGender(def, values[i]) : values[i]);
+            }
+            insert.run();
+            ++rows;
+        },
+        notes);
     return rows;
 }
 
@@ -186,6 +191,15 @@ private:
     qint64 m_before;
 };
 
+// The members in the file before a rebuild (none when there is no member file yet).
+int memberCount(DmLt& dm) {
+    Store& store = dm.tvw_stamm;
+    if (!store.tableExists(dm.t_mitglieder->fileName()))
+        return 0;
+    Statement count = store.prepare(QStringLiteral("SELECT COUNT(*) FROM mitglieder"));
+    return count.step() ? int(count.integer(0)) : 0;
+}
+
 } // namespace
 
 const QList<MemberLayoutDef>& memberLayouts() {
@@ -207,10 +221,12 @@ const MemberLayoutDef* findMemberLayout(const QString& nameOrMode) {
     return nullptr;
 }
 
-int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebuild) {
+int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebuild, QStringList* notes,
+                  const ConfirmReplace& confirmReplace) {
     const MemberLayoutDef& def = memberLayout(layout);
     Store& store = dm.tvw_stamm;
     int rows = 0;
+    const int before = rebuild ? memberCount(dm) : 0;
     const CacheForBulkWork cache(store);
     try {
         Store::Transaction tx(store);
@@ -218,7 +234,19 @@ int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebui
             store.dropTable(QStringLiteral("mitglieder.db"));
             store.createTable(schema::mitglieder(), false);
         }
-        rows = insertRows(store, def, path);
+        rows = insertRows(store, def, path, notes);
+        // An export that holds its heading only would empty the member file.
+        if (rebuild && rows == 0)
+            throw StoreError(
+                QStringLiteral("Die Datei „%1“ enthält keine Mitglieder (nur eine Überschrift oder "
+                               "nichts). Die Mitgliederdatei wird daraus nicht neu aufgebaut und "
+                               "bleibt, wie sie war. Prüfen Sie den Export der "
+                               "Mitgliederverwaltung.")
+                    .arg(QDir::toNativeSeparators(path)));
+        if (rebuild && before > 0 && confirmReplace && !confirmReplace(before, rows)) {
+            reopenMembers(dm); // the transaction rolls back: the old file stays
+            return 0;
+        }
         if (rebuild)
             store.createIndexes(schema::mitglieder());
         else // a new file holds only rows added in their final form

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace tv {
 
 class DmLt;
@@ -37,8 +39,14 @@ const MemberLayoutDef* findMemberLayout(const QString& nameOrMode);
 // first name), the membership flag "J" and the layout's gender letters as "m"/"w".
 //
 // All of it is one transaction: a file that cannot be read leaves the member file exactly as
-// it was, rebuild or not. The shared handle is left on its index ind_auswahl.
+// it was, rebuild or not. A rebuild from a file without data rows is refused (StoreError), and
+// before a rebuild replaces members, confirmReplace (when given) is asked with the number of
+// members there and the number read; false keeps the old file and returns 0. Notes about the
+// file for the user (a few bytes that were no UTF-8) are appended to notes.
+// The shared handle is left on its index ind_auswahl.
 // Returns the number of members read. Throws StoreError (SheetError for the file).
-int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebuild);
+using ConfirmReplace = std::function<bool(int members, int read)>;
+int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebuild,
+                  QStringList* notes = nullptr, const ConfirmReplace& confirmReplace = {});
 
 } // namespace tv

@@ -73,7 +73,18 @@ TEST_F(MemberWindowTest, ImportThroughTheChooserAddsOrRebuilds) {
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 8);
 
     chooseFile("mitglieder.xlsx", true);
+    prompter.answers = {false}; // "Abbrechen": the eight members stay
     runImport(*w, "import_bew_qav");
+    EXPECT_EQ(dm.t_mitglieder->recordCount(), 8);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains("enthält 8 Mitglieder")) << prompter.messages[0].toStdString();
+    EXPECT_TRUE(prompter.messages[0].contains("durch die 4 Mitglieder"))
+        << prompter.messages[0].toStdString();
+    prompter.messages.clear();
+
+    prompter.answers = {true};
+    runImport(*w, "import_bew_qav");
+    prompter.messages.clear();
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 4);
     EXPECT_EQ(grid->model()->rowCount(), 4);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Ahrens, Eva");
