@@ -151,7 +151,11 @@ int importStreetsCommand(CliContext& c, const QStringList& arguments) {
         c.prompter.error(QStringLiteral("Der Ort „%1“ ist im Straßenbestand nicht vorhanden.").arg(place));
         return 1;
     }
-    c.out << importStreets(c.dm, args[0], placeNr) << " Straßen eingelesen\n";
+    QStringList notes;
+    const int rows = importStreets(c.dm, args[0], placeNr, &notes);
+    for (const QString& note : notes)
+        c.err << "Hinweis: " << note << '\n';
+    c.out << rows << " Straßen eingelesen\n";
     return 0;
 }
 

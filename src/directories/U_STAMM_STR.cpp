@@ -119,14 +119,17 @@ void TF_STAMM_STR::importClick() {
     m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
     if (!importChoice.confirmed)
         return;
+    QStringList notes;
     {
         const ImportNotice notice(m_notice);
-        importStreets(dm, importChoice.path, dm.t_stamm_str_orte->text(QStringLiteral("nr")));
+        importStreets(dm, importChoice.path, dm.t_stamm_str_orte->text(QStringLiteral("nr")), &notes);
     }
     Table* streets = dm.t_stamm_str;
     streets->setFilter(streets->filter());
     streets->first();
     syncMode();
+    if (!notes.isEmpty())
+        m_s.prompter.information(notes.join(QLatin1Char('\r')));
     m_s.prompter.information(QStringLiteral("IMPORT BEENDET!"));
 }
 

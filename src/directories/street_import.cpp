@@ -5,16 +5,19 @@
 
 namespace tv {
 
-int importStreets(DmLt& dm, const QString& path, const QString& placeNr) {
+int importStreets(DmLt& dm, const QString& path, const QString& placeNr, QStringList* notes) {
     Store& store = dm.tvw_stamm;
     Store::Transaction tx(store);
     Statement insert = store.prepare(QStringLiteral("INSERT INTO stamm_str (str) VALUES (?)"));
     int rows = 0;
-    readMappedRows(path, ColumnMap{{"STR", "A"}}, [&](const QStringList& values) {
-        insert.bind(1, values[0]);
-        insert.run();
-        ++rows;
-    });
+    readMappedRows(
+        path, ColumnMap{{"STR", "A"}},
+        [&](const QStringList& values) {
+            insert.bind(1, values[0]);
+            insert.run();
+            ++rows;
+        },
+        notes);
     store.exec(QStringLiteral("UPDATE stamm_str SET str_ort = ? WHERE str_ort = ''"), {placeNr});
     tx.commit();
     return rows;

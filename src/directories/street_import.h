@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tv {
 
@@ -10,8 +11,8 @@ class DmLt;
 // column A, to stamm_str.db; then every street without a place, the new ones and any older
 // one, is given the place placeNr. One transaction: a file that cannot be read adds nothing
 // and changes nothing. Returns the number of streets read. Throws StoreError (SheetError for
-// the file).
-int importStreets(DmLt& dm, const QString& path, const QString& placeNr);
+// the file). Notes about the file for the user are appended to notes.
+int importStreets(DmLt& dm, const QString& path, const QString& placeNr, QStringList* notes = nullptr);
 
 // The nr of the first place of stamm_str_orte.db with that name; empty when there is none.
 QString placeNrByName(DmLt& dm, const QString& placeName);

@@ -175,7 +175,7 @@ void readCsv(const QString& path, const SheetRowHandler& onRow, QStringList* not
         throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
     if (!file.open(QIODevice::ReadOnly))
         throwUnreadable(path, fileErrorText(file));
-    const QByteArray bytes = file.read(kMaxCsvFile + 1);
+    const QByteArray bytes = file.readAll(); // a regular file (checked) of a size within the limit
     if (file.error() != QFileDevice::NoError)
         throwUnreadable(path, fileErrorText(file));
     if (bytes.size() > kMaxCsvFile)

@@ -51,7 +51,7 @@ inline QByteArray readPictureFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("Die Grafikdatei „%1“ kann nicht gelesen werden: %2")
                              .arg(shown, fileErrorText(f)));
-    return f.read(maxPicture);
+    return f.readAll();
 }
 
 } // namespace tv

@@ -259,14 +259,14 @@ TEST_F(MemberImportTest, AFileBreakingMidwayAddsNone) {
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 1);
 }
 
-TEST_F(MemberImportTest, AHeadingOnlySheetRebuildsAnEmptyFile) {
+TEST_F(MemberImportTest, AHeadingOnlySheetAddsNothingAndRebuildsNothing) {
     writeWorkbook(file("good.xlsx"), {kHeading, rowWith({{"C", "Hans"}, {"D", "Meier"}})});
     import(MemberLayout::Qav, "good.xlsx", false);
     writeWorkbook(file("heading.xlsx"), {kHeading});
     EXPECT_EQ(import(MemberLayout::Qav, "heading.xlsx", false), 0);
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 1);
-    EXPECT_EQ(import(MemberLayout::Qav, "heading.xlsx", true), 0);
-    EXPECT_TRUE(dm.t_mitglieder->isEmpty());
+    EXPECT_THROW(import(MemberLayout::Qav, "heading.xlsx", true), StoreError);
+    EXPECT_EQ(dm.t_mitglieder->recordCount(), 1);
 }
 
 TEST(MemberLayouts, AreFoundByNameAndJobToken) {

@@ -6,6 +6,7 @@
 
 #include "exchange/sheet_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -205,5 +206,18 @@ TEST_F(SheetLimitsTest, CsvQuotesThatDoNotCloseAreErrorsNamingTheirLine) {
             EXPECT_TRUE(message.contains(QString::fromLatin1(c.expected))) << message.toStdString();
         else
             EXPECT_EQ(message, QString());
+    }
+}
+
+// Every input the fuzzers found a fault with is read again: a clean message or rows, nothing else.
+TEST(FuzzRegressions, SheetFindingsGiveRowsOrAMessage) {
+    const QDir dir(QStringLiteral(TV_TEST_DATA "/../../fuzz/regressions"));
+    for (const QString& name : dir.entryList({"*.xlsx", "*.ods", "*.xls", "*.csv"}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            readSheet(dir.filePath(name), [](int, const QStringList&) {});
+        } catch (const SheetError& e) {
+            EXPECT_TRUE(e.message().contains(name)) << e.message().toStdString();
+        }
     }
 }

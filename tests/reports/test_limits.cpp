@@ -10,6 +10,7 @@
 #include "reports/engine/report_io.h"
 #include "reports/engine/text_measure.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextLayout>
 
@@ -254,4 +255,17 @@ TEST(ExportLimits, CsvGuardsValuesThatSpreadsheetsWouldRunAsFormulas) {
                                              "Müller-Lüdenscheidt\r\n"));
     EXPECT_EQ(reportToCsv(r, false),
               QStringLiteral("\"=HYPERLINK(\"\"x\"\")\",+49 511,-5,@SUMME(A1),Müller-Lüdenscheidt\r\n"));
+}
+
+// Every template the fuzzer found a fault with loads again or gives a clean message.
+TEST(FuzzRegressions, TemplateFindingsLoadOrGiveAMessage) {
+    const QDir dir(QStringLiteral(TV_TEST_DATA "/../../fuzz/regressions"));
+    for (const QString& name : dir.entryList({"*.xrpt"}, QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            loadReport(dir.filePath(name));
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(name)) << e.message().toStdString();
+        }
+    }
 }

@@ -254,7 +254,7 @@ QImage Renderer::loadPictureFile(const QString& file) {
         warn(QStringLiteral("Die Bilddatei „%1“ kann nicht geöffnet werden.").arg(shown));
         return {};
     }
-    return decodeImage(f.read(kMaxPictureFile), path);
+    return decodeImage(f.readAll(), path);
 }
 
 // The sub-detail bands that run inside each row of a data band.

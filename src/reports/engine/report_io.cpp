@@ -473,7 +473,7 @@ Report loadReport(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ kann nicht geöffnet werden: %2")
                               .arg(shown, fileErrorText(f)));
-    return reportFromXml(f.read(maxTemplate), path);
+    return reportFromXml(f.readAll(), path);
 }
 
 void saveReport(const Report& report, const QString& path) {

@@ -2,6 +2,8 @@
 // afterwards intact and holds exactly the members before the import or exactly those of the
 // file, never a part or a mix. Bounded to a few seconds; the seed is printed on failure.
 
+#include "store/collation.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -48,6 +50,7 @@ Members readMembers(const QString& database) {
         sqlite3_close(db);
         return m;
     }
+    tv::registerGermanCollation(db); // the indexes of the member file sort with it
     auto each = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK)
