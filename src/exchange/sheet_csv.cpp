@@ -199,7 +199,7 @@ void readCsv(const QString& path, const SheetRowHandler& onRow, QStringList* not
         sep = detectSeparator(rest);
     }
 
-    RowBuilder row(onRow);
+    RowBuilder row(path, onRow);
     int rowNumber = 1;
     int column = 0;
     QString field;

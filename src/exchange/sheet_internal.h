@@ -18,6 +18,9 @@ namespace tv::sheet {
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxCellText = 32767; // characters of one cell
+// Cells (empty ones inside rows included) handed on from one file: a million rows of a
+// hundred columns; beyond it a small file would keep an import busy for minutes.
+constexpr qint64 kMaxCellsHandedOn = 100'000'000;
 // The UTF-8 bytes of a cell's text may take before the text is certainly too long.
 constexpr size_t kMaxCellBytes = 4 * size_t(kMaxCellText);
 // Decimals and zero padding of a number format (spreadsheets show no more than 30).
@@ -49,9 +52,12 @@ QString cellTextOf(const QString& path, const std::string& utf8);
 // ---- rows ----------------------------------------------------------------------------------
 
 // Collects the cells of one row and hands the row on when it has a non-empty cell.
+// A row holds its cells up to the last non-empty one: a few bytes can put a cell in the last
+// column of every row, or repeat such a row a million times, so the cells handed on from one
+// file are limited (kMaxCellsHandedOn).
 class RowBuilder {
 public:
-    explicit RowBuilder(const SheetRowHandler& handler) : m_handler(handler) {}
+    RowBuilder(const QString& path, const SheetRowHandler& handler) : m_path(path), m_handler(handler) {}
 
     void begin(int row) {
         m_row = row;
@@ -78,12 +84,18 @@ public:
     }
     // Hands the row on (when it is not empty).
     void finish() {
-        if (!m_cells.isEmpty())
-            m_handler(m_row, m_cells);
+        if (m_cells.isEmpty())
+            return;
+        m_handedOn += m_cells.size();
+        if (m_handedOn > kMaxCellsHandedOn)
+            throwBeyondLimit(m_path, QStringLiteral("Sie enthält mehr als 100 Millionen Zellen."));
+        m_handler(m_row, m_cells);
     }
 
 private:
+    const QString m_path;
     const SheetRowHandler& m_handler;
+    qint64 m_handedOn = 0;
     QStringList m_cells;
     int m_row = 0;
 };

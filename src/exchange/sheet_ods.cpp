@@ -52,7 +52,8 @@ QString formatDuration(QStringView d) {
 
 class ContentHandler {
 public:
-    ContentHandler(const ZipArchive& zip, const SheetRowHandler& onRow) : m_zip(zip), m_row(onRow) {}
+    ContentHandler(const ZipArchive& zip, const SheetRowHandler& onRow)
+        : m_zip(zip), m_row(zip.path(), onRow) {}
 
     void run(qint64 index) {
         XmlScanner<ContentHandler> scanner(*this);

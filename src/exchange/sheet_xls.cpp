@@ -78,7 +78,7 @@ void readXls(const QString& path, const SheetRowHandler& onRow) {
     if (rc != FREEXL_OK)
         throwCorrupt(path, freexlErrorText(rc));
 
-    RowBuilder row(onRow);
+    RowBuilder row(path, onRow);
     FreeXL_CellValue cell;
     for (unsigned int r = 0; r < rows; ++r) {
         row.begin(int(r) + 1);

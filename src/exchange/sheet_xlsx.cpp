@@ -288,7 +288,7 @@ public:
     SheetHandler(const ZipArchive& zip, const QString& part, const SharedStrings& strings,
                  const std::vector<NumberFormat>& formats, bool date1904, const SheetRowHandler& onRow)
         : m_zip(zip), m_part(part), m_strings(strings), m_formats(formats), m_date1904(date1904),
-          m_row(onRow) {}
+          m_row(zip.path(), onRow) {}
 
     void run(qint64 index) {
         scanPart(m_zip, index, m_part, *this);

@@ -89,6 +89,9 @@ TEST_F(SheetLimitsTest, XlsxBeyondTheLimitsOfASpreadsheetIsAnErrorNamingTheFile)
         {"numbered.xlsx", "<row r=\"1048577\"><c t=\"inlineStr\"><is><t>x</t></is></c></row>", "1.048.576"},
         {"unnumbered.xlsx", repeated("<row/>", 1048577), "1.048.576"},
         {"deep.xlsx", repeated("<x>", 300) + repeated("</x>", 300), "verschachtelt"},
+        // a cell in the last column of every row: each row hands on 16,384 cells
+        {"wide.xlsx", repeated("<row><c r=\"XFD1\" t=\"inlineStr\"><is><t>x</t></is></c></row>", 6200),
+         "100 Millionen Zellen"},
         {"bomb.xlsx", "<row/>" + QByteArray(100'000'000, ' '), "entpackt sich"},
         {"tag.xlsx", "<row " + QByteArray(2'000'000, ' '), "1 MB"},
     };
