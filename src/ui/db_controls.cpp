@@ -83,13 +83,22 @@ DbEdit::DbEdit(DataSource* source, QString field, QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, [this](const QString& value) { m_binding.write(value); });
     m_binding.attach(
         [this] {
-            if (const int width = m_binding.fieldWidth(); width >= 0)
-                setMaxLength(width > 0 ? width : 32767);
             const QString value = m_binding.text();
+            if (const int width = m_binding.fieldWidth(); width >= 0) {
+                int limit = width > 0 ? width : 32767;
+                if (m_typingLimit > 0)
+                    limit = qMin(limit, m_typingLimit);
+                setMaxLength(qMax(limit, int(value.size())));
+            }
             if (value != text())
                 setText(value);
         },
         [this](bool readOnly) { setReadOnly(readOnly); });
+}
+
+void DbEdit::setTypingLimit(int limit) {
+    m_typingLimit = limit;
+    m_binding.refresh();
 }
 
 // ---------------------------------------------------------------- DbMemo

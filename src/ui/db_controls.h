@@ -77,9 +77,13 @@ public:
     const QString& field() const { return m_binding.field(); }
     Table* table() const { return m_binding.table(); }
     FieldBinding& binding() { return m_binding; }
+    // Typing stops at the field's width, or earlier where the window sets a lower limit. A
+    // stored value longer than that is still shown, and kept, whole.
+    void setTypingLimit(int limit);
 
 private:
     FieldBinding m_binding;
+    int m_typingLimit = 0;
 };
 
 // A multi-line text; Tab moves on to the next control.
