@@ -111,6 +111,15 @@ QGroupBox* TF_WVS_VTP::buildPerson(const QString& prefix, const QString& title, 
     addBox(QStringLiteral("Telefon:"), "tel");
     addBox(QStringLiteral("Fax.:"), "fax");
     addBox(QStringLiteral("E-Mail:"), "mail");
+
+    // Only person 1 limits its names, address and contacts to 50 characters.
+    QList<std::pair<const char*, int>> limits{{"hsnr", 10}, {"hsnr_zusatz", 10}, {"fax", 50}};
+    if (prefix == QLatin1String("vt1_"))
+        limits << std::pair{"vorname", 50} << std::pair{"nachname", 50} << std::pair{"name_zusatz", 50}
+               << std::pair{"strasse", 50} << std::pair{"ort", 50} << std::pair{"tel", 50}
+               << std::pair{"mail", 50};
+    for (const auto& [field, limit] : limits)
+        panel->findChild<DbEdit*>(prefix + QLatin1String(field))->setTypingLimit(limit);
     addEntryPanel(panel);
     return panel;
 }

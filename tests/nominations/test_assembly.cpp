@@ -177,6 +177,7 @@ TEST_F(AssemblyTest, TheAreaNumbersAreJoinedInTableOrder) {
     click(&w, "neu");
     type(&w, "DBEdit1", "alt");
     click(&w, "LMDSpeedButton11");
+    EXPECT_EQ(shown(&w, "DBEdit1"), numbers.join(", ")); // shown whole as well
     click(&w, "Speichern");
     EXPECT_EQ(rows("SELECT vers_wber FROM vers WHERE wa_nr = ?", {many}), QStringList{numbers.join(", ")});
 }

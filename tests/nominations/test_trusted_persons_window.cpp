@@ -242,3 +242,21 @@ TEST_F(TrustedPersonsWindowTest, EnterMovesOnFromEveryKindOfBox) {
 }
 
 } // namespace
+
+namespace {
+
+// Person 1's e-mail box stops at 50 characters, person 2's at the field's 100.
+TEST_F(TrustedPersonsWindowTest, PersonOneTypesShorterAddresses) {
+    listElection();
+    dm.ctx_mode.clear();
+    TF_WVS_VTP_KW w(services);
+    showActive(&w);
+    click(&w, "neu");
+    const QString longMail = QString(60, 'a') + "@example.de";
+    typeInto(&w, "vt1_mail", longMail);
+    typeInto(&w, "vt2_mail", longMail);
+    EXPECT_EQ(shown(&w, "vt1_mail"), longMail.left(50));
+    EXPECT_EQ(shown(&w, "vt2_mail"), longMail);
+}
+
+} // namespace
