@@ -17,13 +17,16 @@ void Query::open() {
     close();
     Statement st = m_store->prepare(m_sql);
     st.bindAll(m_binds);
+    // The names are read after the first step: a table built anew since the statement was
+    // prepared (a scratch table in another layout) makes SQLite prepare it again there.
+    bool more = st.step();
     const int n = st.columnCount();
     for (int c = 0; c < n; ++c) {
         QString name = st.columnName(c);
         m_index.insert(name.toLower(), c);
         m_fields << name;
     }
-    while (st.step()) {
+    for (; more; more = st.step()) {
         QStringList row;
         row.reserve(n);
         for (int c = 0; c < n; ++c)

@@ -439,4 +439,16 @@ TEST_F(StoreTest, BulkInsertAddsRowsAndRollsBackWithItsTransaction) {
     EXPECT_THROW(BulkInsert(store, "mitglieder.db", {"nope"}), StoreError);
 }
 
+TEST_F(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
+    for (const QString& layout : {QString("a; b"), QString("b; a")}) {
+        store.dropTable("import.db");
+        store.createTable(TableDef::parse("import.db", layout));
+        RowAppender(store, "import.db", {"a", "b"}).append({"A", "B"});
+        Query q(&store, "SELECT * FROM import");
+        q.open();
+        EXPECT_EQ(q.text("a"), "A") << layout.toStdString();
+        EXPECT_EQ(q.text("b"), "B") << layout.toStdString();
+    }
+}
+
 } // namespace
