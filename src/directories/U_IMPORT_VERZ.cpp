@@ -1,8 +1,8 @@
 #include "directories/U_IMPORT_VERZ.h"
 
 #include "core/dm_lt.h"
-#include "core/paths.h"
 #include "exchange/import_choice.h"
+#include "ui/file_places.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
 
@@ -17,41 +17,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStorageInfo>
 #include <QVBoxLayout>
 
 namespace tv {
-
-namespace {
-
-// The roots the drive list offers: the file system root and every mounted disk (a USB
-// stick appears here as its mount point).
-QStringList driveRoots() {
-    QStringList roots;
-    for (const QFileInfo& drive : QDir::drives())
-        roots << QDir::toNativeSeparators(drive.absoluteFilePath());
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = QDir::toNativeSeparators(volume.rootPath());
-        if (volume.isValid() && volume.isReady() && volume.device().startsWith("/dev/") &&
-            !roots.contains(root))
-            roots << root;
-    }
-    return roots;
-}
-
-// The directory itself when it exists, else the nearest existing one above it, else home.
-QString existingDirectory(const QString& path) {
-    QString dir = QDir::cleanPath(nativePath(path));
-    while (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
-        const QString up = QFileInfo(dir).path();
-        if (up == dir)
-            break;
-        dir = up;
-    }
-    return QFileInfo(dir).isDir() && !path.isEmpty() ? QFileInfo(dir).absoluteFilePath() : QDir::homePath();
-}
-
-} // namespace
 
 TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
     : QDialog(owner), m_s(services), m_requester(dynamic_cast<ImportFileRequester*>(owner)) {
