@@ -4,6 +4,8 @@
 #include "core/startup.h"
 #include "directories/member_import.h"
 #include "directories/street_import.h"
+#include "exchange/handover.h"
+#include "exchange/master_data.h"
 #include "exchange/sheet_reader.h"
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
@@ -311,6 +313,82 @@ int fdfCommand(CliContext& c, const QStringList& arguments) {
     return 0;
 }
 
+// The kind named on the command line: "kw" list elections, "dw" direct elections.
+bool masterKind(const QString& name, MasterKind* kind) {
+    if (name != QLatin1String("kw") && name != QLatin1String("dw"))
+        return false;
+    *kind = name == QLatin1String("kw") ? MasterKind::List : MasterKind::Direct;
+    return true;
+}
+
+// Hands the candidates of the active election type over as the windows do, without the
+// dialog: the file goes where --out says, and export.db logs it for the protocol.
+int handoverCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    const QString area = takeOption(args, QStringLiteral("--area"));
+    const QStringList receivers{"gemeinde", "tvr", "korvina"};
+    const int r = args.size() == 1 ? int(receivers.indexOf(args[0])) : -1;
+    if (out.isEmpty() || r < 0)
+        return usageError(c, "handover tvr|korvina|gemeinde [--area NR] --out DATEI");
+    const Receiver receiver = Receiver(r);
+    if (!handoverPossible(c.dm, c.prompter))
+        return 1;
+    const Handover h = planHandover(c.dm, receiver, !area.isEmpty(), area);
+    openHandoverSelection(c.dm, h);
+    const QStringList lossy = writeHandoverFile(c.dm, receiver, out);
+    if (!lossy.isEmpty())
+        c.prompter.information(lossyRecordsMessage(lossy));
+    writeExportLog(c.dm, h.loggedName, h.kindText);
+    c.out << c.dm.q_wvs_export_1.recordCount() << " Zeilen in " << QDir::toNativeSeparators(out)
+          << " geschrieben (" << h.kindText << ")\n";
+    return 0;
+}
+
+int exportMasterCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    MasterKind kind;
+    if (out.isEmpty() || args.size() != 1 || !masterKind(args[0], &kind))
+        return usageError(c, "export-master kw|dw --out DATEI");
+    const QString mdNr =
+        c.dm.t_mandant->isEmpty() ? QString() : c.dm.t_mandant->text(QStringLiteral("md_nr"));
+    c.out << exportMasterData(c.dm, kind, mdNr, out) << " Zeilen geschrieben\n";
+    return 0;
+}
+
+int backupCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    if (out.isEmpty() || !args.isEmpty())
+        return usageError(c, "backup --out DATEI");
+    if (c.dm.t_wahlart->isEmpty()) {
+        c.prompter.error(QStringLiteral("Es ist keine Wahlart aktiv."));
+        return 1;
+    }
+    c.out << backupElectionType(c.dm, c.dm.t_wahlart->text(QStringLiteral("nr")), out)
+          << " Zeilen gesichert\n";
+    return 0;
+}
+
+int importMasterCommand(CliContext& c, const QStringList& args) {
+    MasterKind kind;
+    if (args.size() != 2 || !masterKind(args[0], &kind))
+        return usageError(c, "import-master kw|dw DATEI");
+    const int rows = importMasterData(c.dm, c.prompter, kind, args[1]);
+    if (rows < 0)
+        return 1;
+    c.out << rows << " Zeilen eingelesen\n";
+    return 0;
+}
+
+int restoreCommand(CliContext& c, const QStringList& args) {
+    if (args.size() != 1)
+        return usageError(c, "restore DATEI");
+    c.out << restoreElectionType(c.dm, c.prompter, args[0]) << " Zeilen eingelesen\n";
+    return 0;
+}
+
 void usage(QTextStream& err) {
     err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
@@ -346,6 +424,21 @@ QList<CliCommand> cliCommands() {
          QStringLiteral("fdf FORMULAR [--area NR] [--candidate NR] --out DATEI [--fill BLANKO.pdf]    "
                         "Formulardaten (FDF) schreiben, mit --fill auch das ausgefüllte PDF-Formular"),
          fdfCommand},
+        {QStringLiteral("handover"),
+         QStringLiteral(
+             "handover tvr|korvina|gemeinde [--area NR] --out DATEI    Bewerber der aktiven Wahlart "
+             "übergeben"),
+         handoverCommand},
+        {QStringLiteral("export-master"),
+         QStringLiteral("export-master kw|dw --out DATEI    Stammdaten der Wahlarten exportieren"),
+         exportMasterCommand},
+        {QStringLiteral("backup"), QStringLiteral("backup --out DATEI    Aktive Wahlart sichern"),
+         backupCommand},
+        {QStringLiteral("import-master"),
+         QStringLiteral("import-master kw|dw DATEI    Stammdaten der Wahlbehörde einlesen"),
+         importMasterCommand},
+        {QStringLiteral("restore"), QStringLiteral("restore DATEI    Gesicherte Wahlart rücksichern"),
+         restoreCommand},
     };
 }
 

@@ -11,6 +11,11 @@
 #include "elections/U_AUSWAHL_WA.h"
 #include "elections/U_Stamm_Wahlart.h"
 #include "elections/U_Stamm_Wahlbereich.h"
+#include "exchange/U_AUSWAHL_EXPORT_BEW.h"
+#include "exchange/U_EXPORT_VERZ.h"
+#include "exchange/U_EXPORT_WVS.h"
+#include "exchange/U_IMPORT_WVS.h"
+#include "exchange/export_dialog.h"
 #include "masterdata/U_STAMM_PROG.h"
 #include "masterdata/U_Stamm_Grafik.h"
 #include "masterdata/U_Stamm_Mandant.h"
@@ -67,6 +72,11 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_BEW_KW_01>(registry, "TF_BEW_KW_01", services);
     add<TF_BEW_DW_01>(registry, "TF_BEW_DW_01", services);
     add<TF_AUSWAHL_WA_WBER_BEW>(registry, "TF_AUSWAHL_WA_WBER_BEW", services);
+    add<TF_EXPORT_WVS>(registry, "TF_EXPORT_WVS", services);
+    add<TF_AUSWAHL_EXPORT_BEW>(registry, "TF_AUSWAHL_EXPORT_BEW", services);
+    add<TF_EXPORT_VERZ>(registry, "TF_EXPORT_VERZ", services);
+    add<ExportDialog>(registry, "ExportDialog", services);
+    add<TF_IMPORT_WVS>(registry, "TF_IMPORT_WVS", services);
 }
 
 } // namespace tv

@@ -443,7 +443,12 @@ TEST_F(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
     for (const QString& layout : {QString("a; b"), QString("b; a")}) {
         store.dropTable("import.db");
         store.createTable(TableDef::parse("import.db", layout));
-        RowAppender(store, "import.db", {"a", "b"}).append({"A", "B"});
+        {
+            BulkInsert insert(store, "import.db", {"a", "b"});
+            insert.setText(0, "A");
+            insert.setText(1, "B");
+            insert.add();
+        }
         Query q(&store, "SELECT * FROM import");
         q.open();
         EXPECT_EQ(q.text("a"), "A") << layout.toStdString();

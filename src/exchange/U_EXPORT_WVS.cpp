@@ -1,0 +1,170 @@
+#include "exchange/U_EXPORT_WVS.h"
+
+#include "core/dm_lt.h"
+#include "core/paths.h"
+#include "exchange/export_dialog.h"
+#include "exchange/handover.h"
+#include "exchange/master_data.h"
+#include "exchange/window_parts.h"
+#include "ui/guarded.h"
+#include "ui/help.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tv {
+
+TF_EXPORT_WVS::TF_EXPORT_WVS(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+    setObjectName(QStringLiteral("F_EXPORT_WVS"));
+    setWindowTitle(QStringLiteral("Tessavon (P) - Export- und Sicherungsfunktionen"));
+    setHelpContext(this, 1060);
+    DmLt& dm = m_s.dm;
+    m_mdNr = dm.t_mandant->text(QStringLiteral("md_nr"));
+    m_typeNr = dm.t_wahlart->text(QStringLiteral("nr")); // its wa_nr_txt, as long as nothing went wrong
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(closeToolbar(this, m_s.prompter));
+    layout->addWidget(buildHandoverGroup());
+    layout->addWidget(buildMasterDataGroup());
+    layout->addWidget(buildBackupGroup());
+    layout->addStretch(1);
+    layout->addWidget(contextLine(this, dm));
+    resize(760, sizeHint().height());
+}
+
+void TF_EXPORT_WVS::addRow(QGridLayout* grid, int row, const char* name, const QString& caption,
+                           const QString& text, void (TF_EXPORT_WVS::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(190);
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    grid->addWidget(b, row, 0);
+    grid->addWidget(label, row, 1);
+    connectGuarded(b, &QPushButton::clicked, this, m_s.prompter, [this, handler] { (this->*handler)(); });
+}
+
+QGroupBox* TF_EXPORT_WVS::buildHandoverGroup() {
+    auto* group = new QGroupBox(this);
+    auto* grid = new QGridLayout(group);
+    grid->setColumnStretch(1, 1);
+    const QString caption = QStringLiteral("Export - Bewerber");
+    addRow(grid, 0, "ExportGemeinde", caption,
+           QStringLiteral("Zur Übergabe an das Modul Tessavon Ihrer Gemeindebehörde - (Excel-Datei)."),
+           &TF_EXPORT_WVS::GemeindeClick);
+    addRow(grid, 1, "ExportFrei", caption, QStringLiteral("Freie Feld- und Exportdefinition."),
+           &TF_EXPORT_WVS::FreiClick);
+    addRow(grid, 2, "ExportTvr", caption,
+           QStringLiteral("Zur Übergabe an die Wahlauswertung ZENSTAT (Fa. TVR) - (CSV-Datei)."),
+           &TF_EXPORT_WVS::TvrClick);
+    addRow(grid, 3, "ExportKorvina", caption,
+           QStringLiteral("Zur Übergabe an die Wahlauswertung KORVINA (Fa. Haldorn) - (CSV-Datei)."),
+           &TF_EXPORT_WVS::KorvinaClick);
+    return group;
+}
+
+QGroupBox* TF_EXPORT_WVS::buildMasterDataGroup() {
+    auto* group = new QGroupBox(this);
+    auto* grid = new QGridLayout(group);
+    grid->setColumnStretch(1, 1);
+    const QString text = QStringLiteral("Zur Übergabe der Wahl- und Behördendaten an Ihre Parteien - "
+                                        "(Excel-Datei).\nFunktion für die Wahlleitung !");
+    addRow(grid, 0, "ExportStammKw", QStringLiteral("Export - Stammdaten\n(Wahl zu den Vertretungen)"), text,
+           &TF_EXPORT_WVS::StammKwClick);
+    addRow(grid, 1, "ExportStammDw", QStringLiteral("Export - Stammdaten\n(Direktwahlen)"), text,
+           &TF_EXPORT_WVS::StammDwClick);
+    return group;
+}
+
+QGroupBox* TF_EXPORT_WVS::buildBackupGroup() {
+    auto* group = new QGroupBox(QStringLiteral("Sicherungsfunktionen:"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setColumnStretch(1, 1);
+    addRow(grid, 0, "Sicherung", QStringLiteral("Aktive Wahlart sichern"),
+           QStringLiteral("Sicherung der aktiven Wahlart - zur Übermittlung und Prüfung der erfassten Daten "
+                          "(Excel-Datei)."),
+           &TF_EXPORT_WVS::SicherungClick);
+    return group;
+}
+
+void TF_EXPORT_WVS::GemeindeClick() {
+    DmLt& dm = m_s.dm;
+    if (!handoverPossible(dm, m_s.prompter))
+        return;
+    const Handover h = planHandover(dm, Receiver::Municipal);
+    openHandoverSelection(dm, h);
+    writeHandoverFile(dm, Receiver::Municipal, h.exportPath);
+    writeExportLog(dm, h.loggedName, h.kindText);
+    dm.ctx_mode = h.protocolMode;
+    m_s.host.open(QStringLiteral("TF_DRUCK_PROTOKOLL"), this);
+}
+
+void TF_EXPORT_WVS::csvHandover(int receiver) {
+    DmLt& dm = m_s.dm;
+    if (!handoverPossible(dm, m_s.prompter))
+        return;
+    const auto r = Receiver(receiver);
+    if (dm.ctx_wahlbereich == QLatin1String("J")) {
+        dm.ctx_export_target =
+            r == Receiver::Tvr ? QStringLiteral("export_tvr") : QStringLiteral("export_korvina");
+        m_s.host.open(QStringLiteral("TF_AUSWAHL_EXPORT_BEW"), this);
+        return;
+    }
+    runCsvHandover(m_s, this, *this, planHandover(dm, r));
+}
+
+void TF_EXPORT_WVS::TvrClick() { csvHandover(int(Receiver::Tvr)); }
+void TF_EXPORT_WVS::KorvinaClick() { csvHandover(int(Receiver::Korvina)); }
+
+void TF_EXPORT_WVS::FreiClick() {
+    DmLt& dm = m_s.dm;
+    const QString area =
+        dm.t_wahlbereich->isEmpty() ? QString() : dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
+    dm.q_wvs_export_1.setStore(&dm.tvw_work);
+    dm.q_wvs_export_1.setSql(
+        QStringLiteral("SELECT * FROM bew b WHERE b.wa_nr = ? AND b.wk_nr = ? ORDER BY b.bew_nr, b.nr"),
+        {dm.t_wahlart->text(QStringLiteral("nr")), area});
+    dm.q_wvs_export_1.open();
+    exportRequest = ExportRequest{};
+    exportRequest.proposedPath = joinPath(dm.ctx_export_dir, QStringLiteral("\\Bewerber_") + nameStem(dm));
+    exportRequest.fields = dm.q_wvs_export_1.fieldNames();
+    m_s.host.open(QStringLiteral("ExportDialog"), this);
+    if (exportRequest.written && !exportRequest.lossyRows.isEmpty())
+        m_s.prompter.information(lossyRecordsMessage(exportedRecords(dm, exportRequest.lossyRows)));
+}
+
+QString TF_EXPORT_WVS::chooseTarget(const QString& mode) {
+    m_s.dm.ctx_mode = mode;
+    exportTarget = {};
+    m_s.host.open(QStringLiteral("TF_EXPORT_VERZ"), this);
+    return exportTarget.confirmed ? exportTarget.path : QString();
+}
+
+void TF_EXPORT_WVS::StammKwClick() {
+    const QString path = chooseTarget(QStringLiteral("export_stamm_kw"));
+    if (path.isEmpty())
+        return;
+    exportMasterData(m_s.dm, MasterKind::List, m_mdNr, path);
+    m_s.prompter.information(QStringLiteral("EXPORT BEENDET !"));
+}
+
+void TF_EXPORT_WVS::StammDwClick() {
+    const QString path = chooseTarget(QStringLiteral("export_stamm_dw"));
+    if (path.isEmpty())
+        return;
+    exportMasterData(m_s.dm, MasterKind::Direct, m_mdNr, path);
+    m_s.prompter.information(QStringLiteral("EXPORT BEENDET !"));
+}
+
+void TF_EXPORT_WVS::SicherungClick() {
+    const QString path = chooseTarget(QStringLiteral("sicherung_wa"));
+    if (path.isEmpty())
+        return;
+    backupElectionType(m_s.dm, m_typeNr, path);
+    m_s.prompter.information(QStringLiteral("SICHERUNG BEENDET !"));
+}
+
+} // namespace tv

@@ -1,0 +1,89 @@
+#include "exchange/U_IMPORT_WVS.h"
+
+#include "core/dm_lt.h"
+#include "exchange/master_data.h"
+#include "exchange/window_parts.h"
+#include "ui/guarded.h"
+#include "ui/help.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tv {
+
+TF_IMPORT_WVS::TF_IMPORT_WVS(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+    setObjectName(QStringLiteral("F_IMPORT_WVS"));
+    setWindowTitle(QStringLiteral("TESSAVON (P) - Importfunktionen"));
+    setHelpContext(this, 1063);
+
+    auto* master = new QGroupBox(this);
+    auto* masterGrid = new QGridLayout(master);
+    masterGrid->setColumnStretch(1, 1);
+    const QString text =
+        QStringLiteral("Import der Wahl- und Behördendaten Ihrer Wahlbehörde (Excel-Datei).");
+    addRow(masterGrid, 0, "ImportStammKw", QStringLiteral("Import - Stammdaten\n(Wahl zu den Vertretungen)"),
+           text, &TF_IMPORT_WVS::StammKwClick);
+    addRow(masterGrid, 1, "ImportStammDw", QStringLiteral("Import - Stammdaten\n(Direktwahlen)"), text,
+           &TF_IMPORT_WVS::StammDwClick);
+
+    auto* backup = new QGroupBox(QStringLiteral("Sicherungsfunktionen:"), this);
+    auto* backupGrid = new QGridLayout(backup);
+    backupGrid->setColumnStretch(1, 1);
+    addRow(backupGrid, 0, "Ruecksichern", QStringLiteral("Wahlart rücksichern"),
+           QStringLiteral("Rücksicherung einer gesicherten Wahlart (Excel-Datei)."),
+           &TF_IMPORT_WVS::RuecksichernClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(closeToolbar(this, m_s.prompter));
+    layout->addWidget(master);
+    layout->addWidget(backup);
+    layout->addStretch(1);
+    layout->addWidget(contextLine(this, m_s.dm));
+    resize(680, sizeHint().height());
+}
+
+void TF_IMPORT_WVS::addRow(QGridLayout* grid, int row, const char* name, const QString& caption,
+                           const QString& text, void (TF_IMPORT_WVS::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(190);
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    grid->addWidget(b, row, 0);
+    grid->addWidget(label, row, 1);
+    connectGuarded(b, &QPushButton::clicked, this, m_s.prompter, [this, handler] { (this->*handler)(); });
+}
+
+QString TF_IMPORT_WVS::chooseFile(const QString& mode) {
+    m_s.dm.ctx_mode = mode;
+    importChoice = {};
+    m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
+    return importChoice.confirmed ? importChoice.path : QString();
+}
+
+void TF_IMPORT_WVS::StammKwClick() {
+    if (!masterImportPossible(m_s.dm, m_s.prompter))
+        return;
+    const QString path = chooseFile(QStringLiteral("import_stamm_kw"));
+    if (!path.isEmpty())
+        importMasterData(m_s.dm, m_s.prompter, MasterKind::List, path);
+}
+
+void TF_IMPORT_WVS::StammDwClick() {
+    if (!masterImportPossible(m_s.dm, m_s.prompter))
+        return;
+    const QString path = chooseFile(QStringLiteral("import_stamm_dw"));
+    if (!path.isEmpty())
+        importMasterData(m_s.dm, m_s.prompter, MasterKind::Direct, path);
+}
+
+void TF_IMPORT_WVS::RuecksichernClick() {
+    const QString path = chooseFile(QStringLiteral("reimport_kw"));
+    if (!path.isEmpty())
+        restoreElectionType(m_s.dm, m_s.prompter, path);
+}
+
+} // namespace tv

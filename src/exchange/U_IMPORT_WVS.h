@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/services.h"
+#include "exchange/import_choice.h"
+
+#include <QDialog>
+
+class QGridLayout;
+
+namespace tv {
+
+// "TESSAVON (P) - Importfunktionen": reads the master data of the election authority (list
+// and direct elections) and restores a backed-up election type. The file is chosen in the
+// import file chooser.
+class TF_IMPORT_WVS : public QDialog, public ImportFileRequester {
+    Q_OBJECT
+public:
+    explicit TF_IMPORT_WVS(Services services, QWidget* owner = nullptr);
+
+    void StammKwClick();
+    void StammDwClick();
+    void RuecksichernClick();
+
+private:
+    void addRow(QGridLayout* grid, int row, const char* name, const QString& caption, const QString& text,
+                void (TF_IMPORT_WVS::*handler)());
+    // Opens the chooser for the job; the chosen file, or empty when not confirmed.
+    QString chooseFile(const QString& mode);
+
+    Services m_s;
+};
+
+} // namespace tv

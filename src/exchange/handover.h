@@ -1,0 +1,70 @@
+#pragma once
+
+// Handing the candidates of the active election type over to the election office's
+// software: the municipal module (a workbook), ZENSTAT of TVR and KORVINA (CSV files).
+// The windows and the command line share these steps: the precondition, the selection in the
+// data module's export query, the file names, the file itself and the export log.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tv {
+
+class DmLt;
+class Prompter;
+
+enum class Receiver { Municipal, Tvr, Korvina };
+
+// The columns each receiver reads, in file order.
+const QStringList& handoverColumns(Receiver receiver);
+
+// p_bez_kurz of the party, "_", wahlart_bez, "_", wahlgeb_bez of the active type; characters
+// a file name cannot hold are replaced.
+QString nameStem(DmLt& dm);
+// The area numbers of the active type in table order, joined with "_".
+QString areaList(DmLt& dm);
+
+// Sets ctx_wahlbereich from the active type, filters the areas and trusted persons to it and
+// checks that it has candidates and, for a list election, trusted persons for every area;
+// shows the failed conditions (both, one after the other) and returns whether the handover
+// may run.
+bool handoverPossible(DmLt& dm, Prompter& prompter);
+
+// One handover: what is written, where it is proposed, what the log and protocol say.
+struct Handover {
+    Receiver receiver = Receiver::Municipal;
+    bool list = true;     // list election (ctx_wahlbereich "J")
+    QString area;         // list elections through the chooser: one area's number, or empty
+    bool oneArea = false; // only the candidates of that area
+    QString exportPath;   // the proposed file; CSV names get their extension in the dialog
+    QString loggedName;
+    QString kindText;
+    QString protocolMode; // ctx_mode for the protocol question
+};
+
+// The handover of the active type to a receiver; for TVR and KORVINA list elections the
+// chooser's choice of all areas or one (its number).
+Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea = false, const QString& area = {});
+
+// Opens the handover's selection in dm.q_wvs_export_1.
+void openHandoverSelection(DmLt& dm, const Handover& handover);
+
+// Writes the rows of dm.q_wvs_export_1 in the receiver's layout: the workbook (.xls) or the
+// CSV file. Returns the records (surname, first name) in which a character had to be written
+// as "?". Throws StoreError (SheetError) when the file cannot be written.
+QStringList writeHandoverFile(DmLt& dm, Receiver receiver, const QString& path);
+
+// Rebuilds export.db with its one row: file name, today's date and time, kind of file.
+void writeExportLog(DmLt& dm, const QString& loggedName, const QString& kindText);
+
+// The records (surname, first name) of rows (1-based) of the export query.
+QStringList exportedRecords(DmLt& dm, const QList<int>& rows);
+// The German message that tells the user which records lost characters.
+QString lossyRecordsMessage(const QStringList& records);
+
+// The short date and long time the program writes ("13.12.2026", "14:05:09").
+QString shortDate();
+QString longTime();
+
+} // namespace tv

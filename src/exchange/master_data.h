@@ -1,0 +1,54 @@
+#pragma once
+
+// The election types, their authorities and electoral areas exchanged as workbooks: the
+// election authority exports them for the parties, a party's installation reads them; and the
+// backup of one election type with everything entered for it, and its restore.
+//
+// Each import reads the workbook into the scratch table import.db and writes the shared
+// tables from there, all in one transaction: a file that cannot be read, or any failure
+// midway, leaves every table as it was.
+
+#include <QString>
+#include <QStringList>
+
+namespace tv {
+
+class DmLt;
+class Prompter;
+
+enum class MasterKind { List, Direct }; // "Wahl zu den Vertretungen" / "Direktwahlen"
+
+// Column names of the three workbooks, in column order (A, B, …).
+QStringList masterDataColumns(MasterKind kind);
+// The 96 columns A to CR of a backup, then the assembly's fields.
+QStringList backupColumns();
+
+// Writes the list-election (one row per area of each type) or direct-election (one row per
+// type) master data of the organisation mdNr. Returns the number of data rows. Throws
+// StoreError (SheetError) when the file cannot be written.
+int exportMasterData(DmLt& dm, MasterKind kind, const QString& mdNr, const QString& path);
+
+// Writes the backup of the election type typeNr: one row per candidate with its type, area and
+// the area's trusted persons; an area without candidates and a type without areas still get a
+// row (the candidate columns empty), and every row carries the assembly. Returns the rows.
+int backupElectionType(DmLt& dm, const QString& typeNr, const QString& path);
+
+// The proposed names of the target chooser by job ("export_stamm_kw", "export_stamm_dw",
+// "sicherung_wa"); the backup's name comes from the active type and today's date.
+QString proposedExportName(DmLt& dm, const QString& mode);
+
+// Whether the organisation the master data go to is there; tells the user when not.
+bool masterImportPossible(DmLt& dm, Prompter& prompter);
+
+// Reads the master data of the election authority into the organisation's election types
+// (and, for list elections, their areas). Shows "Erfassen Sie zuerst die Adressdaten Ihrer
+// Parteiorganisation!" without an organisation, "IMPORT BEENDET !" when done; a workbook
+// without data rows ends it without a message. Returns the data rows read (-1: not run).
+int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QString& path);
+
+// Restores a backup as a new election type of the active organisation with its areas,
+// trusted persons, candidates and assembly; "RÜCKSICHERUNG BEENDET !" when done. Returns the
+// data rows read.
+int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path);
+
+} // namespace tv

@@ -1,0 +1,85 @@
+// tessavon-cli: handover, master data export and import, backup and restore on the active
+// context of a data root, with the windows' code.
+#include "app/cli.h"
+
+#include "../../common/script_prompter.h"
+
+#include "core/startup.h"
+#include "exchange/sheet_reader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int rc;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    return {rc, QString::fromStdString(out), QString::fromStdString(testing::internal::GetCapturedStderr())};
+}
+
+TEST(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
+    QTemporaryDir tmp;
+    const QString root = tmp.filePath("root");
+    ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
+    {
+        tv::MemoryRegistry registry;
+        tv::DmLt dm(registry);
+        tv::test::ScriptPrompter prompter;
+        tv::test::RecordingHost host;
+        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        dm.t_mandant->append();
+        dm.t_mandant->setText("auswahl", "OV Mitte");
+        dm.t_mandant->setText("md_kennz", "X");
+        dm.t_mandant->post();
+        dm.t_wahlart->append();
+        dm.t_wahlart->setText("md_nr", dm.t_mandant->text("md_nr"));
+        dm.t_wahlart->setText("wahlart_bez", "Landratswahl");
+        dm.t_wahlart->setText("wahlbereich", "N");
+        dm.t_wahlart->setText("wa_kennz", "X");
+        dm.t_wahlart->post();
+        const QString nr = dm.t_wahlart->text("nr");
+        dm.t_bew->append();
+        dm.t_bew->setText("wa_nr", nr);
+        dm.t_bew->setText("bew_nachname", "Krause");
+        dm.t_bew->setText("bew_auswahl", "Krause, Eva");
+        dm.t_bew->post();
+        dm.t_vtp->append(); // the direct selection joins the trusted persons
+        dm.t_vtp->setText("wa_nr", nr);
+        dm.t_vtp->setText("vt1_nachname", "Vogt");
+        dm.t_vtp->post();
+    }
+    const QString csv = tmp.filePath("korvina.csv");
+    CliRun run = cli({"--data-root", root, "handover", "korvina", "--out", csv});
+    EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(";Krause, Eva\r\n"));
+
+    const QString backup = tmp.filePath("sich.xls");
+    run = cli({"--data-root", root, "backup", "--out", backup});
+    EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+    run = cli({"--data-root", root, "restore", backup});
+    EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("RÜCKSICHERUNG BEENDET !"));
+    run = cli({"--data-root", root, "info"});
+    EXPECT_TRUE(run.out.contains("wahlart.db: 2")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("bew.db: 2")) << run.out.toStdString();
+
+    const QString master = tmp.filePath("dw.xls");
+    EXPECT_EQ(cli({"--data-root", root, "export-master", "dw", "--out", master}).rc, 0);
+    EXPECT_EQ(cli({"--data-root", root, "import-master", "dw", master}).rc, 0);
+    // the file's type numbers are those of the organisation's own types: nothing new
+    EXPECT_TRUE(cli({"--data-root", root, "info"}).out.contains("wahlart.db: 2"));
+    EXPECT_EQ(cli({"--data-root", root, "handover", "fax", "--out", csv}).rc, 2);
+}
+
+} // namespace
