@@ -256,10 +256,11 @@ TEST_F(CatalogueTest, ProtocolWindowNamesAMissingProtocolTemplate) {
     for (QLabel* label : window.findChildren<QLabel*>())
         texts << label->text();
     EXPECT_EQ(texts, (QStringList{"EXPORT BEENDET !", "Übergabeprotokoll drucken ?"}));
-    window.show();
-    QTest::mouseClick(window.findChild<QPushButton*>("JA"), Qt::LeftButton);
     const QString path =
         QDir::toNativeSeparators(QDir(dm.ctx_std_report_dir).filePath("rep_exp_bew_kw_wk.xrpt"));
+    QFile::remove(path); // the installation delivers it
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton*>("JA"), Qt::LeftButton);
     EXPECT_EQ(prompter.messages, QStringList{"Die Berichtsvorlage „" + path + "“ wurde nicht gefunden."});
     EXPECT_TRUE(window.isVisible()); // nothing printed: the user decides again
 }
