@@ -1,4 +1,5 @@
 #include "app/cli.h"
+#include "core/translations.h"
 
 #include <QGuiApplication>
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tessavon-cli"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tessavon"));
+    tv::installGermanTranslations(app);
     return tv::runCli(QGuiApplication::arguments());
 }

@@ -2,6 +2,7 @@
 #include "app/windows.h"
 #include "core/dm_lt.h"
 #include "core/startup.h"
+#include "core/translations.h"
 #include "reports/engine/report_engine.h"
 #include "reports/form_runs.h"
 #include "reports/letters.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessavon-P"));
     QApplication::setOrganizationName(QStringLiteral("Tessavon"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessavon-P"));
+    tv::installGermanTranslations(app);
 
     tv::MessagePrompter prompter;
     tv::ModalWindowHost host(prompter);
