@@ -17,6 +17,11 @@ public:
     virtual bool confirmYesCancel(const QString& text) = 0; // "Ja" / "Abbrechen": true on Ja
     virtual void error(const QString& text) = 0;            // "OK"
 
+    // Questions whose "Ja" deletes data: "Nein" or "Abbrechen" is the default button, so
+    // Enter alone never deletes.
+    virtual bool deletionYesNo(const QString& text) { return warningYesNo(text); }
+    virtual bool deletionYesCancel(const QString& text) { return confirmYesCancel(text); }
+
     // The application's default error message for store and file errors.
     void defaultError(const QString& text) { error(text); }
 };

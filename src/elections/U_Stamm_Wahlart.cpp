@@ -334,11 +334,11 @@ void TF_Stamm_Wahlart::afterSave() {
 }
 
 bool TF_Stamm_Wahlart::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(QStringLiteral("Datensatz wirklich löschen ?\r"
-                                                  "Alle Daten für diese Wahlart werden gelöscht !'")))
+    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?\r"
+                                                   "Alle Daten für diese Wahlart werden gelöscht !'")))
         return false;
     const QString nr = currentNr();
-    if (!m_s.prompter.warningYesNo(
+    if (!m_s.prompter.deletionYesNo(
             QStringLiteral("Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"
                            "Folgende Daten werden entfernt !\r"
                            "Erfasste Wahlbereiche sowie \r"

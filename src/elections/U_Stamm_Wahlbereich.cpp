@@ -305,7 +305,7 @@ void TF_Stamm_Wahlbereich::fillDerivedFields() {
 // ---------------------------------------------------------------- delete
 
 bool TF_Stamm_Wahlbereich::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(
+    if (!m_s.prompter.deletionYesNo(
             QStringLiteral("Datensatz wirklich löschen ?\r"
                            "Alle erfassten Bewerberdaten und Vertrauenspersonen für diesen "
                            "Wahlbereich werden entfernt !")))

@@ -105,10 +105,10 @@ void TF_Stamm_Mandant::fillDerivedFields() {
 }
 
 bool TF_Stamm_Mandant::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(QStringLiteral(
+    if (!m_s.prompter.deletionYesNo(QStringLiteral(
             "Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'")))
         return false;
-    if (!m_s.prompter.confirmYesCancel(
+    if (!m_s.prompter.deletionYesCancel(
             QStringLiteral("Bestätigen Sie bitte nochmals die Löschung aller Daten für diese Organisation!")))
         return false;
     deleteOrganisation(m_s.dm);

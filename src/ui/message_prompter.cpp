@@ -15,13 +15,15 @@ QString lines(const QString& text) {
     return t;
 }
 
-int ask(QMessageBox::Icon icon, const QString& text, const QString& second) {
+enum class Default { Yes, Other };
+
+bool ask(QMessageBox::Icon icon, const QString& text, const QString& second, Default byDefault) {
     QMessageBox box(icon, QStringLiteral("Tessavon-P"), lines(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* other = box.addButton(second, second == QLatin1String("Nein") ? QMessageBox::NoRole
                                                                                : QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(byDefault == Default::Yes ? yes : other);
     box.setEscapeButton(other);
     box.exec();
     return box.clickedButton() == yes;
@@ -38,10 +40,16 @@ void tell(QMessageBox::Icon icon, const QString& text) {
 
 void MessagePrompter::information(const QString& text) { tell(QMessageBox::Information, text); }
 bool MessagePrompter::warningYesNo(const QString& text) {
-    return ask(QMessageBox::Warning, text, QStringLiteral("Nein"));
+    return ask(QMessageBox::Warning, text, QStringLiteral("Nein"), Default::Yes);
 }
 bool MessagePrompter::confirmYesCancel(const QString& text) {
-    return ask(QMessageBox::Question, text, QStringLiteral("Abbrechen"));
+    return ask(QMessageBox::Question, text, QStringLiteral("Abbrechen"), Default::Yes);
+}
+bool MessagePrompter::deletionYesNo(const QString& text) {
+    return ask(QMessageBox::Warning, text, QStringLiteral("Nein"), Default::Other);
+}
+bool MessagePrompter::deletionYesCancel(const QString& text) {
+    return ask(QMessageBox::Question, text, QStringLiteral("Abbrechen"), Default::Other);
 }
 void MessagePrompter::error(const QString& text) { tell(QMessageBox::Critical, text); }
 

@@ -13,6 +13,8 @@ public:
     bool warningYesNo(const QString& text) override;
     bool confirmYesCancel(const QString& text) override;
     void error(const QString& text) override;
+    bool deletionYesNo(const QString& text) override;
+    bool deletionYesCancel(const QString& text) override;
 };
 
 } // namespace tv

@@ -221,7 +221,7 @@ void RecordEditingWindow::loeschenClick() {
 }
 
 bool RecordEditingWindow::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(QStringLiteral("Datensatz wirklich löschen ?\r'")))
+    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?\r'")))
         return false;
     m_table->remove();
     return true;

@@ -25,8 +25,15 @@ public:
     void error(const QString& text) override { messages << text; }
     bool warningYesNo(const QString& text) override { return answer(text); }
     bool confirmYesCancel(const QString& text) override { return answer(text); }
+    QStringList deletions; // the questions asked with the safe answer as default
+    bool deletionYesNo(const QString& text) override { return deletion(text); }
+    bool deletionYesCancel(const QString& text) override { return deletion(text); }
 
 private:
+    bool deletion(const QString& text) {
+        deletions << text;
+        return answer(text);
+    }
     bool answer(const QString& text) {
         messages << text;
         if (answers.empty()) {

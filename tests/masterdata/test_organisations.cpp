@@ -112,6 +112,7 @@ TEST_F(OrganisationTest, CascadeDeleteRemovesOnlyTheOrganisationsElectionData) {
         prompter.messages.mid(3),
         (QStringList{"Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'",
                      "Bestätigen Sie bitte nochmals die Löschung aller Daten für diese Organisation!"}));
+    EXPECT_EQ(prompter.deletions, prompter.messages) << "every question here deletes: Enter must not";
     EXPECT_EQ(dm.t_mandant->recordCount(), 1);
     EXPECT_EQ(dm.t_mandant->text("md_nr"), b);
     EXPECT_EQ(column("SELECT nr FROM wahlart ORDER BY nr"), (QStringList{b1, none}));
