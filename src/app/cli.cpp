@@ -66,6 +66,7 @@ int info(CliContext& c, const QStringList&) {
     c.out << "Land: " << field(dm.t_bundesland, "bundesland") << '\n';
     c.out << "Wahlmodul: " << field(dm.t_wahlen, "wa_bez") << '\n';
     c.out << "Organisation: " << field(dm.t_mandant, "auswahl") << '\n';
+    c.out << "Partei: " << field(dm.t_stamm, "p_bez") << '\n';
     c.out << "Wahlart: " << field(dm.t_wahlart, "wahlart_ausw") << '\n';
     c.out << "Benutzer: " << field(dm.t_user, "user_name") << '\n';
     c.out << "Statuszeile 1: " << dm.statusLine1() << '\n';

@@ -35,8 +35,16 @@ bool readIni(const QString& file, QString& value) {
     return true;
 }
 
-void registerStore(DmLt& dm, Store& store, const QString& path) {
-    if (!dm.registry().has(store.name()))
+bool isInside(const QString& dir, const QString& root) {
+    const QString d = QDir::cleanPath(dir) + QLatin1Char('/');
+    const QString r = QDir::cleanPath(root) + QLatin1Char('/');
+    return d.startsWith(r);
+}
+
+// A registration is kept between runs, but only while it lies under the data root of this
+// run: after a tv.ini is added or changed, both stores must come from the same root.
+void registerStore(DmLt& dm, Store& store, const QString& path, const QString& root) {
+    if (!dm.registry().has(store.name()) || !isInside(dm.registry().path(store.name()), root))
         dm.registry().set(store.name(), path);
     store.setPath(dm.registry().path(store.name()));
 }
@@ -125,8 +133,8 @@ void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, W
     }
 
     guard(prompter, [&] {
-        registerStore(dm, dm.tvw_stamm, masterPath);
-        registerStore(dm, dm.tvw_work, electionPath);
+        registerStore(dm, dm.tvw_stamm, masterPath, dm.ctx_base_dir);
+        registerStore(dm, dm.tvw_work, electionPath, dm.ctx_base_dir);
         for (Table* t : {dm.t_mandant, dm.t_stamm, dm.t_bundesland, dm.t_wahlen, dm.t_user, dm.t_staat,
                          dm.t_stamm_str_orte, dm.t_stamm_str, dm.t_mitglieder})
             t->open();

@@ -124,3 +124,20 @@ TEST_F(CliRenderTest, ReportsWhatItCannotRenderAndFailsWithExitCodeOne) {
     }
     EXPECT_FALSE(QFile::exists(out));
 }
+
+TEST_F(CliRenderTest, InfoNamesTheParty) {
+    {
+        tv::MemoryRegistry registry;
+        tv::DmLt dm(registry);
+        tv::test::ScriptPrompter prompter;
+        tv::test::RecordingHost host;
+        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        dm.t_stamm->first();
+        dm.t_stamm->edit();
+        dm.t_stamm->setText("p_bez", "Bürgerliste Süd");
+        dm.t_stamm->post();
+    }
+    CliRun r = cli({"--data-root", root, "info"});
+    ASSERT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Partei: Bürgerliste Süd")) << r.out.toStdString();
+}

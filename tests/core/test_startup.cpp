@@ -153,15 +153,20 @@ TEST_F(StartupTest, MarkedButInactiveModuleIsNotActivated) {
     EXPECT_EQ(host.opened, QStringList{"TF_Hinweis_Erstinstallation"}); // no module row
 }
 
-TEST_F(StartupTest, SecondStartKeepsFirstMasterRegistration) {
+TEST_F(StartupTest, RegistrationsFollowTheDataRoot) {
     writeIni(root.toUtf8());
     start();
+    {
+        auto dm = start(); // a second start under the same root keeps both registrations
+        EXPECT_EQ(dm->tvw_stamm.path(), root + "DATEN");
+        EXPECT_EQ(dm->tvw_work.path(), root + "NDS/KW/4/DAT");
+    }
     const QString other = tmp.filePath("other/");
     createInstallation(other);
     writeIni(other.toUtf8());
-    auto dm = start();
-    EXPECT_EQ(dm->tvw_stamm.path(), root + "DATEN");        // kept from the first start
-    EXPECT_EQ(dm->tvw_work.path(), other + "NDS/KW/4/DAT"); // follows the new root
+    auto dm = start(); // both stores now come from the new root, never one from each
+    EXPECT_EQ(dm->tvw_stamm.path(), other + "DATEN");
+    EXPECT_EQ(dm->tvw_work.path(), other + "NDS/KW/4/DAT");
 }
 
 TEST_F(StartupTest, MarkedOrganisationAndElectionTypeBecomeContext) {
