@@ -1,5 +1,7 @@
 #include "app/U_haupt.h"
 
+#include "core/installation.h"
+
 #include "core/dm_lt.h"
 #include "core/interaction.h"
 #include "core/paths.h"
@@ -410,6 +412,8 @@ void TF_Haupt::DesignLetterClick(bool list, bool candidates, int number) {
 }
 
 void TF_Haupt::HelpDocumentClick(const QString& fileName) {
+    // An installation made by an older version gets the manuals of this one.
+    deliverManuals(m_s.dm.ctx_base_dir);
     const QString path = joinPath(m_s.dm.ctx_base_dir, QStringLiteral("\\") + fileName);
     if (!QFileInfo::exists(path)) {
         m_s.prompter.information(

@@ -234,6 +234,22 @@ void deliverReportTemplates(const QString& resourceDir, const QString& dir) {
     }
 }
 
+void deliverManuals(const QString& root) {
+    QDirIterator it(QStringLiteral(":/manuals"), QDir::Files);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(root).filePath(QFileInfo(src).fileName());
+        if (QFileInfo(dst).size() == QFileInfo(src).size())
+            continue;
+        QFile::remove(dst);
+        if (!QFile::copy(src, dst))
+            throw StoreError(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden.")
+                                 .arg(QDir::toNativeSeparators(dst)));
+        QFile::setPermissions(dst,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
 void createInstallation(const QString& root) {
     const QString masterDir = joinPath(root, QStringLiteral("DATEN"));
     mkdir(masterDir);
@@ -265,6 +281,7 @@ void createInstallation(const QString& root) {
                                  .arg(QDir::toNativeSeparators(blank)));
     }
     deliverReportTemplates(QStringLiteral(":/std_reports"), std);
+    deliverManuals(root);
 }
 
 } // namespace tv

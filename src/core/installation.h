@@ -22,4 +22,8 @@ ModuleDef deliveredModule();
 // Copies the delivered report templates into dir without replacing existing ones.
 void deliverReportTemplates(const QString& resourceDir, const QString& dir);
 
+// Writes the program's PDF manuals (tvp_help.pdf, tvp_kurzanleitung.pdf) into root, replacing
+// those of another program version.
+void deliverManuals(const QString& root);
+
 } // namespace tv

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -165,12 +166,20 @@ TEST_F(MainWindowTest, LettersOnlyInListOrDirectContext) {
     EXPECT_EQ(runs, QStringList{"03"});
 }
 
-TEST_F(MainWindowTest, DoubleClickOpensContextChooserAndMissingManualIsReported) {
+TEST_F(MainWindowTest, DoubleClickOpensContextChooserAndTheManualsOpen) {
     QTest::mouseDClick(window->findChild<QLabel*>("Image1"), Qt::LeftButton);
     EXPECT_EQ(host.opened, QStringList{"TF_Auswahl_Gemeinde_WA"});
+
+    QStringList opened;
+    window->openDocument = [&](const QString& path) {
+        opened << QFileInfo(path).fileName();
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.size() > 10000;
+    };
     trigger("Handbuch");
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.messages[0].contains("tvp_help.pdf"));
+    trigger("Kurzanleitung");
+    EXPECT_EQ(opened, (QStringList{"tvp_help.pdf", "tvp_kurzanleitung.pdf"}));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
 }
 
 } // namespace
