@@ -1,4 +1,5 @@
 #include "ui/db_controls.h"
+#include "ui/guarded.h"
 
 #include "core/dm_lt.h"
 #include "store/store.h"
@@ -18,7 +19,9 @@ namespace tv {
 // ---------------------------------------------------------------- FieldBinding
 
 FieldBinding::FieldBinding(QWidget* control, DataSource* source, QString field)
-    : m_control(control), m_table(source->table()), m_field(std::move(field)) {}
+    : m_control(control), m_table(source->table()), m_field(std::move(field)) {
+    control->setProperty(kBoundProperty, true);
+}
 
 FieldBinding::~FieldBinding() { QObject::disconnect(m_connection); }
 
@@ -247,6 +250,7 @@ DbPictureBox::DbPictureBox(const QString& caption, DataSource* source, QString f
     for (QPushButton* b : {m_load, m_clear}) {
         b->setObjectName(b->text());
         b->setAutoDefault(false);
+        b->setProperty(kEnterMovesOnProperty, true); // Enter passes on to the next field
     }
     auto* pictureColumn = new QVBoxLayout;
     pictureColumn->addWidget(new QLabel(caption, this));

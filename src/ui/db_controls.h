@@ -15,6 +15,9 @@ class QRadioButton;
 
 namespace tv {
 
+// Marks a control that a FieldBinding keeps read-only outside an entry itself.
+inline constexpr char kBoundProperty[] = "tvBound";
+
 class DataSource;
 class Table;
 

@@ -1,6 +1,9 @@
 #include "ui/guarded.h"
 
+#include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -22,10 +25,18 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        // Entry fields move on, check boxes and radio buttons included; buttons that act
-        // (toolbar, "Laden") and multi-line texts keep their own handling of Enter.
+        // Entry fields move on, check boxes, radio buttons and the picture buttons included;
+        // a toolbar button acts on Enter as on Space; other buttons and multi-line texts keep
+        // their own handling of Enter.
         QWidget* focus = qobject_cast<QWidget*>(watched);
-        if (!focus || qobject_cast<QPushButton*>(focus) || qobject_cast<QToolButton*>(focus) ||
+        if (!focus)
+            return false;
+        if (auto* tool = qobject_cast<QToolButton*>(focus)) {
+            if (tool->isEnabled())
+                tool->click();
+            return true;
+        }
+        if ((qobject_cast<QPushButton*>(focus) && !focus->property(kEnterMovesOnProperty).toBool()) ||
             qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
             return false;
         QWidget* window = focus->window();
@@ -56,6 +67,31 @@ void installEnterAsTab(QWidget* window) {
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* w : children)
         w->installEventFilter(filter);
+}
+
+void nameSharedCaptions(QWidget* window) {
+    QHash<QString, QList<QWidget*>> byCaption;
+    const auto labels = window->findChildren<QLabel*>();
+    for (QLabel* l : labels)
+        if (l->buddy() && l->buddy()->accessibleName().isEmpty())
+            byCaption[QString(l->text()).remove(QLatin1Char('&')).trimmed()] << l->buddy();
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets)
+        if (!w->accessibleName().isEmpty())
+            byCaption[w->accessibleName()] << w;
+    for (auto it = byCaption.cbegin(); it != byCaption.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        for (QWidget* input : it.value()) {
+            QString group;
+            for (QWidget* p = input->parentWidget(); p && p != window && group.isEmpty();
+                 p = p->parentWidget())
+                if (auto* box = qobject_cast<QGroupBox*>(p))
+                    group = box->title().remove(QLatin1Char('&')).trimmed();
+            if (!group.isEmpty())
+                input->setAccessibleName(group + QStringLiteral(" - ") + it.key());
+        }
+    }
 }
 
 void paintInfoBackground(QWidget* widget) {

@@ -17,6 +17,14 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* c
 // Makes Enter move the focus to the next control, as Tab does, in a maintenance window.
 void installEnterAsTab(QWidget* window);
 
+// Inputs of a window that share one caption (the boxes of two persons side by side) are
+// named for a screen reader by the title of their group as well: "Vertrauensperson 2 -
+// Vorname:". Other inputs keep the caption whose buddy they are as their name.
+void nameSharedCaptions(QWidget* window);
+
+// A button with this property set moves on at Enter like an entry field instead of acting.
+inline constexpr char kEnterMovesOnProperty[] = "tvEnterMovesOn";
+
 // Paints a widget in the info-background colour (record choosers, context lines).
 void paintInfoBackground(QWidget* widget);
 

@@ -9,6 +9,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,24 +26,34 @@ RecordEditingWindow::RecordEditingWindow(Services services, Table* table, QWidge
     auto* buttons = new QHBoxLayout(m_toolbar);
     buttons->setContentsMargins(0, 0, 0, 0);
     if (toolbar.neu)
-        addToolbarButton(QStringLiteral("neu"), QStringLiteral("Neu"), QStyle::SP_FileIcon,
+        addToolbarButton(QStringLiteral("neu"), QStringLiteral("&Neu"), QStyle::SP_FileIcon,
                          &RecordEditingWindow::neuClick);
-    addToolbarButton(QStringLiteral("aendern"), QStringLiteral("Ändern"), QStyle::SP_FileDialogDetailedView,
+    addToolbarButton(QStringLiteral("aendern"), QStringLiteral("&Ändern"), QStyle::SP_FileDialogDetailedView,
                      &RecordEditingWindow::aendernClick);
-    addToolbarButton(QStringLiteral("Speichern"), QStringLiteral("Speichern"), QStyle::SP_DialogSaveButton,
+    addToolbarButton(QStringLiteral("Speichern"), QStringLiteral("&Speichern"), QStyle::SP_DialogSaveButton,
                      &RecordEditingWindow::SpeichernClick);
-    addToolbarButton(QStringLiteral("Abbrechen"), QStringLiteral("Abbrechen"), QStyle::SP_DialogCancelButton,
+    addToolbarButton(QStringLiteral("Abbrechen"), QStringLiteral("A&bbrechen"), QStyle::SP_DialogCancelButton,
                      &RecordEditingWindow::AbbrechenClick);
     if (toolbar.loeschen)
-        addToolbarButton(QStringLiteral("loeschen"), QStringLiteral("Löschen"), QStyle::SP_TrashIcon,
+        addToolbarButton(QStringLiteral("loeschen"), QStringLiteral("&Löschen"), QStyle::SP_TrashIcon,
                          &RecordEditingWindow::loeschenClick);
     if (toolbar.uebernahme)
-        addToolbarButton(QStringLiteral("import"), QStringLiteral("Übernahme"), QStyle::SP_ArrowDown,
+        addToolbarButton(QStringLiteral("import"), QStringLiteral("&Übernahme"), QStyle::SP_ArrowDown,
                          &RecordEditingWindow::importClick);
-    addToolbarButton(QStringLiteral("Beenden"), QStringLiteral("Beenden"), QStyle::SP_DialogCloseButton,
+    addToolbarButton(QStringLiteral("Beenden"), QStringLiteral("&Beenden"), QStyle::SP_DialogCloseButton,
                      &RecordEditingWindow::BeendenClick);
     buttons->addStretch(1);
+    m_hint = new QLabel(m_toolbar);
+    m_hint->setObjectName(QStringLiteral("Hinweis"));
+    m_hint->setWordWrap(true);
+    buttons->addWidget(m_hint, 2);
     outer->addWidget(m_toolbar);
+    // Ctrl+S saves an open entry, as "Speichern" does.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (QAbstractButton* b = toolbarButton(QStringLiteral("Speichern")); b && b->isEnabled())
+            b->click();
+    });
 
     m_statusBar = new QLabel(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -119,6 +132,35 @@ QLabel* RecordEditingWindow::addField(QFormLayout* form, const QString& caption,
 }
 
 void RecordEditingWindow::addEntryPanel(QWidget* panel) { m_panels << panel; }
+
+// Outside an entry the fields stay readable, focusable and copyable: bound controls are kept
+// read-only by their binding, other text boxes turn read-only here, and the buttons and
+// choosers that would act are switched off — only those this lock switched off are switched
+// on again, so a window's own disabling stands.
+void RecordEditingWindow::lockPanel(QWidget* panel, bool locked) {
+    static constexpr char kLockedProperty[] = "tvLockedByEntry";
+    const auto widgets = panel->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        bool bound = false;
+        for (QWidget* a = w; a && a != panel && !bound; a = a->parentWidget())
+            bound = a->property(kBoundProperty).toBool();
+        if (bound)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setReadOnly(locked);
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+            text->setReadOnly(locked);
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+            if (locked && w->isEnabled()) {
+                w->setEnabled(false);
+                w->setProperty(kLockedProperty, true);
+            } else if (!locked && w->property(kLockedProperty).toBool()) {
+                w->setEnabled(true);
+                w->setProperty(kLockedProperty, false);
+            }
+        }
+    }
+}
 void RecordEditingWindow::setFirstEntryField(QWidget* field) { m_firstField = field; }
 
 void RecordEditingWindow::windowCreated() {
@@ -160,7 +202,12 @@ void RecordEditingWindow::syncMode() {
     if (m_chooser)
         m_chooser->setEnabled(browse);
     for (QWidget* p : std::as_const(m_panels))
-        p->setEnabled(editing);
+        lockPanel(p, !editing);
+    // A toolbar button switched off passes the focus on as Tab does, which selects the whole
+    // text of the field it lands in; typing then would replace the field instead of adding.
+    if (auto* e = qobject_cast<QLineEdit*>(focusWidget()); e && editing)
+        e->deselect();
+    m_hint->clear();
     modeChanged(m_mode);
 }
 
@@ -239,6 +286,9 @@ void RecordEditingWindow::BeendenClick() { close(); }
 void RecordEditingWindow::reject() {
     if (!m_table->isEditing())
         QDialog::reject();
+    else
+        m_hint->setText(QStringLiteral("Der Datensatz ist noch in Bearbeitung: bitte zuerst „Speichern“ oder "
+                                       "„Abbrechen“ wählen."));
 }
 
 void RecordEditingWindow::done(int result) {

@@ -117,11 +117,13 @@ private:
     void addToolbarButton(const QString& objectName, const QString& caption, int icon,
                           void (RecordEditingWindow::*command)());
     void closeWindow();
+    static void lockPanel(QWidget* panel, bool locked);
 
     Table* m_table;
     Mode m_mode = Mode::Empty;
     QVBoxLayout* m_body;
     QLabel* m_statusBar;
+    QLabel* m_hint; // why the window stays open when Esc is pressed during an entry
     QWidget* m_toolbar;
     DbLookupCombo* m_chooser = nullptr;
     QHBoxLayout* m_chooserRow = nullptr;

@@ -5,6 +5,7 @@
 #include "store/table.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace tv {
 
@@ -82,6 +83,7 @@ DbGrid::DbGrid(DataSource* source, QList<TableModel::Column> columns, QWidget* p
     : QTableView(parent), m_model(new TableModel(source->table(), std::move(columns), this)) {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // Tab leaves the grid; Ctrl+Tab and the arrows move inside it
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
@@ -123,6 +125,17 @@ void DbGrid::followCursor() {
         scrollTo(index, QAbstractItemView::PositionAtTop);
     }
     m_updating = false;
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event) {
+    // Tab leaves the grid like any other control; Ctrl+Tab moves on to the next cell.
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        const QModelIndex next = QTableView::moveCursor(QAbstractItemView::MoveNext, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 } // namespace tv

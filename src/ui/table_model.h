@@ -53,6 +53,9 @@ public:
     DbGrid(DataSource* source, QList<TableModel::Column> columns, QWidget* parent = nullptr);
     TableModel* tableModel() const { return m_model; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void followCursor();
     void moveCursor(const QModelIndex& current);

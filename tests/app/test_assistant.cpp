@@ -141,9 +141,8 @@ TEST(FirstStart, AssistantLeadsToAWorkingContext) {
         click(w, "Beenden");
     };
     host.uses["TF_Stamm_User"] = [&](QDialog* w) {
-        EXPECT_EQ(
-            enabled(w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden", "dbcb_1", "gb_1"}),
-            "Speichern Abbrechen gb_1");
+        EXPECT_EQ(enabled(w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden", "dbcb_1"}),
+                  "Speichern Abbrechen");
         type(w, "user_name", "Erika Muster");
         click(w, "Speichern");
         click(w, "Beenden");

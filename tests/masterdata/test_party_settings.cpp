@@ -45,12 +45,11 @@ TEST_F(PartySettingsTest, StreetSetting) {
         TF_STAMM_PROG w(services);
         auto* box = w.findChild<QCheckBox*>("str_verz");
         EXPECT_EQ(box->isChecked(), c.stored == "J");
-        EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1"}), "aendern Beenden");
+        EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden"}), "aendern Beenden");
         for (const QString& command : c.commands)
             click(&w, command);
         if (c.toggle) {
-            EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1"}),
-                      "Speichern Abbrechen p_1");
+            EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden"}), "Speichern Abbrechen");
             box->click();
             click(&w, "Speichern");
         }
@@ -88,15 +87,15 @@ TEST_F(PartySettingsTest, PartyDesignationAndLogo) {
     };
 
     TF_Stamm_Partei w(services);
-    const QStringList controls{"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"};
+    const QStringList controls{"aendern", "Speichern", "Abbrechen", "Beenden"};
     EXPECT_EQ(enabled(&w, controls), "aendern Beenden");
     click(&w, "aendern");
-    EXPECT_EQ(enabled(&w, controls), "Speichern Abbrechen p_1 p_2");
+    EXPECT_EQ(enabled(&w, controls), "Speichern Abbrechen");
     QTest::keyClicks(w.findChild<QLineEdit*>("p_bez"), "Offene Partei Kommunal");
     QTest::keyClicks(w.findChild<QLineEdit*>("p_bez_kurz"), "OPK");
     click(&w, "Laden");
     EXPECT_EQ(dm.ctx_mode, "logo");
-    EXPECT_EQ(enabled(&w, controls), "Speichern Abbrechen p_1 p_2"); // the entry survives the chooser
+    EXPECT_EQ(enabled(&w, controls), "Speichern Abbrechen"); // the entry survives the chooser
     click(&w, "Speichern");
     EXPECT_EQ(enabled(&w, controls), "aendern Beenden");
     EXPECT_EQ(dm.t_stamm->text("p_bez"), "Offene Partei Kommunal");
@@ -111,8 +110,7 @@ TEST_F(PartySettingsTest, PartyWindowOpenedWithTheRowInEditStartsEditing) {
     dm.t_stamm->first();
     dm.t_stamm->edit();
     TF_Stamm_Partei w(services);
-    EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden", "p_1", "p_2"}),
-              "Speichern Abbrechen p_1 p_2");
+    EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden"}), "Speichern Abbrechen");
     EXPECT_TRUE(dm.t_stamm->isEditing());
     click(&w, "Abbrechen");
     EXPECT_EQ(enabled(&w, {"aendern", "Speichern", "Abbrechen", "Beenden"}), "aendern Beenden");

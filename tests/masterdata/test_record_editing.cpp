@@ -2,9 +2,11 @@
 #include "fixture.h"
 
 #include "masterdata/U_Stamm_User.h"
+#include "store/table.h"
 #include "ui/db_controls.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,11 +15,10 @@ using namespace tv::test;
 
 namespace {
 
-const QStringList kControls{"neu",      "aendern", "Speichern", "Abbrechen",
-                            "loeschen", "Beenden", "dbcb_1",    "gb_1"};
+const QStringList kControls{"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden", "dbcb_1"};
 const QString kEmpty = "neu Beenden";
 const QString kBrowse = "neu aendern loeschen Beenden dbcb_1";
-const QString kEditing = "Speichern Abbrechen gb_1";
+const QString kEditing = "Speichern Abbrechen";
 
 class RecordEditingTest : public MasterDataTest {
 protected:
@@ -169,3 +170,34 @@ TEST_F(RecordEditingTest, EnterMovesOnLikeTabAndNeverSaves) {
 }
 
 } // namespace
+
+// Outside an entry the fields can be read, focused and copied, but not changed; the keyboard
+// reaches every command: Enter on a focused toolbar button, Ctrl+S, and Esc says why the
+// window stays open during an entry.
+TEST_F(RecordEditingTest, LockedFieldsAreReadOnlyAndTheKeyboardReachesTheCommands) {
+    addUser("Anna");
+    auto w = open();
+    showActive(w.get());
+    auto* name = w->findChild<QLineEdit*>("user_name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_EQ(name->text(), "Anna");
+
+    auto* neu = w->findChild<QAbstractButton*>("neu");
+    neu->setFocus();
+    QTest::keyClick(neu, Qt::Key_Return);
+    EXPECT_EQ(dm.t_user->state(), Table::State::Insert);
+    EXPECT_FALSE(name->isReadOnly());
+
+    type(w.get(), "user_name", "Bernd");
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->findChild<QLabel*>("Hinweis")->text().contains("Speichern"));
+
+    QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dm.t_user->state(), Table::State::Browse);
+    EXPECT_EQ(dm.t_user->recordCount(), 2);
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_TRUE(w->findChild<QLabel*>("Hinweis")->text().isEmpty());
+}

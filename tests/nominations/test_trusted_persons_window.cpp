@@ -71,21 +71,17 @@ TEST_F(TrustedPersonsWindowTest, EachAreaHasOneRecordThatOnlyItsAreaShows) {
     showActive(&w);
     EXPECT_EQ(w.windowTitle(), "Vertrauenspersonen - Kommunalwahlen");
     EXPECT_EQ(w.findChild<QComboBox*>("dbcb_1")->currentText(), "1 - Nord");
-    EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"} << "p_2"
-                                                           << "p_3"),
-              "neu import Beenden dbcb_1");
+    EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"}), "neu import Beenden dbcb_1");
 
     click(&w, "neu");
-    EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"} << "p_2"
-                                                           << "p_3"),
-              "Speichern Abbrechen p_2 p_3");
+    EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"}), "Speichern Abbrechen");
     EXPECT_TRUE(w.findChild<QWidget*>("dbcb_2")->hasFocus());
     typeInto(&w, "dbcb_2", "Herr");
     typeInto(&w, "vt1_nachname", "Vogt");
     typeInto(&w, "dbcb_3", "Fr.");
     typeInto(&w, "vt2_nachname", "Lange");
     click(&w, "Speichern");
-    EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"} << "p_2"), "aendern loeschen Beenden dbcb_1");
+    EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"}), "aendern loeschen Beenden dbcb_1");
     EXPECT_EQ(vtpRows("wa_nr, wk_nr, vt1_anrede, vt1_geschl, vt1_anrede_02, vt2_anrede, vt2_geschl, "
                       "vt2_anrede_02, vt1_nachname"),
               QStringList{nr + "|1|Herr|m|Herrn|Fr.|||Vogt"});
