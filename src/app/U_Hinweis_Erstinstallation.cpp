@@ -47,6 +47,7 @@ TF_Hinweis_Erstinstallation::TF_Hinweis_Erstinstallation(Services services, QWid
     auto* outer = new QVBoxLayout(this);
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setAccessibleName(QStringLiteral("Hinweise zur Erstinstallation"));
     memo->setReadOnly(true);
     memo->setFocusPolicy(Qt::NoFocus);
     QStringList lines;

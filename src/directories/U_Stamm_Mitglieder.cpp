@@ -150,6 +150,7 @@ QLayout* TF_Stamm_Mitglieder::buildTransferPanel() {
 
     auto* hint = new QPlainTextEdit(kHint, this);
     hint->setObjectName(QStringLiteral("Memo1"));
+    hint->setAccessibleName(QStringLiteral("Hinweis"));
     hint->setReadOnly(true);
     hint->setFocusPolicy(Qt::NoFocus);
     right->addWidget(hint, 1);

@@ -127,6 +127,7 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
                               CheckValues{.checked = kDirectElection, .unchecked = kListElection}, p_3);
     m_direct->setObjectName(QStringLiteral("cb_1"));
     question->setBuddy(m_direct);
+    m_direct->setAccessibleName(question->text());
     row3->addWidget(question, 1);
     row3->addWidget(m_direct);
     layout->addWidget(p_3);
@@ -144,6 +145,7 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     dayTextColumn->addWidget(dayText);
     dayTextColumn->addWidget(note(QStringLiteral("(im Textformat zum Ausdruck auf den Formularen)"), p_2));
     addField(form2, QStringLiteral("Tag der Wahl:"), dayTextColumn, dayText);
+    dayText->setAccessibleName(QStringLiteral("Tag der Wahl (im Textformat):"));
     // The field is wider than the box: only eight characters (TT.MM.JJ) may be typed.
     auto* dayDate = new DbEdit(ds, QStringLiteral("wahldatum_dat"), p_2);
     dayDate->setObjectName(QStringLiteral("datum_text"));
@@ -156,6 +158,7 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     dayDateColumn->addWidget(
         note(QStringLiteral("(im Format TT.MM.JJ - zur Berechnung der weiteren Daten)"), p_2));
     addField(form2, QStringLiteral("Tag der Wahl:"), dayDateColumn, dayDate);
+    dayDate->setAccessibleName(QStringLiteral("Tag der Wahl (TT.MM.JJ):"));
     layout->addWidget(p_2);
     addEntryPanel(p_2);
 

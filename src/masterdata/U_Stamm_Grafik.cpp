@@ -72,6 +72,7 @@ TF_Stamm_Grafik::TF_Stamm_Grafik(Services services, QWidget* owner) : QDialog(ow
     right->addRow(QStringLiteral("Vorschau:"), m_preview);
     auto* note = new QPlainTextEdit(this);
     note->setObjectName(QStringLiteral("Anmerkung"));
+    note->setAccessibleName(QStringLiteral("Anmerkung"));
     note->setReadOnly(true);
     note->setFocusPolicy(Qt::NoFocus);
     QStringList lines;

@@ -60,7 +60,9 @@ TF_Stamm_Mandant::TF_Stamm_Mandant(Services services, QWidget* owner)
     auto* plz = new DbEdit(ds, QStringLiteral("beh_plz"), p_1);
     plz->setMaximumWidth(70);
     plzOrt->addWidget(plz);
-    plzOrt->addWidget(new DbEdit(ds, QStringLiteral("beh_ort"), p_1), 1);
+    auto* ort = new DbEdit(ds, QStringLiteral("beh_ort"), p_1);
+    ort->setAccessibleName(QStringLiteral("Ort:"));
+    plzOrt->addWidget(ort, 1);
     addField(address, QStringLiteral("PLZ/Ort:"), plzOrt, plz);
 
     QGroupBox* p_2 = panel("p_2", "Zusatzangaben:", left);

@@ -1,6 +1,7 @@
 #include "ui/window_host.h"
 
 #include "store/error.h"
+#include "ui/guarded.h"
 
 #include <memory>
 
@@ -12,7 +13,9 @@ QDialog* WindowRegistry::create(const QString& id, QWidget* owner) const {
         throw StoreError(
             QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung (%1).")
                 .arg(id));
-    return (*it)(owner);
+    QDialog* window = (*it)(owner);
+    nameSharedCaptions(window);
+    return window;
 }
 
 void ModalWindowHost::open(const QString& id, QWidget* owner) {

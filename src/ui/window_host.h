@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 #include <functional>
 
 namespace tv {
@@ -15,6 +16,7 @@ public:
     using Factory = std::function<QDialog*(QWidget* owner)>;
     void add(const QString& id, Factory factory) { m_factories.insert(id, std::move(factory)); }
     bool has(const QString& id) const { return m_factories.contains(id); }
+    QStringList ids() const { return m_factories.keys(); }
     QDialog* create(const QString& id, QWidget* owner) const;
 
 private:
