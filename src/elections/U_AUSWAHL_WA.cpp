@@ -4,6 +4,7 @@
 #include "elections/takeover.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
+#include "ui/help.h"
 #include "ui/takeover_target.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@ namespace tv {
 TF_AUSWAHL_WA::TF_AUSWAHL_WA(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
     setObjectName(QStringLiteral("F_AUSWAHL_WA"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlart"));
+    setHelpContext(this, 1030);
 
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(QStringLiteral("Wählen Sie bitte die gewünschte Wahlart aus:"), this);

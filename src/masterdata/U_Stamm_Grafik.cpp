@@ -5,6 +5,7 @@
 #include "store/error.h"
 #include "store/files.h"
 #include "ui/guarded.h"
+#include "ui/help.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -39,6 +40,7 @@ const char* const kNote[] = {"Anmerkung:",
 TF_Stamm_Grafik::TF_Stamm_Grafik(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
     setObjectName(QStringLiteral("F_Stamm_Grafik"));
     setWindowTitle(QStringLiteral("TESSAVON-P - Grafik laden"));
+    setHelpContext(this, 1023);
 
     auto* columns = new QHBoxLayout;
     auto* left = new QFormLayout;

@@ -5,6 +5,7 @@
 #include "reports/engine/report_engine.h"
 #include "reports/report_data.h"
 #include "ui/guarded.h"
+#include "ui/help.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@ namespace tv {
 TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
     setObjectName(QStringLiteral("F_DRUCK_PROTOKOLL"));
     setWindowTitle(QStringLiteral("Druck - Übergabeprotokoll"));
+    setHelpContext(this, 1080);
     m_preview = [this](const QString& path) {
         DmLtReportData data(m_s.dm);
         report::previewTemplate(path, data, this);

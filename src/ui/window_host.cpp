@@ -7,6 +7,12 @@
 
 namespace tv {
 
+QStringList WindowRegistry::ids() const {
+    QStringList ids = m_factories.keys();
+    ids.sort();
+    return ids;
+}
+
 QDialog* WindowRegistry::create(const QString& id, QWidget* owner) const {
     auto it = m_factories.find(id);
     if (it == m_factories.end())

@@ -16,7 +16,7 @@ public:
     using Factory = std::function<QDialog*(QWidget* owner)>;
     void add(const QString& id, Factory factory) { m_factories.insert(id, std::move(factory)); }
     bool has(const QString& id) const { return m_factories.contains(id); }
-    QStringList ids() const { return m_factories.keys(); }
+    QStringList ids() const; // sorted
     QDialog* create(const QString& id, QWidget* owner) const;
 
 private:

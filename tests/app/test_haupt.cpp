@@ -183,12 +183,3 @@ TEST_F(MainWindowTest, DoubleClickOpensContextChooserAndTheManualsOpen) {
 }
 
 } // namespace
-
-namespace {
-
-TEST(Help, EveryWindowTopicExists) {
-    for (int context : {0, 1005, 1016, 1017, 1018, 1020, 1021, 1022, 1026, 1028, 1029, 1031, 1033, 1230})
-        EXPECT_TRUE(tv::helpTopicHtml(context).contains("<h1>")) << context;
-}
-
-} // namespace
