@@ -30,12 +30,6 @@ QString marks(QWidget* assistant) {
     return out.join('|');
 }
 
-void type(QWidget* window, const QString& field, const QString& text) {
-    auto* edit = window->findChild<QLineEdit*>(field);
-    ASSERT_NE(edit, nullptr) << field.toStdString();
-    QTest::keyClicks(edit, text);
-}
-
 class AssistantTest : public MasterDataTest {};
 
 TEST_F(AssistantTest, ImportNeedsAnOrganisationFirst) {

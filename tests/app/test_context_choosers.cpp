@@ -45,13 +45,6 @@ protected:
         return out;
     }
 
-    static void choose(QWidget* w, const char* chooser, const QString& text) {
-        auto* c = w->findChild<DbLookupCombo*>(chooser);
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        c->activated(i);
-    }
-
     // Mitte (marked) with a list and a direct election (the latter marked), Nord with a list
     // election, and a direct election that belongs to no organisation.
     void standardData() {

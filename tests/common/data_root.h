@@ -12,7 +12,10 @@
 #include "core/startup.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -31,6 +34,31 @@ inline void click(QWidget* window, const QString& name) {
     ASSERT_NE(b, nullptr) << name.toStdString();
     ASSERT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
     b->click();
+}
+
+// Types text into the named edit box as the user does, replacing what it held.
+inline void type(QWidget* window, const QString& name, const QString& text) {
+    auto* edit = window->findChild<QLineEdit*>(name);
+    ASSERT_NE(edit, nullptr) << name.toStdString();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Chooses the entry with this text in the named drop-down list, as the user does.
+inline void choose(QWidget* window, const QString& name, const QString& text) {
+    auto* combo = window->findChild<QComboBox*>(name);
+    ASSERT_NE(combo, nullptr) << name.toStdString();
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// The text of the named label, or a text saying it is missing.
+inline QString label(QWidget* window, const QString& name) {
+    auto* l = window->findChild<QLabel*>(name);
+    return l ? l->text() : QString("<no %1>").arg(name);
 }
 
 // The names of the given controls that are enabled, in the order given.

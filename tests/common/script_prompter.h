@@ -21,6 +21,13 @@ public:
     QStringList messages; // every text shown, in order
     std::deque<bool> answers;
 
+    // An answer nobody asked for means a question the test expected did not come.
+    ~ScriptPrompter() override {
+        if (!answers.empty())
+            ADD_FAILURE() << answers.size() << " scripted answer(s) left unused; messages shown: "
+                          << messages.join(QStringLiteral(" | ")).toStdString();
+    }
+
     void information(const QString& text) override { messages << text; }
     void error(const QString& text) override { messages << text; }
     bool warningYesNo(const QString& text) override { return answer(text); }

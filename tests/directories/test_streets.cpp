@@ -48,14 +48,6 @@ protected:
         return items;
     }
 
-    void choosePlace(QWidget* w, const QString& name) {
-        auto* combo = w->findChild<DbLookupCombo*>("dbcb_1");
-        const int i = combo->findText(name);
-        ASSERT_GE(i, 0);
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-
     const QStringList toolbar{"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "import", "Beenden"};
 };
 
@@ -82,7 +74,7 @@ TEST_F(StreetTest, WindowImportIntoTheChosenPlace) {
     writeWorkbook(file("str.xlsx"), {{"Straße"}, {"Kurpark"}, {"Brunnenstraße"}});
     TF_STAMM_STR w(services);
     w.show();
-    choosePlace(&w, "Bad Pyrmont");
+    choose(&w, "dbcb_1", "Bad Pyrmont");
     // a place without streets can still be filled by an import
     EXPECT_EQ(enabled(&w, toolbar), "neu import Beenden");
     chooseFile("str.xlsx");
@@ -136,12 +128,12 @@ TEST_F(StreetTest, OnePlaceShowsEveryStreetSeveralShowTheirOwn) {
     w.show();
     EXPECT_EQ(w.findChild<QComboBox*>("dbcb_1")->currentText(), "Hameln");
     EXPECT_EQ(chooserItems(&w, "dbcb_2"), QStringList{"Zollweg"});
-    choosePlace(&w, "Emmerthal");
+    choose(&w, "dbcb_1", "Emmerthal");
     EXPECT_EQ(chooserItems(&w, "dbcb_2"), QStringList{"Ahornweg"});
     EXPECT_EQ(w.findChild<QComboBox*>("dbcb_2")->currentText(), "Ahornweg");
 
     // a street changed while another place is chosen moves there
-    choosePlace(&w, "Hameln");
+    choose(&w, "dbcb_1", "Hameln");
     click(&w, "aendern");
     EXPECT_EQ(enabled(&w, {"dbcb_1", "dbcb_2", "Speichern", "Abbrechen"}), "Speichern Abbrechen");
     dm.t_stamm_str_orte->locate("str_ort", "Emmerthal");
@@ -154,7 +146,7 @@ TEST_F(StreetTest, NewStreetAndDeletingTheLast) {
     const QString b = addPlace("Emmerthal");
     TF_STAMM_STR w(services);
     w.show();
-    choosePlace(&w, "Emmerthal");
+    choose(&w, "dbcb_1", "Emmerthal");
     click(&w, "neu");
     QTest::keyClicks(w.findChild<DbEdit*>(), "Lindenallee");
     click(&w, "Speichern");

@@ -8,10 +8,6 @@
 #include "store/store.h"
 #include "store/table.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-
 namespace tv::test {
 
 class ElectionsTest : public MasterDataTest {
@@ -83,28 +79,6 @@ protected:
             out << cols.join('|');
         }
         return out;
-    }
-
-    static void type(QWidget* window, const QString& name, const QString& text) {
-        auto* edit = window->findChild<QLineEdit*>(name);
-        ASSERT_NE(edit, nullptr) << name.toStdString();
-        edit->setFocus();
-        QTest::keyClicks(edit, text);
-    }
-
-    static QString label(QWidget* window, const QString& name) {
-        auto* l = window->findChild<QLabel*>(name);
-        return l ? l->text() : QString("<no %1>").arg(name);
-    }
-
-    // Chooses the entry with this text in a record chooser, as the user does.
-    static void choose(QWidget* window, const QString& chooser, const QString& text) {
-        auto* combo = window->findChild<QComboBox*>(chooser);
-        ASSERT_NE(combo, nullptr);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
     }
 
     QString md;

@@ -10,6 +10,41 @@ using namespace tv::test;
 
 namespace {
 
+// What each takeover copies, written out here rather than taken from the lists under test,
+// so a field dropped from a list is noticed.
+const QStringList kElectionTypeFields{"wahlart_bez",
+                                      "wahlart_ausw",
+                                      "amt",
+                                      "wahlbereich",
+                                      "wahljahr",
+                                      "wahldatum",
+                                      "wahldatum_dat",
+                                      "stichwahldatum",
+                                      "stichwahldatum_dat",
+                                      "beh_bez_01",
+                                      "beh_bez_02",
+                                      "beh_bez_03",
+                                      "beh_plz",
+                                      "beh_ort",
+                                      "beh_landkreis",
+                                      "beh_wahlleitung",
+                                      "beh_sachbearbeiter",
+                                      "beh_tel",
+                                      "beh_fax",
+                                      "beh_mail"};
+const QStringList kAssemblyFields{
+    "vers_datum",     "vers_uhrzeit",    "vers_anschr_bez", "vers_anschr_str",     "vers_anschr_ort",
+    "vers_einl_form", "vers_zahl_teiln", "vers_leiter",     "vers_schriftfuehrer", "vers_teiln_01",
+    "vers_teiln_02",  "vers_art",        "vers_mitglieder"};
+const QStringList kTrustedPersonsFields{"vt1_anrede",  "vt1_anrede_02",   "vt1_geschl",      "vt1_titel",
+                                        "vt1_vorname", "vt1_nachname",    "vt1_name_zusatz", "vt1_strasse",
+                                        "vt1_hsnr",    "vt1_hsnr_zusatz", "vt1_plz",         "vt1_ort",
+                                        "vt1_tel",     "vt1_fax",         "vt1_mail",        "vt1_mobil",
+                                        "vt2_anrede",  "vt2_anrede_02",   "vt2_geschl",      "vt2_titel",
+                                        "vt2_vorname", "vt2_nachname",    "vt2_name_zusatz", "vt2_strasse",
+                                        "vt2_hsnr",    "vt2_hsnr_zusatz", "vt2_plz",         "vt2_ort",
+                                        "vt2_tel",     "vt2_fax",         "vt2_mail",        "vt2_mobil"};
+
 // The window that started the takeover, noting what the chooser told it.
 class Target : public QDialog, public TakeoverTarget {
 public:
@@ -44,7 +79,7 @@ protected:
 
 TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
     dm.t_wahlart->append();
-    fillAll(dm.t_wahlart, electionTypeTakeoverFields());
+    fillAll(dm.t_wahlart, kElectionTypeFields);
     dm.t_wahlart->setText("md_nr", md);
     dm.t_wahlart->setText("wahlbereich", "J");
     dm.t_wahlart->setText("wahlgeb_bez", "Altstadt");
@@ -87,7 +122,7 @@ TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
     EXPECT_EQ(prompter.messages.value(0), "Für diese Wahlart ist noch kein Wahlbereich definiert!\rMöchten "
                                           "Sie jetzt einen Wahlbereich anlegen ? ");
     const QString copy = rows("SELECT max(nr) FROM wahlart").value(0);
-    QStringList compared = electionTypeTakeoverFields();
+    QStringList compared = kElectionTypeFields;
     compared.removeAll("wahlart_ausw"); // rebuilt on saving
     EXPECT_EQ(fieldsOf("wahlart", compared, "nr = ?", {copy}),
               fieldsOf("wahlart", compared, "nr = ?", {source}));
@@ -112,13 +147,13 @@ TEST_F(TakeoverTest, ARecordOfTheSourceIsCopiedToTheTargetOrTheChooserSaysThereI
     const Case cases[] = {
         {"uebernahme_vers",
          dm.t_vers,
-         assemblyTakeoverFields(),
+         kAssemblyFields,
          {"vers_wber"},
          &dm.ctx_vers_pos,
          "Für diese Wahlart wurde noch keine Daten erfasst!"},
         {"uebernahme_vtp_dw",
          dm.t_vtp,
-         trustedPersonsTakeoverFields(),
+         kTrustedPersonsFields,
          {"wk_nr"},
          &dm.ctx_vtp_pos,
          "Für diese Wahlart wurde noch keine Vertrauensperson erfasst!"},

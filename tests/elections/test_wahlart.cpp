@@ -80,8 +80,9 @@ TEST_F(WahlartTest, SavingNewElectionTypesFillsTheDerivedFieldsAndAsksForAreas) 
                                 (c.direct ? "N" : "J") + "|2026|01.11.20");
         EXPECT_EQ(prompter.messages, c.answers.empty() ? QStringList{} : QStringList{kAreaQuestion});
         EXPECT_EQ(host.opened, c.opened);
-        if (!c.opened.isEmpty())
+        if (!c.opened.isEmpty()) {
             EXPECT_EQ(dm.ctx_mode, "stamm_wahlart");
+        }
         EXPECT_EQ(enabled(&w, kControls), "neu aendern loeschen import Beenden dbcb_1 p_4");
         EXPECT_TRUE(statusShown(&w));
         EXPECT_EQ(label(&w, "Label29"), "Muss noch erfasst werden !");
@@ -94,7 +95,7 @@ TEST_F(WahlartTest, ChangingAnElectionTypeRewritesItsDisplayTextWithoutAskingWhe
     TF_Stamm_Wahlart w(services);
     showActive(&w);
     click(&w, "aendern");
-    type(&w, "wahlgebiet_text", " Nord");
+    type(&w, "wahlgebiet_text", "Stadt Nord");
     click(&w, "Speichern");
     EXPECT_EQ(rows("SELECT wahlart_ausw, wa_nr_txt FROM wahlart"),
               QStringList{"Ratswahl - Stadt Nord|" + nr});

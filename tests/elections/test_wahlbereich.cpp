@@ -138,11 +138,11 @@ TEST_F(WahlbereichTest, ANewDesignationReachesTheAreasCandidatesOnly) {
     showActive(&w);
     choose(&w, "dbcb_2", "3 - Süd");
     click(&w, "aendern");
-    type(&w, "wahlbereich_bez", "ost");
+    type(&w, "wahlbereich_bez", "Ost");
     click(&w, "Speichern");
-    EXPECT_EQ(areasOf(a), (QStringList{"1 - Nord", "3 - Südost"}));
+    EXPECT_EQ(areasOf(a), (QStringList{"1 - Nord", "3 - Ost"}));
     EXPECT_EQ(rows("SELECT wa_nr, wk_nr, wk_bez FROM bew ORDER BY wa_nr, wk_nr"),
-              (QStringList{b + "|3|Kreis Süd", a + "|1|Nord", a + "|3|Südost"}));
+              (QStringList{b + "|3|Kreis Süd", a + "|1|Nord", a + "|3|Ost"}));
 }
 
 TEST_F(WahlbereichTest, DeletingAnAreaAsksAndTakesItsDependantsAlong) {

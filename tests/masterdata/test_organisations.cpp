@@ -49,13 +49,6 @@ protected:
         return out;
     }
 
-    void type(QWidget* w, const QString& field, const QString& text) {
-        auto* edit = w->findChild<QLineEdit*>(field);
-        ASSERT_NE(edit, nullptr) << field.toStdString();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-
     QString writePicture(const QString& name, const char* format) {
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::blue);

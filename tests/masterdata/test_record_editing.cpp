@@ -24,12 +24,6 @@ class RecordEditingTest : public MasterDataTest {
 protected:
     std::unique_ptr<TF_Stamm_User> open() { return std::make_unique<TF_Stamm_User>(services); }
     QString state(QWidget* w) { return enabled(w, kControls); }
-    void type(QWidget* w, const QString& field, const QString& text) {
-        auto* edit = w->findChild<QLineEdit*>(field);
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
 };
 
 struct StateCase {

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <gtest/gtest-spi.h>
 
 using namespace tv;
 using namespace tv::test;
@@ -183,6 +184,17 @@ TEST_F(DbControlsTest, PictureBoxShowsThePictureAndOffersLoadingAndClearing) {
     EXPECT_EQ(box.loadButton()->objectName(), "Laden");
     EXPECT_EQ(box.clearButton()->text(), "Leeren");
     EXPECT_EQ(box.image()->hasPicture(), !dm.t_mandant->picture("unterschrift_graph").isEmpty());
+}
+
+// The tests' prompter itself: a scripted answer left over fails the test that scripted it.
+void askOnceWithTwoAnswers() {
+    ScriptPrompter p;
+    p.answers = {true, false};
+    EXPECT_TRUE(p.warningYesNo("Datensatz wirklich löschen ?"));
+}
+
+TEST(ScriptPrompterTest, UnusedAnswersFailTheTest) {
+    EXPECT_NONFATAL_FAILURE(askOnceWithTwoAnswers(), "1 scripted answer(s) left unused");
 }
 
 } // namespace
