@@ -253,8 +253,9 @@ TEST_F(FormsTest, LongListContinuesOnFurtherPagesWithItsHeadings) {
         int rows = 0;
         for (const QString& t : texts)
             rows += t.startsWith("Müller") && t.contains(", Vorname");
-        if (rows > 0) // every page of the list repeats the column headings
+        if (rows > 0) { // every page of the list repeats the column headings
             EXPECT_TRUE(texts.contains("Beruf oder Stand")) << page;
+        }
         EXPECT_TRUE(texts.contains(QStringLiteral("Seite %1 von %2").arg(page + 1).arg(r.pageCount())));
         listed += rows;
     }
