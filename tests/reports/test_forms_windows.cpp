@@ -136,9 +136,9 @@ TEST_F(FormsWindowTest, TheAreaChooserStaysOpenForFurtherAreas) {
     bool openAfterwards = false;
     host.uses["TF_AUSWAHL_WBER"] = [&](QDialog* chooser) {
         EXPECT_EQ(dm.ctx_mode, "052559_kw");
-        choose(chooser, "dbcb_1", "2 - Süd");
+        test::choose(chooser, "dbcb_1", "2 - Süd");
         test::click(chooser, "Button1");
-        choose(chooser, "dbcb_1", "1 - Nord");
+        test::choose(chooser, "dbcb_1", "1 - Nord");
         test::click(chooser, "Button1");
         openAfterwards = chooser->isVisible();
     };
@@ -152,9 +152,9 @@ TEST_F(FormsWindowTest, TheAreaChooserStaysOpenForFurtherAreas) {
 TEST_F(FormsWindowTest, EuCitizensFormOnlyForAnAreaWithCitizensOfOtherMemberStates) {
     twoAreas();
     host.uses["TF_AUSWAHL_WBER"] = [&](QDialog* chooser) {
-        choose(chooser, "dbcb_1", "2 - Süd");
+        test::choose(chooser, "dbcb_1", "2 - Süd");
         test::click(chooser, "Button1");
-        choose(chooser, "dbcb_1", "1 - Nord");
+        test::choose(chooser, "dbcb_1", "1 - Nord");
         test::click(chooser, "Button1");
     };
     auto w = window<TF_FORM_NDS_KW>();
@@ -186,9 +186,9 @@ TEST_F(FormsWindowTest, ASingleConsentPrintsTheChosenCandidateAndTheListShowsThe
     QStringList listed;
     host.uses["TF_AUSWAHL_WBER_BEW"] = [&](QDialog* chooser) {
         EXPECT_EQ(dm.ctx_mode, "052561_bew_kw");
-        choose(chooser, "dbcb_1", "2 - Süd");
-        choose(chooser, "dbcb_1", "1 - Nord");
-        choose(chooser, "dbcb_2", "Brun, Vorname");
+        test::choose(chooser, "dbcb_1", "2 - Süd");
+        test::choose(chooser, "dbcb_1", "1 - Nord");
+        test::choose(chooser, "dbcb_2", "Brun, Vorname");
         test::click(chooser, "Button1");
         auto* list = chooser->findChild<QComboBox*>("dbcb_2");
         for (int i = 0; i < list->count(); ++i)
@@ -301,7 +301,7 @@ TEST_F(FormsWindowTest, EligibilityBlankIsFilledFromTheChosenCandidate) {
     twoAreas();
     host.uses["TF_AUSWAHL_WBER_BEW"] = [&](QDialog* chooser) {
         EXPECT_EQ(dm.ctx_mode, "052562");
-        choose(chooser, "dbcb_1", "2 - Süd");
+        test::choose(chooser, "dbcb_1", "2 - Süd");
         test::click(chooser, "Button1");
     };
     auto w = window<TF_FORM_NDS_KW>();
@@ -389,7 +389,7 @@ TEST_F(LetterRunTest, CandidateLettersByArea) {
     addPerson(wa, "2", "Cordes", "000", "N");
     bool openAfterwards = false;
     host.uses["TF_AUSWAHL_WBER"] = [&](QDialog* chooser) {
-        choose(chooser, "dbcb_1", "2 - Süd");
+        test::choose(chooser, "dbcb_1", "2 - Süd");
         test::click(chooser, "Button1");
         openAfterwards = chooser->isVisible();
     };
