@@ -183,7 +183,7 @@ void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
             m_s.dm, layout.layout, importChoice.path, importChoice.rebuild, &notes,
             [this](int members, int read) {
                 QApplication::restoreOverrideCursor();
-                const bool yes = m_s.prompter.confirmYesCancel(
+                const bool yes = m_s.prompter.deletionYesCancel(
                     QStringLiteral("Die Mitgliederdatei enthält %L1 Mitglieder. Sie wird durch die %L2 "
                                    "Mitglieder der gewählten Datei ersetzt.\rMitgliederdatei neu "
                                    "aufbauen?")

@@ -501,7 +501,7 @@ void TF_BEW_01::fillDerivedFields() {
 
 // Only this candidacy goes; the person's others stay.
 bool TF_BEW_01::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(QStringLiteral("Datensatz wirklich löschen ?")))
+    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?")))
         return false;
     m_s.dm.t_bew->remove();
     return true;

@@ -190,7 +190,7 @@ void TF_WVS_VTP::fillDerivedFields() {
 }
 
 bool TF_WVS_VTP::deleteCurrent() {
-    if (!m_s.prompter.warningYesNo(QStringLiteral("Datensatz wirklich löschen ?'")))
+    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?'")))
         return false;
     table()->remove();
     return true;
