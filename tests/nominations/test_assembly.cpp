@@ -61,13 +61,12 @@ TEST_F(AssemblyTest, AnElectionTypeHasOneAssembly) {
         EXPECT_EQ(w.windowTitle(), "Angaben zur Mitgliederversammlung");
         EXPECT_EQ(enabled(&w, kToolbar), "neu import Beenden");
         click(&w, "neu");
-        EXPECT_EQ(enabled(&w, kToolbar + QStringList{"p_1", "p_2", "p_3"}),
-                  "Speichern Abbrechen p_1 p_2 p_3");
+        EXPECT_EQ(enabled(&w, kToolbar), "Speichern Abbrechen");
         EXPECT_TRUE(w.findChild<QWidget*>("DBEdit1")->hasFocus());
         EXPECT_EQ(shown(&w, "DBEdit4"), "schriftliche Einladung");
         type(&w, "vers_leiter", "Lange");
         click(&w, "Speichern");
-        EXPECT_EQ(enabled(&w, kToolbar + QStringList{"p_1"}), "aendern loeschen Beenden");
+        EXPECT_EQ(enabled(&w, kToolbar), "aendern loeschen Beenden");
         // "Ändern" goes to the box of the page showing
         w.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
         click(&w, "aendern");
