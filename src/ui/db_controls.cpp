@@ -277,22 +277,14 @@ DbLookupCombo::DbLookupCombo(DataSource* source, QString listField, QString keyF
 void DbLookupCombo::reload() {
     // The rows are read to the end before the list changes, and the list changes without
     // signals, so no handler runs in the middle of either.
-    QList<QPair<QString, qint64>> rows;
-    if (m_table->isOpen()) {
-        QVariantList binds;
-        const QString where = m_table->viewCondition(binds);
-        Statement st = m_table->store()->prepare(
-            QStringLiteral("SELECT rowid, %1 FROM \"%2\" WHERE %3 ORDER BY %4")
-                .arg(m_table->column(m_listField), m_table->sqlName(), where, m_table->viewOrder()));
-        st.bindAll(binds);
-        while (st.step())
-            rows.append({st.text(1), st.integer(0)});
-    }
+    QVector<Table::Row> rows;
+    if (m_table->isOpen())
+        rows = m_table->rows({m_listField}, m_table->viewFilter());
     m_dirty = false;
     const QSignalBlocker blocker(this);
     clear();
-    for (const auto& [text, key] : rows)
-        addItem(text, key);
+    for (const Table::Row& row : std::as_const(rows))
+        addItem(row.texts.value(0), row.key);
 }
 
 void DbLookupCombo::followCursor() {

@@ -1,7 +1,6 @@
 #include "ui/table_model.h"
 
 #include "core/dm_lt.h"
-#include "store/sql.h"
 #include "store/store.h"
 #include "store/table.h"
 
@@ -22,14 +21,10 @@ TableModel::TableModel(Table* table, QList<Column> columns, QObject* parent)
 void TableModel::reload() {
     beginResetModel();
     m_cache.clear();
-    m_select.clear();
-    if (m_table->isOpen()) {
-        QStringList fields;
+    m_fields.clear();
+    if (m_table->isOpen())
         for (const Column& c : std::as_const(m_columns))
-            fields << m_table->column(c.field);
-        m_select = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                       .arg(fields.join(QLatin1Char(',')), quoteIdent(m_table->sqlName()));
-    }
+            m_fields << c.field;
     endResetModel();
 }
 
@@ -45,7 +40,7 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 
 const QStringList& TableModel::rowAt(int row) const {
     static const QStringList none;
-    if (m_select.isEmpty() || !m_table->isOpen())
+    if (m_fields.isEmpty() || !m_table->isOpen())
         return none;
     const quint64 generation = m_table->store()->generation(m_table->sqlName());
     if (generation != m_cacheGeneration || m_cache.size() > kCacheRows) {
@@ -59,11 +54,8 @@ const QStringList& TableModel::rowAt(int row) const {
     if (it != m_cache.end())
         return *it;
     QStringList values;
-    Statement st = m_table->store()->prepare(m_select);
-    st.bind(1, key);
-    if (st.step())
-        for (int c = 0; c < m_columns.size(); ++c)
-            values << st.text(c);
+    for (const QVariant& v : m_table->readRow(key, m_fields))
+        values << (v.typeId() == QMetaType::QByteArray ? QString() : v.toString());
     return *m_cache.insert(key, values);
 }
 

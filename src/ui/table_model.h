@@ -40,7 +40,7 @@ private:
 
     Table* m_table;
     QList<Column> m_columns;
-    QString m_select; // SELECT of the shown fields of one row by key
+    QStringList m_fields; // the shown fields, empty while the table is closed
     mutable QHash<qint64, QStringList> m_cache;
     mutable quint64 m_cacheGeneration = 0;
 };
