@@ -7,24 +7,33 @@ namespace tv {
 
 int importStreets(DmLt& dm, const QString& path, const QString& placeNr) {
     Store& store = dm.tvw_stamm;
+    Table* streets = dm.t_stamm_str;
+    streets->open();
     Store::Transaction tx(store);
-    Statement insert = store.prepare(QStringLiteral("INSERT INTO stamm_str (str) VALUES (?)"));
+    BulkInsert insert(store, streets->fileName(), {QStringLiteral("str")});
     int rows = 0;
     readMappedRows(path, ColumnMap{{"STR", "A"}}, [&](const QStringList& values) {
-        insert.bind(1, values[0]);
-        insert.run();
+        insert.setText(0, values[0]);
+        insert.add();
         ++rows;
     });
-    store.exec(QStringLiteral("UPDATE stamm_str SET str_ort = ? WHERE str_ort = ''"), {placeNr});
+    streets->updateWhere(Filter::eq(QStringLiteral("str_ort"), QString()),
+                         {{QStringLiteral("str_ort"), placeNr}});
     tx.commit();
     return rows;
 }
 
 QString placeNrByName(DmLt& dm, const QString& placeName) {
-    Statement st = dm.tvw_stamm.prepare(
-        QStringLiteral("SELECT nr FROM stamm_str_orte WHERE str_ort = ? ORDER BY nr LIMIT 1"));
-    st.bind(1, placeName);
-    return st.step() ? st.text(0) : QString();
+    Table* places = dm.t_stamm_str_orte;
+    places->open();
+    // the place entered first, when a name was entered twice
+    qint64 first = -1;
+    QString nr;
+    for (const Table::Row& row :
+         places->rows({QStringLiteral("nr")}, Filter::eq(QStringLiteral("str_ort"), placeName)))
+        if (first < 0 || row.key < first)
+            first = row.key, nr = row.texts.value(0);
+    return nr;
 }
 
 } // namespace tv
