@@ -172,11 +172,13 @@ void TF_Stamm_Mitglieder::FormCreate() {
 
 void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
     m_s.dm.ctx_mode = layout.mode;
+    m_s.dm.importChoice = {};
     m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
-    if (!importChoice.confirmed)
+    const ImportChoice choice = m_s.dm.importChoice;
+    if (!choice.confirmed)
         return;
     BusyCursor busy;
-    importMembers(m_s.dm, layout.layout, importChoice.path, importChoice.rebuild);
+    importMembers(m_s.dm, layout.layout, choice.path, choice.rebuild);
 }
 
 void TF_Stamm_Mitglieder::suchbegriffChange(const QString& text) {
