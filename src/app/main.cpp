@@ -2,7 +2,7 @@
 #include "app/windows.h"
 #include "core/dm_lt.h"
 #include "core/startup.h"
-#include "reports/engine/report_engine.h"
+#include "reports/engine/report_windows.h"
 #include "reports/letters.h"
 #include "ui/help.h"
 #include "ui/message_prompter.h"
