@@ -152,20 +152,8 @@ void TF_Auswahl_Gemeinde_WA::WeiterClick() {
 
     // The mark is cleared on all types the organisation can choose from, not only on those
     // of the kind filter, so exactly one of them carries it for the next start.
-    const qint64 chosen = wahlart->key();
-    const QString flag = wahlart->column(QStringLiteral("wa_kennz"));
-    {
-        Store::Transaction tx(dm.tvw_work);
-        dm.tvw_work.exec(QStringLiteral("UPDATE \"%1\" SET %2 = '' WHERE %3 = ? OR %3 = ''")
-                             .arg(wahlart->sqlName(), flag, wahlart->column(QStringLiteral("md_nr"))),
-                         {organisationNr()});
-        dm.tvw_work.exec(
-            QStringLiteral("UPDATE \"%1\" SET %2 = 'X' WHERE rowid = ?").arg(wahlart->sqlName(), flag),
-            {chosen});
-        tx.commit();
-    }
-    wahlart->refresh();
-    wahlart->gotoKey(chosen);
+    wahlart->markCurrent(QStringLiteral("wa_kennz"), Filter::eq(QStringLiteral("md_nr"), organisationNr()) ||
+                                                         Filter::eq(QStringLiteral("md_nr"), QString()));
 
     dm.ctx_wahlbereich = wahlart->text(QStringLiteral("wahlbereich"));
     dm.ctx_wa_nr = dm.t_wahlen->text(QStringLiteral("wa_nr"));

@@ -105,20 +105,7 @@ QString DmLt::noElectionTypeText() {
 }
 
 void DmLt::markCurrent(Table* table, const QString& flagField, bool inFilter) {
-    const qint64 chosen = table->key();
-    table->finishEntry();
-    Store& store = *table->store();
-    const QString col = table->column(flagField);
-    Store::Transaction tx(store);
-    QVariantList binds;
-    const QString where = inFilter ? table->viewCondition(binds) : QStringLiteral("1");
-    store.exec(QStringLiteral("UPDATE \"%1\" SET %2 = '' WHERE %3").arg(table->sqlName(), col, where), binds);
-    if (chosen >= 0)
-        store.exec(QStringLiteral("UPDATE \"%1\" SET %2 = 'X' WHERE rowid = ?").arg(table->sqlName(), col),
-                   {chosen});
-    tx.commit();
-    table->refresh();
-    table->gotoKey(chosen);
+    table->markCurrent(flagField, inFilter ? table->viewFilter() : Filter{});
 }
 
 void DmLt::openElectionTables() {
