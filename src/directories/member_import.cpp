@@ -2,7 +2,9 @@
 
 #include "core/dm_lt.h"
 #include "store/error.h"
+#include "store/member_file.h"
 #include "store/schema.h"
+#include "store/store.h"
 
 #include <QDir>
 
@@ -125,47 +127,23 @@ int insertRows(Store& store, const MemberLayoutDef& def, const QString& path, QS
         columns << field;
         mapped << i;
     }
-    Statement insert = store.prepare(
-        QStringLiteral("INSERT INTO mitglieder (%1) VALUES (?%2)")
-            .arg(columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size() - 1)));
-    // The texts are bound without SQLite copying them: they stay alive in these buffers
-    // until the row is written, which spares an allocation per cell of a large file.
-    std::vector<QByteArray> utf8(columns.size());
-    auto bind = [&](int column, const QString& text) {
-        QByteArray& buffer = utf8[column];
-        buffer = text.toUtf8();
-        if (sqlite3_bind_text(insert.handle(), column + 1, buffer.constData(), int(buffer.size()),
-                              SQLITE_STATIC) != SQLITE_OK)
-            throw StoreError(
-                QStringLiteral("Datenbankfehler: %1").arg(QString::fromUtf8(sqlite3_errmsg(store.handle()))));
-    };
+    // The texts are bound without copies, which spares an allocation per cell of a large file.
+    BulkInsert insert(store, QStringLiteral("mitglieder"), columns);
     int rows = 0;
     readMappedRows(
         path, def.map,
         [&](const QStringList& values) {
-            bind(0, values.value(surname) + QStringLiteral(", ") + values.value(firstName));
-            bind(1, QStringLiteral("J"));
+            insert.setText(0, values.value(surname) + QStringLiteral(", ") + values.value(firstName));
+            insert.setText(1, QStringLiteral("J"));
             for (int c = 0; c < mapped.size(); ++c) {
                 const int i = mapped[c];
-                bind(c + 2, i == gender ? normalisedGender(def, values[i]) : values[i]);
+                insert.setText(c + 2, i == gender ? normalisedGender(def, values[i]) : values[i]);
             }
-            insert.run();
+            insert.add();
             ++rows;
         },
         notes);
     return rows;
-}
-
-// The post-processing over the members that were there before; rows already in their
-// final form are not touched, so a large file is not rewritten for nothing.
-void postProcessAll(Store& store, const MemberLayoutDef& def) {
-    store.exec(QStringLiteral(
-                   "UPDATE mitglieder SET MTGL_AUSWAHL = MTGL_NACHNAME || ', ' || MTGL_VORNAME,"
-                   " MTGL_PARTEI_MITGL = 'J',"
-                   " MTGL_GESCHL = CASE MTGL_GESCHL WHEN ?1 THEN 'm' WHEN ?2 THEN 'w' ELSE MTGL_GESCHL END"
-                   " WHERE MTGL_AUSWAHL <> MTGL_NACHNAME || ', ' || MTGL_VORNAME"
-                   " OR MTGL_PARTEI_MITGL <> 'J' OR MTGL_GESCHL IN (?1, ?2)"),
-               {def.male, def.female});
 }
 
 // A member file is some tens of megabytes: with the usual page cache the transaction would
@@ -250,7 +228,7 @@ int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebui
         if (rebuild)
             store.createIndexes(schema::mitglieder());
         else // a new file holds only rows added in their final form
-            postProcessAll(store, def);
+            normaliseMembers(store, def.male, def.female);
         tx.commit();
     } catch (...) {
         reopenMembers(dm);
