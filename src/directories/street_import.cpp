@@ -2,23 +2,27 @@
 
 #include "core/dm_lt.h"
 #include "exchange/sheet_reader.h"
+#include "store/filter.h"
+#include "store/store.h"
+#include "store/table.h"
 
 namespace tv {
 
 int importStreets(DmLt& dm, const QString& path, const QString& placeNr, QStringList* notes) {
     Store& store = dm.tvw_stamm;
     Store::Transaction tx(store);
-    Statement insert = store.prepare(QStringLiteral("INSERT INTO stamm_str (str) VALUES (?)"));
+    BulkInsert insert(store, QStringLiteral("stamm_str"), {QStringLiteral("str")});
     int rows = 0;
     readMappedRows(
         path, ColumnMap{{"STR", "A"}},
         [&](const QStringList& values) {
-            insert.bind(1, values[0]);
-            insert.run();
+            insert.setText(0, values[0]);
+            insert.add();
             ++rows;
         },
         notes);
-    store.exec(QStringLiteral("UPDATE stamm_str SET str_ort = ? WHERE str_ort = ''"), {placeNr});
+    dm.t_stamm_str->updateWhere(Filter::eq(QStringLiteral("str_ort"), QString()),
+                                {{QStringLiteral("str_ort"), placeNr}});
     tx.commit();
     return rows;
 }
