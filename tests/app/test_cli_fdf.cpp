@@ -1,8 +1,7 @@
 // tessavon-cli fdf: the form data file of a form for a chosen area and candidate of the
 // active election type, and with --fill the filled copy of a blank.
-#include "app/cli.h"
+#include "../common/cli_run.h"
 
-#include "../common/script_prompter.h"
 #include "../reports/forms_fixture.h"
 
 #include "core/startup.h"
@@ -15,29 +14,16 @@
 
 namespace {
 
-struct CliResult {
-    int rc;
-    QString out, err;
-};
-
-CliResult cli(const QStringList& args) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
-    const std::string out = testing::internal::GetCapturedStdout();
-    return {rc, QString::fromStdString(out), QString::fromStdString(testing::internal::GetCapturedStderr())};
-}
+using tv::test::cli;
+using tv::test::CliRun;
 
 class CliFdfTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = tmp.filePath("root");
         ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
-        tv::MemoryRegistry registry;
-        tv::DmLt dm(registry);
-        tv::test::ScriptPrompter prompter;
-        tv::test::RecordingHost host;
-        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        tv::test::DataModuleOn session(root);
+        tv::DmLt& dm = session.dm;
         auto add = [](tv::Table* t, const QList<std::pair<QString, QString>>& values) {
             t->append();
             for (const auto& [field, value] : values)
@@ -71,8 +57,8 @@ TEST_F(CliFdfTest, WritesTheDataOfTheChosenCandidateAndFillsTheBlank) {
     const QString data = tmp.filePath("out/daten.fdf");
     QDir().mkpath(tmp.filePath("out"));
 
-    const CliResult run = cli({"--data-root", root, "fdf", "052562", "--area", "2", "--candidate", candidate,
-                               "--out", data, "--fill", blank.fileName()});
+    const CliRun run = cli({"--data-root", root, "fdf", "052562", "--area", "2", "--candidate", candidate,
+                            "--out", data, "--fill", blank.fileName()});
     EXPECT_EQ(run.rc, 0) << run.err.toStdString();
     QFile file(data);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -86,7 +72,7 @@ TEST_F(CliFdfTest, WritesTheDataOfTheChosenCandidateAndFillsTheBlank) {
 
 TEST_F(CliFdfTest, AnAreaOrCandidateThatIsNotThereIsAnError) {
     const QString data = tmp.filePath("daten.fdf");
-    CliResult run = cli({"--data-root", root, "fdf", "052562", "--area", "7", "--out", data});
+    CliRun run = cli({"--data-root", root, "fdf", "052562", "--area", "7", "--out", data});
     EXPECT_EQ(run.rc, 1);
     EXPECT_TRUE(run.err.contains("Der Wahlbereich „7“ ist in dieser Wahlart nicht vorhanden."))
         << run.err.toStdString();

@@ -1,8 +1,7 @@
 // tessavon-cli form: a form of the catalogue for the active election type, with the rows the
 // forms window would choose, written as PDF.
-#include "app/cli.h"
+#include "../common/cli_run.h"
 
-#include "../common/script_prompter.h"
 #include "../reports/form_fixtures.h"
 
 #include "core/startup.h"
@@ -14,18 +13,8 @@
 
 namespace {
 
-struct CliRun {
-    int rc;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
-    const std::string out = testing::internal::GetCapturedStdout();
-    return {rc, QString::fromStdString(out), QString::fromStdString(testing::internal::GetCapturedStderr())};
-}
+using tv::test::cli;
+using tv::test::CliRun;
 
 // The PDF's text, pages separated by form feeds.
 QString pdfText(const QString& pdf) {
@@ -40,11 +29,8 @@ protected:
     void SetUp() override {
         root = tmp.filePath("root");
         ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
-        tv::MemoryRegistry registry;
-        tv::DmLt dm(registry);
-        tv::test::ScriptPrompter prompter;
-        tv::test::RecordingHost host;
-        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        tv::test::DataModuleOn session(root);
+        tv::DmLt& dm = session.dm;
         election = fixtures::fillSmallElection(dm);
         dm.t_bew->setFilter(tv::Filter::eq("bew_nachname", "Özdemir"));
         oezdemir = dm.t_bew->text("nr");
@@ -52,11 +38,8 @@ protected:
 
     // Moves the selection mark to the direct election.
     void selectDirectElection() {
-        tv::MemoryRegistry registry;
-        tv::DmLt dm(registry);
-        tv::test::ScriptPrompter prompter;
-        tv::test::RecordingHost host;
-        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        tv::test::DataModuleOn session(root);
+        tv::DmLt& dm = session.dm;
         for (const QString& nr : {election.listType, election.directType}) {
             dm.t_wahlart->locate("nr", nr);
             dm.t_wahlart->edit();

@@ -1,8 +1,6 @@
 // tessavon-cli render: a template over the data root's tables, in the filters
 // given on the command line, written in the format of the output's extension.
-#include "app/cli.h"
-
-#include "../common/script_prompter.h"
+#include "../common/cli_run.h"
 
 #include "core/startup.h"
 #include "reports/engine/report_io.h"
@@ -14,18 +12,8 @@
 
 namespace {
 
-struct CliRun {
-    int rc;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
-    const std::string out = testing::internal::GetCapturedStdout();
-    return {rc, QString::fromStdString(out), QString::fromStdString(testing::internal::GetCapturedStderr())};
-}
+using tv::test::cli;
+using tv::test::CliRun;
 
 QString readAll(const QString& path) {
     QFile f(path);
@@ -37,11 +25,8 @@ protected:
     void SetUp() override {
         root = tmp.filePath("root");
         ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
-        tv::MemoryRegistry registry;
-        tv::DmLt dm(registry);
-        tv::test::ScriptPrompter prompter;
-        tv::test::RecordingHost host;
-        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        tv::test::DataModuleOn session(root);
+        tv::DmLt& dm = session.dm;
         reportDir = dm.ctx_report_dir;
         for (const auto& [area, name] : {std::pair{"1", "Adler"}, {"2", "Zander"}, {"1", "O'Brien"}}) {
             dm.t_bew->append();
@@ -127,11 +112,8 @@ TEST_F(CliRenderTest, ReportsWhatItCannotRenderAndFailsWithExitCodeOne) {
 
 TEST_F(CliRenderTest, InfoNamesTheParty) {
     {
-        tv::MemoryRegistry registry;
-        tv::DmLt dm(registry);
-        tv::test::ScriptPrompter prompter;
-        tv::test::RecordingHost host;
-        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        tv::test::DataModuleOn session(root);
+        tv::DmLt& dm = session.dm;
         dm.t_stamm->first();
         dm.t_stamm->edit();
         dm.t_stamm->setText("p_bez", "Bürgerliste Süd");

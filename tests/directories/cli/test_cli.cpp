@@ -1,5 +1,5 @@
 // The command-line tool's import commands run the same imports as the windows.
-#include "app/cli.h"
+#include "../../common/cli_run.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,18 +7,8 @@
 
 namespace {
 
-struct CliRun {
-    int rc;
-    std::string out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
-    std::string out = testing::internal::GetCapturedStdout();
-    return {rc, out, testing::internal::GetCapturedStderr()};
-}
+using tv::test::cli;
+using tv::test::CliRun;
 
 void write(const QString& path, const QByteArray& text) {
     QFile f(path);
@@ -33,24 +23,24 @@ TEST(DirectoriesCli, ReadsSheetsAndImportsMembersAndStreets) {
     write(members, "Titel;Zusatz;Vorname;Nachname\n;;Hans;Meier\nDr.;;Eva;Ahrens\n");
 
     CliRun r = cli({"--data-root", root, "read-sheet", members});
-    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "\t\tHans\tMeier\nDr.\t\tEva\tAhrens\n");
 
     r = cli({"--data-root", root, "import-members", "--layout", "qav", members});
-    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
     r = cli({"--data-root", root, "import-members", "--rebuild", "--layout", "QAV", members});
-    EXPECT_EQ(r.out, "2 Mitglieder eingelesen, 2 in der Mitgliederdatei\n") << r.err;
+    EXPECT_EQ(r.out, "2 Mitglieder eingelesen, 2 in der Mitgliederdatei\n") << r.err.toStdString();
     r = cli({"--data-root", root, "import-members", "--layout", "kelpa", members});
     EXPECT_EQ(r.rc, 2);
     r = cli({"--data-root", root, "import-members", "--layout", "opk", tmp.filePath("fehlt.xlsx")});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.err.find("fehlt.xlsx"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.contains("fehlt.xlsx")) << r.err.toStdString();
 
     write(tmp.filePath("s.csv"), "Straße\nKurpark\n");
     r = cli({"--data-root", root, "import-streets", "--place", "Hameln", tmp.filePath("s.csv")});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_NE(r.err.find("Der Ort „Hameln“ ist im Straßenbestand nicht vorhanden."), std::string::npos)
-        << r.err;
+    EXPECT_TRUE(r.err.contains("Der Ort „Hameln“ ist im Straßenbestand nicht vorhanden."))
+        << r.err.toStdString();
 }
 
 } // namespace

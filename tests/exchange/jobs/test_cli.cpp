@@ -1,8 +1,6 @@
 // tessavon-cli: handover, master data export and import, backup and restore on the active
 // context of a data root, with the windows' code.
-#include "app/cli.h"
-
-#include "../../common/script_prompter.h"
+#include "../../common/cli_run.h"
 
 #include "core/startup.h"
 #include "exchange/sheet_reader.h"
@@ -13,29 +11,16 @@
 
 namespace {
 
-struct CliRun {
-    int rc;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int rc = tv::runCli(QStringList{"tessavon-cli"} + args);
-    const std::string out = testing::internal::GetCapturedStdout();
-    return {rc, QString::fromStdString(out), QString::fromStdString(testing::internal::GetCapturedStderr())};
-}
+using tv::test::cli;
+using tv::test::CliRun;
 
 TEST(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
     QTemporaryDir tmp;
     const QString root = tmp.filePath("root");
     ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
     {
-        tv::MemoryRegistry registry;
-        tv::DmLt dm(registry);
-        tv::test::ScriptPrompter prompter;
-        tv::test::RecordingHost host;
-        tv::createDataModule(dm, tv::StartupPaths{root + '/', root + '/'}, prompter, host);
+        tv::test::DataModuleOn session(root);
+        tv::DmLt& dm = session.dm;
         dm.t_mandant->append();
         dm.t_mandant->setText("auswahl", "OV Mitte");
         dm.t_mandant->setText("md_kennz", "X");
