@@ -1,18 +1,17 @@
 #include "exchange/U_EXPORT_WVS.h"
 
 #include "core/dm_lt.h"
+#include "core/interaction.h"
 #include "core/paths.h"
 #include "exchange/export_dialog.h"
 #include "exchange/handover.h"
 #include "exchange/master_data.h"
 #include "exchange/window_parts.h"
-#include "ui/guarded.h"
 #include "ui/help.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -35,34 +34,22 @@ TF_EXPORT_WVS::TF_EXPORT_WVS(Services services, QWidget* owner) : QDialog(owner)
     resize(760, sizeHint().height());
 }
 
-void TF_EXPORT_WVS::addRow(QGridLayout* grid, int row, const char* name, const QString& caption,
-                           const QString& text, void (TF_EXPORT_WVS::*handler)()) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(190);
-    auto* label = new QLabel(text, this);
-    label->setWordWrap(true);
-    grid->addWidget(b, row, 0);
-    grid->addWidget(label, row, 1);
-    connectGuarded(b, &QPushButton::clicked, this, m_s.prompter, [this, handler] { (this->*handler)(); });
-}
-
 QGroupBox* TF_EXPORT_WVS::buildHandoverGroup() {
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
     const QString caption = QStringLiteral("Export - Bewerber");
-    addRow(grid, 0, "ExportGemeinde", caption,
-           QStringLiteral("Zur Übergabe an das Modul Tessavon Ihrer Gemeindebehörde - (Excel-Datei)."),
-           &TF_EXPORT_WVS::GemeindeClick);
-    addRow(grid, 1, "ExportFrei", caption, QStringLiteral("Freie Feld- und Exportdefinition."),
-           &TF_EXPORT_WVS::FreiClick);
-    addRow(grid, 2, "ExportTvr", caption,
-           QStringLiteral("Zur Übergabe an die Wahlauswertung ZENSTAT (Fa. TVR) - (CSV-Datei)."),
-           &TF_EXPORT_WVS::TvrClick);
-    addRow(grid, 3, "ExportKorvina", caption,
-           QStringLiteral("Zur Übergabe an die Wahlauswertung KORVINA (Fa. Haldorn) - (CSV-Datei)."),
-           &TF_EXPORT_WVS::KorvinaClick);
+    addJobRow(grid, 0, this, m_s.prompter, "ExportGemeinde", caption,
+              QStringLiteral("Zur Übergabe an das Modul Tessavon Ihrer Gemeindebehörde - (Excel-Datei)."),
+              [this] { GemeindeClick(); });
+    addJobRow(grid, 1, this, m_s.prompter, "ExportFrei", caption,
+              QStringLiteral("Freie Feld- und Exportdefinition."), [this] { FreiClick(); });
+    addJobRow(grid, 2, this, m_s.prompter, "ExportTvr", caption,
+              QStringLiteral("Zur Übergabe an die Wahlauswertung ZENSTAT (Fa. TVR) - (CSV-Datei)."),
+              [this] { TvrClick(); });
+    addJobRow(grid, 3, this, m_s.prompter, "ExportKorvina", caption,
+              QStringLiteral("Zur Übergabe an die Wahlauswertung KORVINA (Fa. Haldorn) - (CSV-Datei)."),
+              [this] { KorvinaClick(); });
     return group;
 }
 
@@ -72,10 +59,11 @@ QGroupBox* TF_EXPORT_WVS::buildMasterDataGroup() {
     grid->setColumnStretch(1, 1);
     const QString text = QStringLiteral("Zur Übergabe der Wahl- und Behördendaten an Ihre Parteien - "
                                         "(Excel-Datei).\nFunktion für die Wahlleitung !");
-    addRow(grid, 0, "ExportStammKw", QStringLiteral("Export - Stammdaten\n(Wahl zu den Vertretungen)"), text,
-           &TF_EXPORT_WVS::StammKwClick);
-    addRow(grid, 1, "ExportStammDw", QStringLiteral("Export - Stammdaten\n(Direktwahlen)"), text,
-           &TF_EXPORT_WVS::StammDwClick);
+    addJobRow(grid, 0, this, m_s.prompter, "ExportStammKw",
+              QStringLiteral("Export - Stammdaten\n(Wahl zu den Vertretungen)"), text,
+              [this] { StammKwClick(); });
+    addJobRow(grid, 1, this, m_s.prompter, "ExportStammDw",
+              QStringLiteral("Export - Stammdaten\n(Direktwahlen)"), text, [this] { StammDwClick(); });
     return group;
 }
 
@@ -83,10 +71,11 @@ QGroupBox* TF_EXPORT_WVS::buildBackupGroup() {
     auto* group = new QGroupBox(QStringLiteral("Sicherungsfunktionen:"), this);
     auto* grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
-    addRow(grid, 0, "Sicherung", QStringLiteral("Aktive Wahlart sichern"),
-           QStringLiteral("Sicherung der aktiven Wahlart - zur Übermittlung und Prüfung der erfassten Daten "
-                          "(Excel-Datei)."),
-           &TF_EXPORT_WVS::SicherungClick);
+    addJobRow(
+        grid, 0, this, m_s.prompter, "Sicherung", QStringLiteral("Aktive Wahlart sichern"),
+        QStringLiteral("Sicherung der aktiven Wahlart - zur Übermittlung und Prüfung der erfassten Daten "
+                       "(Excel-Datei)."),
+        [this] { SicherungClick(); });
     return group;
 }
 

@@ -30,8 +30,6 @@ private:
     QGroupBox* buildHandoverGroup();
     QGroupBox* buildMasterDataGroup();
     QGroupBox* buildBackupGroup();
-    void addRow(QGridLayout* grid, int row, const char* name, const QString& caption, const QString& text,
-                void (TF_EXPORT_WVS::*handler)());
     void csvHandover(int receiver);
     // Asks for the target with the job's token; empty when the user did not confirm one.
     QString chooseTarget(const QString& mode);

@@ -1,15 +1,14 @@
 #include "exchange/U_IMPORT_WVS.h"
 
 #include "core/dm_lt.h"
+#include "core/interaction.h"
 #include "exchange/master_data.h"
 #include "exchange/window_parts.h"
-#include "ui/guarded.h"
 #include "ui/help.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -24,17 +23,18 @@ TF_IMPORT_WVS::TF_IMPORT_WVS(Services services, QWidget* owner) : QDialog(owner)
     masterGrid->setColumnStretch(1, 1);
     const QString text =
         QStringLiteral("Import der Wahl- und Behördendaten Ihrer Wahlbehörde (Excel-Datei).");
-    addRow(masterGrid, 0, "ImportStammKw", QStringLiteral("Import - Stammdaten\n(Wahl zu den Vertretungen)"),
-           text, &TF_IMPORT_WVS::StammKwClick);
-    addRow(masterGrid, 1, "ImportStammDw", QStringLiteral("Import - Stammdaten\n(Direktwahlen)"), text,
-           &TF_IMPORT_WVS::StammDwClick);
+    addJobRow(masterGrid, 0, this, m_s.prompter, "ImportStammKw",
+              QStringLiteral("Import - Stammdaten\n(Wahl zu den Vertretungen)"), text,
+              [this] { StammKwClick(); });
+    addJobRow(masterGrid, 1, this, m_s.prompter, "ImportStammDw",
+              QStringLiteral("Import - Stammdaten\n(Direktwahlen)"), text, [this] { StammDwClick(); });
 
     auto* backup = new QGroupBox(QStringLiteral("Sicherungsfunktionen:"), this);
     auto* backupGrid = new QGridLayout(backup);
     backupGrid->setColumnStretch(1, 1);
-    addRow(backupGrid, 0, "Ruecksichern", QStringLiteral("Wahlart rücksichern"),
-           QStringLiteral("Rücksicherung einer gesicherten Wahlart (Excel-Datei)."),
-           &TF_IMPORT_WVS::RuecksichernClick);
+    addJobRow(backupGrid, 0, this, m_s.prompter, "Ruecksichern", QStringLiteral("Wahlart rücksichern"),
+              QStringLiteral("Rücksicherung einer gesicherten Wahlart (Excel-Datei)."),
+              [this] { RuecksichernClick(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(closeToolbar(this, m_s.prompter));
@@ -43,18 +43,6 @@ TF_IMPORT_WVS::TF_IMPORT_WVS(Services services, QWidget* owner) : QDialog(owner)
     layout->addStretch(1);
     layout->addWidget(contextLine(this, m_s.dm));
     resize(680, sizeHint().height());
-}
-
-void TF_IMPORT_WVS::addRow(QGridLayout* grid, int row, const char* name, const QString& caption,
-                           const QString& text, void (TF_IMPORT_WVS::*handler)()) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(190);
-    auto* label = new QLabel(text, this);
-    label->setWordWrap(true);
-    grid->addWidget(b, row, 0);
-    grid->addWidget(label, row, 1);
-    connectGuarded(b, &QPushButton::clicked, this, m_s.prompter, [this, handler] { (this->*handler)(); });
 }
 
 QString TF_IMPORT_WVS::chooseFile(const QString& mode) {

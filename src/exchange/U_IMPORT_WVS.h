@@ -22,8 +22,6 @@ public:
     void RuecksichernClick();
 
 private:
-    void addRow(QGridLayout* grid, int row, const char* name, const QString& caption, const QString& text,
-                void (TF_IMPORT_WVS::*handler)());
     // Opens the chooser for the job; the chosen file, or empty when not confirmed.
     QString chooseFile(const QString& mode);
 

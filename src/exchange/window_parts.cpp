@@ -4,8 +4,10 @@
 #include "ui/guarded.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
@@ -34,6 +36,18 @@ QLabel* contextLine(QDialog* window, DmLt& dm) {
     paintInfoBackground(line);
     line->setText(dm.organisationLine(QStringLiteral("auswahl")));
     return line;
+}
+
+void addJobRow(QGridLayout* grid, int row, QDialog* window, Prompter& prompter, const char* name,
+               const QString& caption, const QString& text, std::function<void()> job) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumWidth(190);
+    auto* label = new QLabel(text, window);
+    label->setWordWrap(true);
+    grid->addWidget(button, row, 0);
+    grid->addWidget(label, row, 1);
+    connectGuarded(button, &QPushButton::clicked, window, prompter, std::move(job));
 }
 
 } // namespace tv

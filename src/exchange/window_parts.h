@@ -1,11 +1,15 @@
 #pragma once
 
-// Pieces every exchange window has: the tool bar with "Beenden" and the context line
-// (organisation - election type/territory) on the info background.
+// Pieces every exchange window has: the tool bar with "Beenden", the rows of job buttons with
+// the text saying what each job does, and the context line (organisation - election
+// type/territory) on the info background.
 
 #include <QString>
 
+#include <functional>
+
 class QDialog;
+class QGridLayout;
 class QLabel;
 class QLayout;
 
@@ -16,5 +20,7 @@ class Prompter;
 
 QLayout* closeToolbar(QDialog* window, Prompter& prompter);
 QLabel* contextLine(QDialog* window, DmLt& dm);
+void addJobRow(QGridLayout* grid, int row, QDialog* window, Prompter& prompter, const char* name,
+               const QString& caption, const QString& text, std::function<void()> job);
 
 } // namespace tv
