@@ -16,8 +16,6 @@
 
 namespace tv::sheet {
 
-namespace {
-
 QString decodeWindows1252(const QByteArray& bytes) {
     // 0x80–0x9F differ from Latin-1; unassigned bytes stay as their Latin-1 control code.
     static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -32,6 +30,8 @@ QString decodeWindows1252(const QByteArray& bytes) {
     }
     return out;
 }
+
+namespace {
 
 // Lines listed in a note: the first few and how many more.
 QString lineList(const QList<int>& lines) {

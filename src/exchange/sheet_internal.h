@@ -135,6 +135,8 @@ bool parseDouble(std::string_view text, double& out);
 
 QString trueText();
 QString falseText();
+// Windows-1252 bytes (the code page of German Windows) as text.
+QString decodeWindows1252(const QByteArray& bytes);
 
 // ---- zip ----------------------------------------------------------------------------------
 

@@ -4,12 +4,16 @@
 
 #include "exchange/xls_writer.h"
 
+#include "exchange/biff.h"
+
 #include "store/files.h"
 
 #include <QDir>
 #include <QSaveFile>
 
 namespace tv {
+
+using namespace biff;
 
 namespace {
 
@@ -68,46 +72,6 @@ void putShortString(QByteArray& b, QStringView s) {
     put8(b, wide ? 1 : 0);
     putChars(b, s, wide);
 }
-
-constexpr int kMaxRecordData = 8224;
-constexpr int kMaxText = 32767;
-
-enum : quint16 {
-    rBOF = 0x0809,
-    rEOF = 0x000A,
-    rINTERFACEHDR = 0x00E1,
-    rMMS = 0x00C1,
-    rINTERFACEEND = 0x00E2,
-    rWRITEACCESS = 0x005C,
-    rCODEPAGE = 0x0042,
-    rDSF = 0x0161,
-    rTABID = 0x013D,
-    rFNGROUPCOUNT = 0x009C,
-    rWINDOWPROTECT = 0x0019,
-    rPROTECT = 0x0012,
-    rPASSWORD = 0x0013,
-    rPROT4REV = 0x01AF,
-    rPROT4REVPASS = 0x01BC,
-    rBACKUP = 0x0040,
-    rHIDEOBJ = 0x008D,
-    rWINDOW1 = 0x003D,
-    rDATEMODE = 0x0022,
-    rPRECISION = 0x000E,
-    rREFRESHALL = 0x01B7,
-    rBOOKBOOL = 0x00DA,
-    rFONT = 0x0031,
-    rXF = 0x00E0,
-    rSTYLE = 0x0293,
-    rUSESELFS = 0x0160,
-    rBOUNDSHEET = 0x0085,
-    rCOUNTRY = 0x008C,
-    rSST = 0x00FC,
-    rCONTINUE = 0x003C,
-    rEXTSST = 0x00FF,
-    rDIMENSIONS = 0x0200,
-    rLABELSST = 0x00FD,
-    rWINDOW2 = 0x023E
-};
 
 constexpr quint16 kXfNormal = 15;
 constexpr quint16 kXfBold = 16;
@@ -346,10 +310,6 @@ QByteArray XlsWriter::workbookStream() const {
         record(wb, rWINDOW2, d);
     }
     record(wb, rEOF, {});
-
-    // Streams under 4096 bytes would belong in the mini stream; padding keeps one layout.
-    if (wb.size() < 4096)
-        wb.append(QByteArray(4096 - wb.size(), '\0'));
     return wb;
 }
 
@@ -357,8 +317,6 @@ QByteArray XlsWriter::workbookStream() const {
 
 namespace {
 
-constexpr quint32 kFreeSect = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSect = 0xFFFFFFFD,
-                  kDifSect = 0xFFFFFFFC, kNoStream = 0xFFFFFFFF;
 constexpr int kSector = 512;
 
 void directoryEntry(QByteArray& out, QStringView name, quint8 type, quint32 child, quint32 start,
@@ -382,7 +340,13 @@ void directoryEntry(QByteArray& out, QStringView name, quint8 type, quint32 chil
     out.append(e);
 }
 
-QByteArray compoundDocument(const QByteArray& workbook) {
+} // namespace
+
+QByteArray biff::compoundDocument(const QByteArray& stream, QStringView streamName) {
+    // Streams under 4096 bytes would belong in the mini stream; padding keeps one layout.
+    QByteArray workbook = stream;
+    if (workbook.size() < 4096)
+        workbook.append(QByteArray(4096 - workbook.size(), '\0'));
     const quint32 streamSectors = quint32((workbook.size() + kSector - 1) / kSector);
     // Sectors: the stream, one directory sector, the FAT, and DIFAT sectors when the FAT has
     // more than the header's 109 entries.
@@ -405,7 +369,7 @@ QByteArray compoundDocument(const QByteArray& workbook) {
     out.reserve(qsizetype(total + 1) * kSector);
 
     // Header.
-    out.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    out.append(kCompoundSignature, 8);
     out.append(QByteArray(16, '\0'));
     put16(out, 0x003E); // minor version
     put16(out, 0x0003); // major version 3: 512-byte sectors
@@ -422,7 +386,7 @@ QByteArray compoundDocument(const QByteArray& workbook) {
     put32(out, 0);
     put32(out, difatSectors ? firstDifat : kEndOfChain);
     put32(out, difatSectors);
-    for (quint32 i = 0; i < 109; ++i)
+    for (quint32 i = 0; i < kHeaderFatEntries; ++i)
         put32(out, i < fatSectors ? firstFat + i : kFreeSect);
 
     // The Workbook stream.
@@ -430,8 +394,8 @@ QByteArray compoundDocument(const QByteArray& workbook) {
     out.append(QByteArray(qsizetype(streamSectors) * kSector - workbook.size(), '\0'));
 
     // Directory: root, Workbook, two unused entries.
-    directoryEntry(out, u"Root Entry", 5, 1, kEndOfChain, 0);
-    directoryEntry(out, u"Workbook", 2, kNoStream, 0, quint32(workbook.size()));
+    directoryEntry(out, u"Root Entry", kRootEntry, 1, kEndOfChain, 0);
+    directoryEntry(out, streamName, kStreamEntry, kNoStream, 0, quint32(workbook.size()));
     directoryEntry(out, u"", 0, kNoStream, 0, 0);
     directoryEntry(out, u"", 0, kNoStream, 0, 0);
 
@@ -460,8 +424,6 @@ QByteArray compoundDocument(const QByteArray& workbook) {
     return out;
 }
 
-} // namespace
-
 void XlsWriter::save(const QString& path) const {
     const QString shown = QDir::toNativeSeparators(path);
     if (m_tooManyRows > 0) {
@@ -476,7 +438,7 @@ void XlsWriter::save(const QString& path) const {
                                         "(.xls) hat höchstens 256 Spalten.")
                              .arg(shown));
     }
-    const QByteArray bytes = compoundDocument(workbookStream());
+    const QByteArray bytes = biff::compoundDocument(workbookStream());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
