@@ -65,6 +65,8 @@ constexpr quint16 kBiff5 = 0x0500;
 constexpr int kMaxRecordData = 8224;
 // Characters of one cell's text.
 constexpr int kMaxText = 32767;
+// Columns of a sheet (A to IV); rows are numbered with 16 bits.
+constexpr int kSheetColumns = 256;
 
 // ---- the compound document -----------------------------------------------------------------
 

@@ -14,9 +14,7 @@
 //    joined by a space;
 //  - truth values as "WAHR" / "FALSCH" (the German spreadsheet words);
 //  - error values as stored ("#DIV/0!"); formulas give their stored result.
-// Legacy .xls files are read through FreeXL, which reports neither number formats (a postcode
-// number formatted "00000" reads "1234") nor the results of formulas or truth values (those
-// cells read empty).
+// Legacy .xls files (Excel 97–2003, and Excel 5 and 95) honour the same number formats.
 //
 // Rows: only rows with at least one non-empty cell are passed on, with their sheet row number
 // (1-based); trailing empty cells of a row are dropped, empty cells inside a row are empty

@@ -1,106 +1,673 @@
-// Legacy .xls (BIFF) workbooks through FreeXL.
+// Legacy .xls workbooks (BIFF8 of Excel 97–2003, and BIFF5/7 of Excel 5 and 95), read by the
+// program itself: the compound document around the Workbook stream, then the records of the
+// workbook globals and of the first worksheet. Every length, position and sector number in the
+// file is checked against what is there and every chain of sectors is bounded, so a damaged or
+// hostile file ends in a message and never reads outside its own bytes.
 
+#include "exchange/biff.h"
 #include "exchange/sheet_internal.h"
+#include "store/files.h"
 
 #include <QFile>
+#include <QHash>
+#include <QtEndian>
 
-#include <freexl.h>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace tv::sheet {
 
+using namespace biff;
+
 namespace {
 
-QString freexlErrorText(int code) {
-    switch (code) {
-    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("zu wenig Arbeitsspeicher");
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
-    case FREEXL_CFBF_INVALID_SECTOR_SIZE: return QStringLiteral("ungültiger Dateikopf");
-    case FREEXL_CFBF_READ_ERROR:
-    case FREEXL_CFBF_SEEK_ERROR: return QStringLiteral("Datei endet zu früh");
-    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
-    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
-    case FREEXL_INVALID_MINI_STREAM:
-    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY: return QStringLiteral("fehlerhafte Zuordnungstabelle");
-    case FREEXL_BIFF_INVALID_BOF:
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return QStringLiteral("keine Excel-Arbeitsmappe gefunden (verschlüsselt?)");
-    case FREEXL_BIFF_INVALID_SST:
-    case FREEXL_BIFF_ILLEGAL_SST_INDEX: return QStringLiteral("fehlerhafte Texttabelle");
-    case FREEXL_INVALID_CHARACTER:
-    case FREEXL_UNSUPPORTED_CHARSET: return QStringLiteral("unbekannte Zeichenkodierung");
-    case FREEXL_ILLEGAL_RK_VALUE: return QStringLiteral("fehlerhafte Zahl");
-    case FREEXL_CRAFTED_FILE: return QStringLiteral("schwer beschädigte Datei");
-    default: return QStringLiteral("FreeXL-Fehler %1").arg(code);
-    }
+// An .xls file is read whole; a sheet of 65,536 rows of a hundred columns stays far below this.
+constexpr qint64 kMaxXlsFile = 512 * 1024 * 1024;
+
+const QString kTruncated = QStringLiteral("Datei endet zu früh");
+const QString kBadAllocation = QStringLiteral("fehlerhafte Zuordnungstabelle");
+const QString kNoWorkbook = QStringLiteral("keine Excel-Arbeitsmappe gefunden");
+const QString kBadStrings = QStringLiteral("fehlerhafte Texttabelle");
+const QString kBadRecord = QStringLiteral("fehlerhafter Datensatz");
+
+quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
+double f64(const char* p) {
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
-// FreeXL's "HH:MM:SS" to HH:MM, with seconds only when there are some.
-QString formatClock(const char* text) {
-    const QString s = QString::fromLatin1(text);
-    if (s.size() == 8 && s[2] == u':' && s[5] == u':')
-        return s.endsWith(u":00") ? s.left(5) : s;
-    return s;
-}
+// ---- the compound document -------------------------------------------------------------------
 
-struct Handle {
-    const void* xls = nullptr;
-    ~Handle() {
-        if (xls)
-            freexl_close(xls);
+// The streams of a compound document (OLE2): sectors chained through the FAT, small streams
+// in the mini stream chained through the mini FAT.
+class CompoundDocument {
+public:
+    CompoundDocument(const QString& path, QByteArray bytes) : m_path(path), m_bytes(std::move(bytes)) {
+        readHeader();
+        readFat();
+        readDirectory();
     }
+
+    // The stream of that name (ignoring case); nullopt when there is none.
+    std::optional<QByteArray> stream(QStringView name) const {
+        for (const Entry& e : m_entries) {
+            if (e.type == kStreamEntry && e.name.compare(name, Qt::CaseInsensitive) == 0)
+                return e.size < m_miniCutoff ? miniChain(e.start, e.size) : chain(e.start, e.size);
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Entry {
+        QString name;
+        quint8 type = 0;
+        quint32 start = 0;
+        quint32 size = 0;
+    };
+
+    [[noreturn]] void fail(const QString& detail) const { throwCorrupt(m_path, detail); }
+
+    void readHeader() {
+        if (m_bytes.size() < 512)
+            fail(kTruncated);
+        const char* h = m_bytes.constData();
+        const quint16 sectorShift = u16(h + 0x1E);
+        if (std::memcmp(h, kCompoundSignature, 8) != 0 || u16(h + 0x1C) != 0xFFFE ||
+            (sectorShift != 9 && sectorShift != 12) || u16(h + 0x20) != 6)
+            fail(QStringLiteral("ungültiger Dateikopf"));
+        m_sectorSize = 1 << sectorShift;
+        m_miniCutoff = u32(h + 0x38);
+        // A last sector cut short reads as zeros; a chain into it still ends where the file does.
+        const qsizetype tail = m_bytes.size() % m_sectorSize;
+        if (tail != 0)
+            m_bytes.append(QByteArray(m_sectorSize - tail, '\0')); // h is no longer valid
+        m_sectorCount = quint32(m_bytes.size() / m_sectorSize - 1);
+    }
+
+    const char* header() const { return m_bytes.constData(); }
+    const char* sector(quint32 id) const { return m_bytes.constData() + qsizetype(id + 1) * m_sectorSize; }
+
+    // The FAT's sectors are listed in the header and then in a chain of DIFAT sectors.
+    void readFat() {
+        const quint32 fatSectors = u32(header() + 0x2C);
+        if (fatSectors > m_sectorCount)
+            fail(kBadAllocation);
+        std::vector<quint32> fatIds;
+        fatIds.reserve(fatSectors);
+        for (quint32 i = 0; i < kHeaderFatEntries && fatIds.size() < fatSectors; ++i)
+            fatIds.push_back(u32(header() + 0x4C + 4 * i));
+        const quint32 perDifat = quint32(m_sectorSize / 4 - 1);
+        std::vector<bool> visited(m_sectorCount);
+        for (quint32 difat = u32(header() + 0x44); fatIds.size() < fatSectors;) {
+            if (difat >= m_sectorCount || visited[difat])
+                fail(kBadAllocation);
+            visited[difat] = true;
+            const char* s = sector(difat);
+            for (quint32 i = 0; i < perDifat && fatIds.size() < fatSectors; ++i)
+                fatIds.push_back(u32(s + 4 * i));
+            difat = u32(s + 4 * perDifat);
+        }
+        const quint32 perSector = quint32(m_sectorSize / 4);
+        m_fat.reserve(size_t(fatSectors) * perSector);
+        for (const quint32 id : fatIds) {
+            if (id >= m_sectorCount)
+                fail(kBadAllocation);
+            const char* s = sector(id);
+            for (quint32 i = 0; i < perSector; ++i)
+                m_fat.push_back(u32(s + 4 * i));
+        }
+    }
+
+    // The sectors of a chain, `size` bytes of them (all of the chain when size is negative).
+    // A chain that comes back to a sector it passed runs in a circle.
+    QByteArray chain(quint32 start, qint64 size) const {
+        if (size > qint64(m_sectorCount) * m_sectorSize)
+            fail(kTruncated);
+        QByteArray out;
+        if (size > 0)
+            out.reserve(size);
+        std::vector<bool> visited(m_sectorCount);
+        for (quint32 id = start; size < 0 || out.size() < size; id = m_fat[id]) {
+            if (size < 0 && id == kEndOfChain)
+                break;
+            if (id >= m_sectorCount || id >= m_fat.size() || visited[id])
+                fail(kBadAllocation);
+            visited[id] = true;
+            out.append(sector(id), size < 0 ? m_sectorSize : qMin<qint64>(m_sectorSize, size - out.size()));
+        }
+        return out;
+    }
+
+    QByteArray miniChain(quint32 start, qint64 size) const {
+        constexpr int miniSector = 64;
+        if (size > m_miniStream.size())
+            fail(kTruncated);
+        QByteArray out;
+        out.reserve(size);
+        std::vector<bool> visited(m_miniFat.size());
+        for (quint32 id = start; out.size() < size; id = m_miniFat[id]) {
+            if (id >= m_miniFat.size() || qint64(id + 1) * miniSector > m_miniStream.size() || visited[id])
+                fail(kBadAllocation);
+            visited[id] = true;
+            out.append(m_miniStream.constData() + qsizetype(id) * miniSector,
+                       qMin<qint64>(miniSector, size - out.size()));
+        }
+        return out;
+    }
+
+    void readDirectory() {
+        const QByteArray dir = chain(u32(header() + 0x30), -1);
+        for (qsizetype at = 0; at + kDirectoryEntrySize <= dir.size(); at += kDirectoryEntrySize) {
+            const char* e = dir.constData() + at;
+            Entry entry;
+            const int nameBytes = qBound(0, int(u16(e + 64)), 64);
+            const int chars = qMax(0, nameBytes / 2 - 1); // without the closing zero
+            if (chars > 0) {
+                entry.name.resize(chars);
+                qFromLittleEndian<quint16>(e, chars, entry.name.data());
+            }
+            entry.type = quint8(e[66]);
+            entry.start = u32(e + 116);
+            entry.size = u32(e + 120);
+            m_entries.push_back(std::move(entry));
+        }
+        if (m_entries.empty() || m_entries.front().type != kRootEntry)
+            fail(kBadAllocation);
+        // The mini stream lives in the root's chain, its allocation in the mini FAT's chain.
+        const bool hasSmallStream = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+            return e.type == kStreamEntry && e.size < m_miniCutoff && e.size > 0;
+        });
+        if (!hasSmallStream)
+            return;
+        m_miniStream = chain(m_entries.front().start, m_entries.front().size);
+        const QByteArray miniFat = chain(u32(header() + 0x3C), -1);
+        m_miniFat.resize(size_t(miniFat.size() / 4));
+        if (!m_miniFat.empty())
+            qFromLittleEndian<quint32>(miniFat.constData(), qsizetype(m_miniFat.size()), m_miniFat.data());
+    }
+
+    QString m_path;
+    QByteArray m_bytes;
+    int m_sectorSize = 512;
+    quint32 m_sectorCount = 0; // whole sectors after the header
+    quint32 m_miniCutoff = 4096;
+    std::vector<quint32> m_fat;
+    std::vector<quint32> m_miniFat;
+    QByteArray m_miniStream;
+    std::vector<Entry> m_entries;
 };
+
+// ---- records -------------------------------------------------------------------------------
+
+struct Record {
+    quint16 type = 0;
+    const char* data = nullptr;
+    int size = 0;
+};
+
+// The records of the Workbook stream from a position on.
+class Records {
+public:
+    Records(const QString& path, const QByteArray& stream, qsizetype from)
+        : m_path(path), m_stream(stream), m_pos(from) {}
+
+    // The next record; false at the end of the stream.
+    bool next(Record& r) {
+        if (m_pos + 4 > m_stream.size())
+            return false;
+        const char* p = m_stream.constData() + m_pos;
+        r.type = u16(p);
+        r.size = u16(p + 2);
+        r.data = p + 4;
+        if (m_pos + 4 + r.size > m_stream.size())
+            throwCorrupt(m_path, kTruncated);
+        m_pos += 4 + r.size;
+        return true;
+    }
+    // The type of the next record, 0 at the end.
+    quint16 peekType() const { return m_pos + 4 > m_stream.size() ? 0 : u16(m_stream.constData() + m_pos); }
+
+private:
+    const QString& m_path;
+    const QByteArray& m_stream;
+    qsizetype m_pos;
+};
+
+// The data of a record and its CONTINUE records as one sequence of bytes. A string's characters
+// may break at a record's end; the next record then begins with the string's flags again
+// (8-bit or UTF-16 from there on).
+class ContinuedData {
+public:
+    ContinuedData(const QString& path, const Record& first, Records& records) : m_path(path) {
+        m_parts.push_back(first);
+        Record r;
+        while (records.peekType() == rCONTINUE && records.next(r))
+            m_parts.push_back(r);
+    }
+
+    qint64 remaining() const {
+        qint64 n = m_parts[m_part].size - m_at;
+        for (size_t i = m_part + 1; i < m_parts.size(); ++i)
+            n += m_parts[i].size;
+        return n;
+    }
+    quint8 byte() {
+        char b;
+        copy(&b, 1);
+        return quint8(b);
+    }
+    quint16 word() {
+        char b[2];
+        copy(b, 2);
+        return u16(b);
+    }
+    quint32 dword() {
+        char b[4];
+        copy(b, 4);
+        return u32(b);
+    }
+    void skip(qint64 n) {
+        while (n > 0) {
+            advanceIfAtEnd();
+            const qint64 step = qMin<qint64>(n, m_parts[m_part].size - m_at);
+            m_at += int(step);
+            n -= step;
+        }
+    }
+
+    // The characters of a BIFF8 string: cch characters, 8-bit (Latin-1) or UTF-16.
+    QString chars(int count, bool wide) {
+        QString out(count, Qt::Uninitialized);
+        char16_t* dest = reinterpret_cast<char16_t*>(out.data());
+        int done = 0;
+        while (done < count) {
+            if (m_at == m_parts[m_part].size) {
+                advanceIfAtEnd();
+                wide = (byte() & 1) != 0; // the flags that begin a continuation
+                continue;
+            }
+            const char* p = m_parts[m_part].data + m_at;
+            const int n = qMin(count - done, (m_parts[m_part].size - m_at) / (wide ? 2 : 1));
+            if (n == 0) // half a UTF-16 character before the record's end
+                throwCorrupt(m_path, kBadStrings);
+            if (wide) {
+                qFromLittleEndian<quint16>(p, n, dest + done);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    dest[done + i] = char16_t(quint8(p[i]));
+            }
+            m_at += wide ? 2 * n : n;
+            done += n;
+        }
+        return out;
+    }
+
+    // A BIFF8 string with a 2-byte length (XLUnicodeRichExtendedString): flags, optional rich
+    // text runs and phonetic data, which are passed over.
+    QString unicodeString() {
+        const int count = word();
+        const quint8 flags = byte();
+        const int runs = (flags & 0x08) ? word() : 0;
+        const qint64 extra = (flags & 0x04) ? qint64(dword()) : 0;
+        QString text = chars(count, (flags & 0x01) != 0);
+        skip(4 * qint64(runs) + extra);
+        return text;
+    }
+
+private:
+    void advanceIfAtEnd() {
+        while (m_at == m_parts[m_part].size) {
+            if (m_part + 1 >= m_parts.size())
+                throwCorrupt(m_path, kBadStrings);
+            ++m_part;
+            m_at = 0;
+        }
+    }
+    void copy(char* out, int n) {
+        for (int i = 0; i < n; ++i) {
+            advanceIfAtEnd();
+            out[i] = m_parts[m_part].data[m_at++];
+        }
+    }
+
+    const QString& m_path;
+    std::vector<Record> m_parts;
+    size_t m_part = 0;
+    int m_at = 0;
+};
+
+// ---- the workbook --------------------------------------------------------------------------
+
+struct Cell {
+    quint16 row;
+    quint16 column;
+    QString text;
+};
+
+class XlsReader {
+public:
+    XlsReader(const QString& path, QByteArray stream) : m_path(path), m_stream(std::move(stream)) {}
+
+    void read(const SheetRowHandler& onRow) {
+        readGlobals();
+        readSheet();
+        handOn(onRow);
+    }
+
+private:
+    [[noreturn]] void fail(const QString& detail) const { throwCorrupt(m_path, detail); }
+
+    bool biff8() const { return m_version == kBiff8; }
+
+    // A record's data must hold what the record type promises.
+    void need(const Record& r, int bytes) const {
+        if (r.size < bytes)
+            fail(kBadRecord);
+    }
+
+    // A BIFF5 string: its bytes in the workbook's code page.
+    QString byteString(const char* p, int count) const {
+        // German Excel 5 and 95 wrote Windows-1252; other code pages are read as that too.
+        return decodeWindows1252(QByteArray(p, count));
+    }
+
+    void readGlobals() {
+        Records records(m_path, m_stream, 0);
+        Record r;
+        if (!records.next(r) || r.type != rBOF || r.size < 4)
+            fail(kNoWorkbook);
+        m_version = u16(r.data);
+        if (m_version != kBiff8 && m_version != kBiff5)
+            fail(QStringLiteral("Excel-Format vor Excel 5 oder unbekannt"));
+        QHash<int, QString> formats;
+        std::vector<quint16> xfFormats;
+        std::optional<quint32> sheetAt;
+        while (records.next(r) && r.type != rEOF) {
+            switch (r.type) {
+            case rFILEPASS:
+                throw SheetError(QStringLiteral("Die Datei „%1“ ist mit einem Kennwort geschützt und kann "
+                                                "nicht gelesen werden.")
+                                     .arg(displayPath(m_path)));
+            case rDATEMODE:
+                need(r, 2);
+                m_date1904 = u16(r.data) == 1;
+                break;
+            case rFORMAT: {
+                need(r, 3);
+                const int id = u16(r.data);
+                if (biff8()) {
+                    ContinuedData d(m_path, r, records);
+                    d.skip(2);
+                    formats.insert(id, d.unicodeString());
+                } else {
+                    const int count = quint8(r.data[2]);
+                    need(r, 3 + count);
+                    formats.insert(id, byteString(r.data + 3, count));
+                }
+                break;
+            }
+            case rXF:
+                need(r, 4);
+                xfFormats.push_back(u16(r.data + 2));
+                break;
+            case rBOUNDSHEET:
+                need(r, 6);
+                if (!sheetAt && quint8(r.data[5]) == 0) // the first worksheet (not a chart or macro sheet)
+                    sheetAt = u32(r.data);
+                break;
+            case rSST:
+                if (biff8())
+                    readStrings(r, records);
+                break;
+            default: break;
+            }
+        }
+        if (!sheetAt)
+            throwNoSheet(m_path);
+        m_sheetAt = *sheetAt;
+        m_xfFormats.reserve(xfFormats.size());
+        for (const quint16 id : xfFormats) {
+            const auto custom = formats.constFind(id);
+            m_xfFormats.push_back(custom != formats.constEnd() ? classifyNumberFormat(*custom)
+                                                               : builtinNumberFormat(id));
+        }
+    }
+
+    void readStrings(const Record& sst, Records& records) {
+        ContinuedData d(m_path, sst, records);
+        d.skip(4); // references in the workbook
+        const quint32 count = d.dword();
+        // Every string takes at least three bytes: a crafted count reserves nothing it lacks.
+        m_strings.reserve(size_t(qMin<qint64>(count, d.remaining() / 3)));
+        for (quint32 i = 0; i < count; ++i)
+            m_strings.push_back(d.unicodeString());
+    }
+
+    void readSheet() {
+        if (m_sheetAt >= quint32(m_stream.size()))
+            fail(kNoWorkbook);
+        Records records(m_path, m_stream, m_sheetAt);
+        Record r;
+        if (!records.next(r) || r.type != rBOF)
+            fail(kBadRecord);
+        // Charts and other parts embedded in the sheet come as BOF … EOF inside it.
+        int depth = 1;
+        std::optional<std::pair<quint16, quint16>> formulaText; // a formula's text comes in STRING
+        while (depth > 0 && records.next(r)) {
+            if (r.type == rBOF) {
+                ++depth;
+                continue;
+            }
+            if (r.type == rEOF) {
+                --depth;
+                continue;
+            }
+            if (depth > 1)
+                continue;
+            if (r.type == rSTRING) {
+                if (formulaText)
+                    addStringResult(*formulaText, r, records);
+                formulaText.reset();
+                continue;
+            }
+            if (isCell(r.type))
+                formulaText.reset();
+            readCell(r, records, formulaText);
+        }
+    }
+
+    static bool isCell(quint16 type) {
+        switch (type) {
+        case rLABELSST:
+        case rLABEL:
+        case rRSTRING:
+        case rNUMBER:
+        case rRK:
+        case rMULRK:
+        case rFORMULA:
+        case rBOOLERR: return true;
+        default: return false;
+        }
+    }
+
+    void readCell(const Record& r, Records& records,
+                  std::optional<std::pair<quint16, quint16>>& formulaText) {
+        if (!isCell(r.type))
+            return;
+        need(r, 6);
+        const quint16 row = u16(r.data), column = u16(r.data + 2), xf = u16(r.data + 4);
+        switch (r.type) {
+        case rLABELSST: {
+            need(r, 10);
+            const quint32 index = u32(r.data + 6);
+            if (index >= m_strings.size())
+                fail(kBadStrings);
+            add(row, column, m_strings[index]);
+            break;
+        }
+        case rLABEL:
+        case rRSTRING:
+            if (biff8()) {
+                ContinuedData d(m_path, r, records);
+                d.skip(6);
+                const int count = d.word();
+                const bool wide = (d.byte() & 0x01) != 0;
+                add(row, column, d.chars(count, wide));
+            } else {
+                need(r, 8);
+                const int count = u16(r.data + 6);
+                need(r, 8 + count);
+                add(row, column, byteString(r.data + 8, count));
+            }
+            break;
+        case rNUMBER:
+            need(r, 14);
+            add(row, column, number(f64(r.data + 6), xf));
+            break;
+        case rRK:
+            need(r, 10);
+            add(row, column, number(rkValue(u32(r.data + 6)), xf));
+            break;
+        case rMULRK: {
+            // row, first column, then an XF and a value for each column, then the last column
+            const int cells = qMin((r.size - 6) / 6, kSheetColumns - column);
+            for (int i = 0; i < cells; ++i) {
+                const char* p = r.data + 4 + 6 * i;
+                add(row, quint16(column + i), number(rkValue(u32(p + 2)), u16(p)));
+            }
+            break;
+        }
+        case rFORMULA: {
+            need(r, 14);
+            const char* result = r.data + 6;
+            if (u16(result + 6) != 0xFFFF) {
+                add(row, column, number(f64(result), xf));
+                break;
+            }
+            switch (quint8(result[0])) {
+            case 0: formulaText = std::make_pair(row, column); break;
+            case 1: add(row, column, result[2] ? trueText() : falseText()); break;
+            case 2: add(row, column, errorText(quint8(result[2]))); break;
+            default: break; // an empty text
+            }
+            break;
+        }
+        case rBOOLERR:
+            need(r, 8);
+            add(row, column,
+                r.data[7] ? errorText(quint8(r.data[6])) : (r.data[6] ? trueText() : falseText()));
+            break;
+        default: break;
+        }
+    }
+
+    void addStringResult(std::pair<quint16, quint16> cell, const Record& r, Records& records) {
+        if (biff8()) {
+            ContinuedData d(m_path, r, records);
+            const int count = d.word();
+            const bool wide = (d.byte() & 0x01) != 0;
+            add(cell.first, cell.second, d.chars(count, wide));
+        } else {
+            need(r, 2);
+            const int count = u16(r.data);
+            need(r, 2 + count);
+            add(cell.first, cell.second, byteString(r.data + 2, count));
+        }
+    }
+
+    static double rkValue(quint32 rk) {
+        double value;
+        if (rk & 0x02) {
+            value = double(qint32(rk) >> 2);
+        } else {
+            const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+            std::memcpy(&value, &bits, sizeof value);
+        }
+        return (rk & 0x01) ? value / 100 : value;
+    }
+
+    QString number(double value, quint16 xf) const {
+        static const NumberFormat general;
+        return formatNumber(value, xf < m_xfFormats.size() ? m_xfFormats[xf] : general, m_date1904);
+    }
+
+    static QString errorText(quint8 code) {
+        switch (code) {
+        case 0x00: return QStringLiteral("#NULL!");
+        case 0x07: return QStringLiteral("#DIV/0!");
+        case 0x0F: return QStringLiteral("#VALUE!");
+        case 0x17: return QStringLiteral("#REF!");
+        case 0x1D: return QStringLiteral("#NAME?");
+        case 0x24: return QStringLiteral("#NUM!");
+        case 0x2A: return QStringLiteral("#N/A");
+        default: return QString();
+        }
+    }
+
+    // Cells beyond the format's last column are no part of any sheet Excel wrote.
+    void add(quint16 row, quint16 column, QString text) {
+        if (text.isEmpty() || column >= kSheetColumns)
+            return;
+        if (text.size() > kMaxCellText)
+            throwBeyondLimit(m_path, QStringLiteral("Eine Zelle enthält mehr als 32.767 Zeichen."));
+        m_cells.push_back({row, column, std::move(text)});
+    }
+
+    // Rows in the order of the sheet: writers store them so, but nothing in the format demands it.
+    void handOn(const SheetRowHandler& onRow) {
+        const auto byRow = [](const Cell& a, const Cell& b) { return a.row < b.row; };
+        if (!std::is_sorted(m_cells.begin(), m_cells.end(), byRow))
+            std::stable_sort(m_cells.begin(), m_cells.end(), byRow);
+        RowBuilder row(m_path, onRow);
+        for (size_t i = 0; i < m_cells.size(); ++i) {
+            if (i == 0 || m_cells[i].row != m_cells[i - 1].row) {
+                if (i > 0)
+                    row.finish();
+                row.begin(m_cells[i].row + 1);
+            }
+            row.set(m_cells[i].column, std::move(m_cells[i].text));
+        }
+        if (!m_cells.empty())
+            row.finish();
+    }
+
+    const QString& m_path;
+    const QByteArray m_stream;
+    quint16 m_version = kBiff8;
+    bool m_date1904 = false;
+    quint32 m_sheetAt = 0;
+    std::vector<QString> m_strings;
+    std::vector<NumberFormat> m_xfFormats;
+    std::vector<Cell> m_cells;
+};
+
+QByteArray readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throwUnreadable(path, fileErrorText(file));
+    if (file.size() > kMaxXlsFile)
+        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throwUnreadable(path, fileErrorText(file));
+    return bytes;
+}
 
 } // namespace
 
 void readXls(const QString& path, const SheetRowHandler& onRow) {
-    Handle h;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &h.xls);
-    if (opened != FREEXL_OK) {
-        if (opened == FREEXL_FILE_NOT_FOUND)
-            throwNotFound(path);
-        throwCorrupt(path, freexlErrorText(opened));
-    }
-    unsigned int info = 0;
-    if (freexl_get_info(h.xls, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-        throw SheetError(QStringLiteral("Die Datei „%1“ ist mit einem Kennwort geschützt und kann "
-                                        "nicht gelesen werden.")
-                             .arg(displayPath(path)));
-    }
-    unsigned int sheets = 0;
-    if (freexl_get_info(h.xls, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        throwNoSheet(path);
-    int rc = freexl_select_active_worksheet(h.xls, 0);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (rc == FREEXL_OK)
-        rc = freexl_worksheet_dimensions(h.xls, &rows, &columns);
-    if (rc != FREEXL_OK)
-        throwCorrupt(path, freexlErrorText(rc));
-
-    RowBuilder row(path, onRow);
-    FreeXL_CellValue cell;
-    for (unsigned int r = 0; r < rows; ++r) {
-        row.begin(int(r) + 1);
-        for (unsigned short c = 0; c < columns; ++c) {
-            rc = freexl_get_cell_value(h.xls, r, c, &cell);
-            if (rc != FREEXL_OK)
-                throwCorrupt(path, freexlErrorText(rc));
-            switch (cell.type) {
-            case FREEXL_CELL_INT: row.set(c, QString::number(cell.value.int_value)); break;
-            case FREEXL_CELL_DOUBLE: row.set(c, formatGeneral(cell.value.double_value)); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT: row.set(c, QString::fromUtf8(cell.value.text_value)); break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-                row.set(c, formatIsoDateTime(QString::fromLatin1(cell.value.text_value)));
-                break;
-            case FREEXL_CELL_TIME: row.set(c, formatClock(cell.value.text_value)); break;
-            default: break;
-            }
-        }
-        row.finish();
-    }
+    const CompoundDocument document(path, readWholeFile(path));
+    std::optional<QByteArray> workbook = document.stream(u"Workbook");
+    if (!workbook)
+        workbook = document.stream(u"Book"); // Excel 5 and 95
+    if (!workbook)
+        throwCorrupt(path, kNoWorkbook);
+    XlsReader(path, std::move(*workbook)).read(onRow);
 }
 
 } // namespace tv::sheet

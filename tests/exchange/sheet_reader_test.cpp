@@ -94,15 +94,10 @@ TEST_F(SheetReaderTest, OdsMadeByLibreOfficeGivesTheSameRows) {
     EXPECT_EQ(test::readAll(kFixtures + "sample.ods"), test::sampleRows());
 }
 
-TEST_F(SheetReaderTest, XlsMadeByLibreOfficeGivesTheSameRowsButFormatsAndFormulas) {
-    Rows expected = test::sampleRows();
-    // FreeXL reports no number format: the "00000" postcode number shows as the number.
-    expected[3].second[2] = QStringLiteral("123");
-    // Nor the results of formulas, which is how LibreOffice stores the truth values.
-    expected[1].second[7].clear();
-    expected[2].second[7].clear();
-    expected[3].second[5].clear();
-    EXPECT_EQ(test::readAll(kFixtures + "sample.xls"), expected);
+TEST_F(SheetReaderTest, XlsMadeByLibreOfficeGivesTheSameRows) {
+    // Number formats ("00000" postcodes, dates) and the results of formulas, which is how
+    // LibreOffice stores truth values, read as in the other formats.
+    EXPECT_EQ(test::readAll(kFixtures + "sample.xls"), test::sampleRows());
 }
 
 TEST_F(SheetReaderTest, FormatIsRecognisedFromTheContentNotTheName) {

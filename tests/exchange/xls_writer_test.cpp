@@ -1,8 +1,9 @@
-// The .xls writer: its files read back through FreeXL (the reader), FreeXL's own view of the
+// The .xls writer: its files read back through the reader, the records that name and size the
 // sheet, the format's limits, and LibreOffice's reading of them when it is installed.
 
 #include "sheet_fixtures.h"
 
+#include "exchange/biff.h"
 #include "exchange/sheet_reader.h"
 #include "exchange/xls_writer.h"
 
@@ -11,10 +12,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
-#include <freexl.h>
 #include <gtest/gtest.h>
 #include <zip.h>
+
+#include <map>
+#include <vector>
 
 using namespace tv;
 using test::Rows;
@@ -58,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(XlsWriterTest, RoundTripThroughFreeXlKeepsEveryCharacter) {
+TEST_F(XlsWriterTest, RoundTripThroughTheReaderKeepsEveryCharacter) {
     XlsWriter::write(path("out.xls"), QStringLiteral("Sheet 1"), kHeader, sampleRows());
     EXPECT_EQ(detectSheetFormat(path("out.xls")), SheetFormat::Xls);
     EXPECT_EQ(test::readAll(path("out.xls")), expectedRows(kHeader, sampleRows()));
@@ -66,32 +70,35 @@ TEST_F(XlsWriterTest, RoundTripThroughFreeXlKeepsEveryCharacter) {
 
 TEST_F(XlsWriterTest, SheetIsNamedAndHasTheSizeOfItsRows) {
     XlsWriter::write(path("out.xls"), QStringLiteral("Sheet 1"), kHeader, sampleRows());
-    const void* h = nullptr;
-    ASSERT_EQ(freexl_open(QFile::encodeName(path("out.xls")).constData(), &h), FREEXL_OK);
-    unsigned int count = 0, codepage = 0;
-    EXPECT_EQ(freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count), FREEXL_OK);
-    EXPECT_EQ(count, 1u);
-    EXPECT_EQ(freexl_get_info(h, FREEXL_BIFF_CODEPAGE, &codepage), FREEXL_OK);
-    EXPECT_EQ(codepage, unsigned(FREEXL_BIFF_UTF16LE));
-    const char* name = nullptr;
-    EXPECT_EQ(freexl_get_worksheet_name(h, 0, &name), FREEXL_OK);
-    EXPECT_STREQ(name, "Sheet 1");
-    ASSERT_EQ(freexl_select_active_worksheet(h, 0), FREEXL_OK);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    EXPECT_EQ(freexl_worksheet_dimensions(h, &rows, &columns), FREEXL_OK);
-    EXPECT_EQ(rows, 7u);     // heading and six rows (one of them empty)
-    EXPECT_EQ(columns, 11u); // the widest row
-    freexl_close(h);
+    QFile file(path("out.xls"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The Workbook stream begins in the first sector, after the 512 bytes of the header; its
+    // globals and its sheet each end in an EOF record.
+    const QByteArray stream = file.readAll().mid(512);
+    std::map<quint16, std::vector<QByteArray>> records;
+    for (qsizetype at = 0; at + 4 <= stream.size() && records[biff::rEOF].size() < 2;) {
+        const auto type = qFromLittleEndian<quint16>(stream.constData() + at);
+        const auto size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        records[type].push_back(stream.mid(at + 4, size));
+        at += 4 + size;
+    }
+    EXPECT_EQ(records[biff::rCODEPAGE], std::vector<QByteArray>{QByteArray("\xB0\x04", 2)}); // UTF-16
+    ASSERT_EQ(records[biff::rBOUNDSHEET].size(), 1u);
+    EXPECT_EQ(records[biff::rBOUNDSHEET][0].mid(6), QByteArray("\x07\x00Sheet 1", 9));
+    ASSERT_EQ(records[biff::rDIMENSIONS].size(), 1u);
+    const QByteArray& dimensions = records[biff::rDIMENSIONS][0];
+    EXPECT_EQ(qFromLittleEndian<quint32>(dimensions.constData() + 4), 7u);   // heading and six rows
+    EXPECT_EQ(qFromLittleEndian<quint16>(dimensions.constData() + 10), 11u); // the widest row
 }
 
 TEST_F(XlsWriterTest, LongTextsAndManyStringsSpanSeveralRecords) {
-    // Texts beyond one record (8,224 bytes), 8-bit and UTF-16, and enough distinct strings for
-    // the string table to continue over many records. (FreeXL misreads a text that spans three
-    // records or more; LibreOffice reads those, see the LibreOffice test.)
+    // Texts beyond one record (8,224 bytes), 8-bit and UTF-16, over two records and over
+    // three or more, and enough distinct strings for the string table to continue over many
+    // records.
     const QString longLatin = QString(12000, u'ä') + QStringLiteral("Ende");
     const QString longWide = QString(6000, u'Ł') + QStringLiteral("Ende");
-    QList<QStringList> rows{{longLatin, longWide}};
+    QList<QStringList> rows{{longLatin, longWide},
+                            {QString(20000, u'x') + QStringLiteral("Ende"), QString(20000, u'Ł')}};
     for (int i = 0; i < 5000; ++i)
         rows.append({QStringLiteral("Name %1").arg(i), QStringLiteral("Straße %1 €").arg(i)});
     XlsWriter::write(path("long.xls"), QStringLiteral("Sheet 1"), {"A", "B"}, rows);
@@ -157,7 +164,7 @@ TEST_F(XlsWriterTest, ExistingFileIsReplacedAndAMissingFolderIsAnError) {
     }
 }
 
-// LibreOffice, another reader than FreeXL: its CSV conversion of the file must hold the same
+// LibreOffice, another reader than the program's own: its CSV conversion of the file must hold the same
 // cells, and it must see the heading in bold. Skipped where LibreOffice is not installed.
 TEST_F(XlsWriterTest, LibreOfficeReadsTheSameCellsAndABoldHeading) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
