@@ -53,11 +53,27 @@ public:
         readDirectory();
     }
 
-    // The stream of that name (ignoring case); nullopt when there is none.
-    std::optional<QByteArray> stream(QStringView name) const {
-        for (const Entry& e : m_entries) {
-            if (e.type == kStreamEntry && e.name.compare(name, Qt::CaseInsensitive) == 0)
-                return e.size < m_miniCutoff ? miniChain(e.start, e.size) : chain(e.start, e.size);
+    // The stream of that name (ignoring case) at the top of the document, not one inside an
+    // embedded object; nullopt when there is none.
+    std::optional<QByteArray> stream(QStringView name) {
+        // The root's children form a tree through their left and right siblings.
+        std::vector<bool> visited(m_entries.size());
+        std::vector<quint32> pending{m_entries.front().child};
+        while (!pending.empty()) {
+            const quint32 i = pending.back();
+            pending.pop_back();
+            if (i >= m_entries.size() || visited[i])
+                continue;
+            visited[i] = true;
+            const Entry& e = m_entries[i];
+            if (e.type == kStreamEntry && e.name.compare(name, Qt::CaseInsensitive) == 0) {
+                if (e.size >= m_miniCutoff)
+                    return chain(e.start, e.size);
+                readMiniStream();
+                return miniChain(e.start, e.size);
+            }
+            pending.push_back(e.left);
+            pending.push_back(e.right);
         }
         return std::nullopt;
     }
@@ -66,6 +82,7 @@ private:
     struct Entry {
         QString name;
         quint8 type = 0;
+        quint32 left = kNoStream, right = kNoStream, child = kNoStream;
         quint32 start = 0;
         quint32 size = 0;
     };
@@ -172,18 +189,23 @@ private:
                 qFromLittleEndian<quint16>(e, chars, entry.name.data());
             }
             entry.type = quint8(e[66]);
+            entry.left = u32(e + 68);
+            entry.right = u32(e + 72);
+            entry.child = u32(e + 76);
             entry.start = u32(e + 116);
             entry.size = u32(e + 120);
             m_entries.push_back(std::move(entry));
         }
         if (m_entries.empty() || m_entries.front().type != kRootEntry)
             fail(kBadAllocation);
-        // The mini stream lives in the root's chain, its allocation in the mini FAT's chain.
-        const bool hasSmallStream = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-            return e.type == kStreamEntry && e.size < m_miniCutoff && e.size > 0;
-        });
-        if (!hasSmallStream)
+    }
+
+    // The mini stream lives in the root's chain, its allocation in the mini FAT's chain; read
+    // when a small stream is asked for.
+    void readMiniStream() {
+        if (m_miniRead)
             return;
+        m_miniRead = true;
         m_miniStream = chain(m_entries.front().start, m_entries.front().size);
         const QByteArray miniFat = chain(u32(header() + 0x3C), -1);
         m_miniFat.resize(size_t(miniFat.size() / 4));
@@ -197,6 +219,7 @@ private:
     quint32 m_sectorCount = 0; // whole sectors after the header
     quint32 m_miniCutoff = 4096;
     std::vector<quint32> m_fat;
+    bool m_miniRead = false;
     std::vector<quint32> m_miniFat;
     QByteArray m_miniStream;
     std::vector<Entry> m_entries;
@@ -661,7 +684,7 @@ QByteArray readWholeFile(const QString& path) {
 } // namespace
 
 void readXls(const QString& path, const SheetRowHandler& onRow) {
-    const CompoundDocument document(path, readWholeFile(path));
+    CompoundDocument document(path, readWholeFile(path));
     std::optional<QByteArray> workbook = document.stream(u"Workbook");
     if (!workbook)
         workbook = document.stream(u"Book"); // Excel 5 and 95
