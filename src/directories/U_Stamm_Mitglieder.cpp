@@ -7,6 +7,7 @@
 #include "ui/guarded.h"
 #include "ui/help.h"
 #include "ui/table_model.h"
+#include "ui/window_parts.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -80,13 +81,7 @@ QLayout* TF_Stamm_Mitglieder::buildToolbar() {
     }
     import->setMenu(menu);
 
-    auto* beenden = new QToolButton(this);
-    beenden->setObjectName(QStringLiteral("Beenden"));
-    beenden->setText(QStringLiteral("Beenden"));
-    beenden->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    beenden->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    beenden->setMinimumWidth(72);
-    connectGuarded(beenden, &QToolButton::clicked, this, m_s.prompter, [this] { BeendenClick(); });
+    QToolButton* beenden = closeButton(this, m_s.prompter, [this] { BeendenClick(); });
 
     auto* toolbar = new QHBoxLayout;
     toolbar->addWidget(import);

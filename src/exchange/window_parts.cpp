@@ -2,25 +2,19 @@
 
 #include "core/dm_lt.h"
 #include "ui/guarded.h"
+#include "ui/window_parts.h"
 
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace tv {
 
 QLayout* closeToolbar(QDialog* window, Prompter& prompter) {
-    auto* beenden = new QToolButton(window);
-    beenden->setObjectName(QStringLiteral("Beenden"));
-    beenden->setText(QStringLiteral("Beenden"));
-    beenden->setIcon(window->style()->standardIcon(QStyle::SP_DialogCloseButton));
-    beenden->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    beenden->setMinimumWidth(72);
-    connectGuarded(beenden, &QToolButton::clicked, window, prompter, [window] { window->close(); });
+    QToolButton* beenden = closeButton(window, prompter, [window] { window->close(); });
     auto* toolbar = new QHBoxLayout;
     toolbar->addWidget(beenden);
     toolbar->addStretch(1);

@@ -5,9 +5,9 @@
 #include "ui/guarded.h"
 #include "ui/help.h"
 #include "ui/takeover_target.h"
+#include "ui/window_parts.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,18 +50,8 @@ TF_AUSWAHL_WA_WBER_BEW::TF_AUSWAHL_WA_WBER_BEW(Services services, QWidget* owner
     connect(m_areas, &DbLookupCombo::chosen, this,
             [this] { guard(m_s.prompter, [this] { dbcb_2Click(); }); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_weiter = new QPushButton(QStringLiteral("Weiter"), this);
-    m_weiter->setObjectName(QStringLiteral("Button1"));
-    m_weiter->setDefault(true);
-    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbrechen->setObjectName(QStringLiteral("Button2"));
-    buttons->addWidget(m_weiter);
-    buttons->addWidget(abbrechen);
-    layout->addLayout(buttons);
-    connectGuarded(m_weiter, &QPushButton::clicked, this, m_s.prompter, [this] { Button1Click(); });
-    connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { Button2Click(); });
+    m_weiter = addNextCancelRow(
+        layout, this, m_s.prompter, [this] { Button1Click(); }, [this] { Button2Click(); });
 
     guard(m_s.prompter, [this] { FormCreate(); });
 }

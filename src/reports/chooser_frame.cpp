@@ -5,11 +5,10 @@
 #include "reports/form_runs.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
+#include "ui/window_parts.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -35,19 +34,8 @@ DbLookupCombo* ChooserFrame::addList(DataSource* source, const QString& listFiel
 }
 
 void ChooserFrame::addButtons(std::function<void()> weiter, std::function<void()> abbrechen) {
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* next = new QPushButton(QStringLiteral("Weiter"), m_dialog);
-    next->setObjectName(QStringLiteral("Button1"));
-    next->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), m_dialog);
-    cancel->setObjectName(QStringLiteral("Button2"));
-    buttons->addWidget(next);
-    buttons->addWidget(cancel);
     m_layout->addSpacing(6);
-    m_layout->addLayout(buttons);
-    connectGuarded(next, &QPushButton::clicked, m_dialog, m_prompter, std::move(weiter));
-    connectGuarded(cancel, &QPushButton::clicked, m_dialog, m_prompter, std::move(abbrechen));
+    addNextCancelRow(m_layout, m_dialog, m_prompter, std::move(weiter), std::move(abbrechen));
     m_dialog->setFixedSize(m_dialog->sizeHint());
 }
 

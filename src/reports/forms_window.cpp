@@ -4,13 +4,13 @@
 #include "core/interaction.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
+#include "ui/window_parts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,13 +24,7 @@ FormsWindow::FormsWindow(Services services, QWidget* owner, const QString& objec
     setWindowTitle(title);
     setHelpContext(this, helpContext);
 
-    auto* beenden = new QToolButton(this);
-    beenden->setObjectName(QStringLiteral("Beenden"));
-    beenden->setText(QStringLiteral("Beenden"));
-    beenden->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    beenden->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    beenden->setMinimumWidth(72);
-    connectGuarded(beenden, &QToolButton::clicked, this, m_s.prompter, [this] { BeendenClick(); });
+    QToolButton* beenden = closeButton(this, m_s.prompter, [this] { BeendenClick(); });
     auto* toolbar = new QHBoxLayout;
     toolbar->addWidget(beenden);
     toolbar->addStretch(1);
