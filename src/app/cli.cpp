@@ -232,7 +232,6 @@ int formCommand(CliContext& c, const QStringList& arguments) {
                              form.direct ? QStringLiteral("Direktwahlen") : QStringLiteral("Kommunalwahlen"),
                              direct ? QStringLiteral("Direktwahl") : QStringLiteral("Kommunalwahl")));
     const QString typeNr = dm.t_wahlart->text(QStringLiteral("nr"));
-    const qint64 typeKey = dm.t_wahlart->key();
     dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), typeNr));
     if (!area.isEmpty() && !dm.t_wahlbereich->locate(QStringLiteral("wahlber_nr"), area))
         return fail(QStringLiteral("Der Wahlbereich „%1“ gehört nicht zur ausgewählten Wahlart.").arg(area));
@@ -249,12 +248,10 @@ int formCommand(CliContext& c, const QStringList& arguments) {
         if (!dm.t_bew->locate(QStringLiteral("nr"), candidate))
             return fail(QStringLiteral("Der Bewerber „%1“ ist hier nicht vorhanden.").arg(candidate));
     }
-    const QString message = setFormFilters(dm, form, !candidate.isEmpty());
-    if (message.isEmpty()) {
+    const QString message = runCatalogueForm(dm, form, !candidate.isEmpty(), [&] {
         DmLtReportData data(dm);
         report::renderTemplateToFile(templatePath(dm.ctx_report_dir, form.templateName), data, out);
-    }
-    finishFormRun(dm, form, typeKey);
+    });
     if (!message.isEmpty())
         return fail(message);
     c.out << "Formular geschrieben: " << out << '\n';

@@ -105,27 +105,9 @@ void TF_FORM_NDS_KW::Button052562Click() {
     openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052562"));
 }
 
-// Every area of the type with its candidates: the candidates are linked to the areas, and
-// the link is taken away again afterwards, also when the report failed.
 void TF_FORM_NDS_KW::MinutesWithAllDataClick() {
-    DmLt& dm = m_s.dm;
-    dm.t_vers->setFilter(typeBlock(dm));
-    dm.t_bew->setFiltered(false);
-    dm.t_bew->setMasterLink(dm.t_wahlbereich, QStringLiteral("wahlart_nr;wahlber_nr"),
-                            QStringLiteral("WA_NR;WK_NR"));
-    dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
-    // clearing the link leaves the view as it was; switching the filter off reads it anew
-    auto unlink = [&] {
-        dm.t_bew->clearMasterLink();
-        dm.t_bew->setFiltered(false);
-    };
-    try {
-        run(QStringLiteral("\\rep_052567_bew.qr2"));
-    } catch (...) {
-        unlink();
-        throw;
-    }
-    unlink();
+    m_s.dm.t_vers->setFilter(typeBlock(m_s.dm));
+    withCandidatesByArea(m_s.dm, [this] { run(QStringLiteral("\\rep_052567_bew.qr2")); });
 }
 
 void TF_FORM_NDS_KW::MinutesCoverClick() {

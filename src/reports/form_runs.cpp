@@ -28,27 +28,6 @@ ReportOutput programOutput(DmLt& dm, QWidget* parent) {
     return out;
 }
 
-Filter areasOfTypeBlock(DmLt& dm) {
-    return Filter::eq(QStringLiteral("wahlart_nr"), dm.t_wahlart->text(QStringLiteral("nr")));
-}
-
-Filter typeBlock(DmLt& dm) {
-    return Filter::eq(QStringLiteral("wa_nr"), dm.t_wahlart->text(QStringLiteral("nr")));
-}
-
-Filter areaBlock(DmLt& dm) {
-    return typeBlock(dm) &&
-           Filter::eq(QStringLiteral("wk_nr"), dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")));
-}
-
-Filter candidateBlock(DmLt& dm) {
-    return areaBlock(dm) && Filter::eq(QStringLiteral("nr"), dm.t_bew->text(QStringLiteral("nr")));
-}
-
-Filter euCitizensBlock() { return Filter::ne(QStringLiteral("bew_staat_schl"), QStringLiteral("000")); }
-Filter membersBlock() { return Filter::eq(QStringLiteral("BEW_PARTEI_MITGL"), QStringLiteral("J")); }
-Filter nonMembersBlock() { return Filter::ne(QStringLiteral("bew_partei_mitgl"), QStringLiteral("J")); }
-
 void runReport(DmLt& dm, const ReportOutput& out, const QString& name) {
     out.preview(templatePath(dm.ctx_report_dir, name));
 }

@@ -1,10 +1,10 @@
 #pragma once
-// How the forms windows, their choosers and the letters run a template: the filter blocks
-// they set on the shared tables, the jobs of the area chooser by token (ctx_mode), and the
+// How the forms windows, their choosers and the letters run a template (the filter blocks
+// they set on the shared tables are in forms.h): the jobs of the area chooser by token (ctx_mode), and the
 // area dispatch that runs at once for one area and asks for the area when there are several.
 
 #include "core/services.h"
-#include "store/filter.h"
+#include "reports/forms.h"
 
 #include <QString>
 
@@ -21,15 +21,6 @@ struct ReportOutput {
     std::function<bool(const QString& file)> openDocument;
 };
 ReportOutput programOutput(DmLt& dm, QWidget* parent);
-
-// The filter blocks, from the current rows of wahlart.db, wahlbereich.db and bew.db.
-Filter areasOfTypeBlock(DmLt& dm); // wahlbereich.db: wahlart_nr = type number
-Filter typeBlock(DmLt& dm);        // bew.db, vtp.db, vers.DB: wa_nr = type number
-Filter areaBlock(DmLt& dm);        // type block and wk_nr = wahlber_nr of the current area
-Filter candidateBlock(DmLt& dm);   // area block and nr = nr of the current candidate
-Filter euCitizensBlock();          // bew_staat_schl <> '000'
-Filter membersBlock();             // BEW_PARTEI_MITGL = 'J'
-Filter nonMembersBlock();          // bew_partei_mitgl <> 'J'
 
 // Runs a template of the module's report directory ("\rep_052559.qr2").
 void runReport(DmLt& dm, const ReportOutput& out, const QString& name);

@@ -91,16 +91,71 @@ CatalogueForm catalogueForm(const QString& code) {
     return form;
 }
 
-QString setFormFilters(DmLt& dm, const CatalogueForm& form, bool single) {
+Filter areasOfTypeBlock(DmLt& dm) {
+    return Filter::eq(QStringLiteral("wahlart_nr"), dm.t_wahlart->text(QStringLiteral("nr")));
+}
+
+Filter typeBlock(DmLt& dm) {
+    return Filter::eq(QStringLiteral("wa_nr"), dm.t_wahlart->text(QStringLiteral("nr")));
+}
+
+Filter areaBlock(DmLt& dm) {
+    return typeBlock(dm) &&
+           Filter::eq(QStringLiteral("wk_nr"), dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")));
+}
+
+Filter candidateBlock(DmLt& dm) {
+    return areaBlock(dm) && Filter::eq(QStringLiteral("nr"), dm.t_bew->text(QStringLiteral("nr")));
+}
+
+Filter euCitizensBlock() { return Filter::ne(QStringLiteral("bew_staat_schl"), QStringLiteral("000")); }
+Filter membersBlock() { return Filter::eq(QStringLiteral("BEW_PARTEI_MITGL"), QStringLiteral("J")); }
+Filter nonMembersBlock() { return Filter::ne(QStringLiteral("bew_partei_mitgl"), QStringLiteral("J")); }
+
+void withCandidatesByArea(DmLt& dm, const std::function<void()>& run) {
+    dm.t_bew->setFiltered(false);
+    dm.t_bew->setMasterLink(dm.t_wahlbereich, QStringLiteral("wahlart_nr;wahlber_nr"),
+                            QStringLiteral("WA_NR;WK_NR"));
+    dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
+    // clearing the link leaves the view as it was; switching the filter off reads it anew
+    auto unlink = [&] {
+        dm.t_bew->clearMasterLink();
+        dm.t_bew->setFiltered(false);
+    };
+    try {
+        run();
+    } catch (...) {
+        unlink();
+        throw;
+    }
+    unlink();
+}
+
+void withCurrentTypeOnly(DmLt& dm, const std::function<void()>& run) {
+    Table* types = dm.t_wahlart;
+    const qint64 current = types->key();
+    const Filter before = types->filter();
+    const bool wasFiltered = types->isFiltered();
+    auto restore = [&] {
+        types->setFilter(before);
+        types->setFiltered(wasFiltered);
+        types->gotoKey(current);
+    };
+    types->setFilter(Filter::eq(QStringLiteral("nr"), types->text(QStringLiteral("nr"))));
+    try {
+        run();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+QString runCatalogueForm(DmLt& dm, const CatalogueForm& form, bool single, const std::function<void()>& run) {
     const FormDef* def = findDef(form.code);
     if (!def)
         return {};
-    const QString typeNr = dm.t_wahlart->text(QStringLiteral("nr"));
-    const Filter type = Filter::eq(QStringLiteral("wa_nr"), typeNr);
-    const Filter candidates = form.direct
-                                  ? type
-                                  : type && Filter::eq(QStringLiteral("wk_nr"),
-                                                       dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")));
+    const Filter candidates = form.direct ? typeBlock(dm) : areaBlock(dm);
     switch (def->scope) {
     case Scope::None: break;
     case Scope::Candidates:
@@ -110,51 +165,27 @@ QString setFormFilters(DmLt& dm, const CatalogueForm& form, bool single) {
             single ? candidates && Filter::eq(QStringLiteral("nr"), dm.t_bew->text(QStringLiteral("nr")))
                    : candidates);
         break;
-    case Scope::EuCitizens:
-        dm.t_bew->setFilter(candidates &&
-                            Filter::ne(QStringLiteral("bew_staat_schl"), QStringLiteral("000")));
-        break;
-    case Scope::Members:
-        dm.t_bew->setFilter(candidates &&
-                            Filter::eq(QStringLiteral("BEW_PARTEI_MITGL"), QStringLiteral("J")));
-        break;
-    case Scope::NonMembers:
-        dm.t_bew->setFilter(candidates &&
-                            Filter::ne(QStringLiteral("bew_partei_mitgl"), QStringLiteral("J")));
-        break;
-    case Scope::Assembly: dm.t_vers->setFilter(type); break;
+    case Scope::EuCitizens: dm.t_bew->setFilter(candidates && euCitizensBlock()); break;
+    case Scope::Members: dm.t_bew->setFilter(candidates && membersBlock()); break;
+    case Scope::NonMembers: dm.t_bew->setFilter(candidates && nonMembersBlock()); break;
+    case Scope::Assembly: dm.t_vers->setFilter(typeBlock(dm)); break;
     case Scope::Minutes:
-        dm.t_vers->setFilter(type);
-        if (form.direct) {
-            dm.t_bew->setFilter(type);
-        } else {
-            // every area of the type, each with its candidates as details
-            dm.t_bew->setFiltered(false);
-            dm.t_bew->setMasterLink(dm.t_wahlbereich, QStringLiteral("wahlart_nr;wahlber_nr"),
-                                    QStringLiteral("WA_NR;WK_NR"));
-            dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), typeNr));
+        dm.t_vers->setFilter(typeBlock(dm));
+        if (!form.direct) {
+            withCandidatesByArea(dm, run);
+            return {};
         }
+        dm.t_bew->setFilter(typeBlock(dm));
         break;
     case Scope::Oath:
-        dm.t_wahlart->setFilter(Filter::eq(QStringLiteral("nr"), typeNr));
-        dm.t_vers->setFilter(type);
-        break;
+        dm.t_vers->setFilter(typeBlock(dm));
+        withCurrentTypeOnly(dm, run);
+        return {};
     }
     if (def->emptyMessage && dm.t_bew->isEmpty())
         return QString::fromUtf8(def->emptyMessage);
+    run();
     return {};
-}
-
-void finishFormRun(DmLt& dm, const CatalogueForm& form, qint64 electionTypeKey) {
-    const FormDef* def = findDef(form.code);
-    if (!def)
-        return;
-    if (def->scope == Scope::Minutes && !form.direct)
-        dm.t_bew->setMasterLink(nullptr, QString(), QString());
-    if (def->scope == Scope::Oath) {
-        dm.t_wahlart->setFiltered(false);
-        dm.t_wahlart->gotoKey(electionTypeKey);
-    }
 }
 
 } // namespace tv

@@ -101,26 +101,8 @@ void FormsWindow::addStatuteGroup() {
 void FormsWindow::finishLayout() { resize(860, minimumSizeHint().height()); }
 
 void FormsWindow::swornDeclaration(const QString& templateName) {
-    DmLt& dm = m_s.dm;
-    Table* types = dm.t_wahlart;
-    const qint64 current = types->key();
-    const Filter before = types->filter();
-    const bool wasFiltered = types->isFiltered();
-    const QString typeNr = types->text(QStringLiteral("nr"));
-    auto restore = [&] {
-        types->setFilter(before);
-        types->setFiltered(wasFiltered);
-        types->gotoKey(current);
-    };
-    dm.t_vers->setFilter(typeBlock(dm));
-    types->setFilter(Filter::eq(QStringLiteral("nr"), typeNr));
-    try {
-        run(templateName);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    m_s.dm.t_vers->setFilter(typeBlock(m_s.dm));
+    withCurrentTypeOnly(m_s.dm, [&] { run(templateName); });
 }
 
 void FormsWindow::openPartyBlank(const QString& form) {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace tv;
 using namespace tv::report;
 
@@ -41,12 +43,11 @@ protected:
         dm.t_wahlart->locate("nr", type);
         dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", type));
         dm.t_wahlbereich->locate("wahlber_nr", "1");
-        *message = setFormFilters(dm, form, false);
-        DmLtReportData data(dm);
         RenderedReport r;
-        if (message->isEmpty())
+        *message = runCatalogueForm(dm, form, false, [&] {
+            DmLtReportData data(dm);
             r = renderTemplate(templatePath(dm.ctx_report_dir, form.templateName), data);
-        finishFormRun(dm, form, dm.t_wahlart->key());
+        });
         return r;
     }
 
@@ -238,14 +239,43 @@ TEST_F(FormsTest, SwornDeclarationLeavesTheElectionTypesUnfilteredOnTheTypeBefor
     EXPECT_EQ(dm.t_wahlart->recordCount(), 2);
 }
 
+// A run that fails (a broken template, a full disk) leaves the shared tables as they were
+// before: the type filter and row of the sworn declaration, no link of the minutes.
+TEST_F(FormsTest, AFailingRunUndoesWhatOnlyTheRunNeeded) {
+    dm.t_wahlart->setFilter(Filter::eq("wahlbereich", "J"));
+    dm.t_wahlart->locate("nr", election.listType);
+    const qint64 before = dm.t_wahlart->key();
+    dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", election.listType));
+    for (const char* code : {"052568", "052567_bew"}) {
+        bool ran = false;
+        EXPECT_THROW(runCatalogueForm(dm, catalogueForm(code), false,
+                                      [&] {
+                                          ran = true;
+                                          throw std::runtime_error("Vorlage defekt");
+                                      }),
+                     std::runtime_error)
+            << code;
+        EXPECT_TRUE(ran) << code;
+        EXPECT_TRUE(dm.t_wahlart->isFiltered()) << code;
+        EXPECT_TRUE(dm.t_wahlart->filter() == Filter::eq("wahlbereich", "J")) << code;
+        EXPECT_EQ(dm.t_wahlart->key(), before) << code;
+        EXPECT_EQ(dm.t_bew->masterTable(), nullptr) << code;
+    }
+}
+
 TEST_F(FormsTest, LongListContinuesOnFurtherPagesWithItsHeadings) {
     const QString type = fixtures::fillLargeElection(dm, 1, 52);
     dm.t_wahlart->setFiltered(false);
     dm.t_wahlart->locate("nr", type);
     dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", type));
-    ASSERT_EQ(setFormFilters(dm, catalogueForm("052/559"), false), QString());
-    DmLtReportData data(dm);
-    const RenderedReport r = renderTemplate(templatePath(dm.ctx_report_dir, "\\rep_052559.qr2"), data);
+    RenderedReport r;
+    ASSERT_EQ(runCatalogueForm(dm, catalogueForm("052/559"), false,
+                               [&] {
+                                   DmLtReportData data(dm);
+                                   r = renderTemplate(templatePath(dm.ctx_report_dir, "\\rep_052559.qr2"),
+                                                      data);
+                               }),
+              QString());
     ASSERT_GE(r.pageCount(), 3);
     int listed = 0;
     for (int page = 0; page < r.pageCount(); ++page) {
