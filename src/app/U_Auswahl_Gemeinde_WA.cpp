@@ -148,7 +148,7 @@ void TF_Auswahl_Gemeinde_WA::WeiterClick() {
         return;
     }
     dm.setStatusLine2(dm.organisationLine(QStringLiteral("beh_bez_01")));
-    dm.markCurrent(dm.t_mandant, QStringLiteral("md_kennz"), false);
+    dm.t_mandant->markCurrent(QStringLiteral("md_kennz"));
 
     // The mark is cleared on all types the organisation can choose from, not only on those
     // of the kind filter, so exactly one of them carries it for the next start.

@@ -162,9 +162,9 @@ void TF_Hinweis_Erstinstallation::closingSteps() {
     DmLt& dm = m_s.dm;
     dm.setStatusLine2(dm.organisationLine(QStringLiteral("beh_bez_01")));
     if (!dm.t_mandant->isEmpty())
-        dm.markCurrent(dm.t_mandant, QStringLiteral("md_kennz"), false);
+        dm.t_mandant->markCurrent(QStringLiteral("md_kennz"));
     if (!dm.t_wahlart->isEmpty())
-        dm.markCurrent(dm.t_wahlart, QStringLiteral("wa_kennz"), true);
+        dm.t_wahlart->markCurrent(QStringLiteral("wa_kennz"), dm.t_wahlart->viewFilter());
     dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));
     dm.refreshAreaMenu();
 }

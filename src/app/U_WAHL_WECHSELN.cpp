@@ -68,7 +68,7 @@ void TF_WAHL_WECHSELN::WeiterClick() {
     dm.setStatusLine1(dm.moduleUserLine());
     wahlen->setFiltered(false);
     wahlen->gotoKey(chosen);
-    dm.markCurrent(wahlen, QStringLiteral("wa_kennz"), false);
+    wahlen->markCurrent(QStringLiteral("wa_kennz"));
     dm.refreshAreaMenu();
 
     const QString waNr = dm.ctx_wa_nr;

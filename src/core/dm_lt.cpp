@@ -104,10 +104,6 @@ QString DmLt::noElectionTypeText() {
     return QStringLiteral(" -  K E I N E   W A H L A R T   D E F I N I E R T  !");
 }
 
-void DmLt::markCurrent(Table* table, const QString& flagField, bool inFilter) {
-    table->markCurrent(flagField, inFilter ? table->viewFilter() : Filter{});
-}
-
 void DmLt::openElectionTables() {
     for (Table* t : {t_wahlart, t_bew, t_wahlbereich, t_vtp, t_vers})
         t->open();

@@ -102,10 +102,6 @@ public:
     QString organisationLine(const QString& organisationField);
     static QString noElectionTypeText();
 
-    // Marks exactly one row of a table with "X" in a flag field: every row of the table
-    // (in its current filter when inFilter) gets an empty mark, then the current row "X".
-    void markCurrent(Table* table, const QString& flagField, bool inFilter);
-
     // Closes the Election store, points it at dir, reopens its five working tables.
     void repointElectionStore(const QString& dir);
     void openElectionTables();

@@ -8,10 +8,6 @@
 
 #include <QDir>
 
-#include <sqlite3.h>
-
-#include <vector>
-
 namespace tv {
 
 namespace {
@@ -146,29 +142,6 @@ int insertRows(Store& store, const MemberLayoutDef& def, const QString& path, QS
     return rows;
 }
 
-// A member file is some tens of megabytes: with the usual page cache the transaction would
-// spill pages to disk and read them back while it runs. The cache is widened for the import
-// and narrowed again afterwards, which gives the memory back.
-class CacheForBulkWork {
-public:
-    explicit CacheForBulkWork(Store& store) : m_store(store) {
-        Statement st = store.prepare(QStringLiteral("PRAGMA cache_size"));
-        m_before = st.step() ? st.integer(0) : -2000;
-        store.exec(QStringLiteral("PRAGMA cache_size = -65536"));
-    }
-    ~CacheForBulkWork() {
-        try {
-            m_store.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_before));
-        } catch (const std::exception&) {
-            // the store was closed meanwhile; the next connection starts with the default
-        }
-    }
-
-private:
-    Store& m_store;
-    qint64 m_before;
-};
-
 // The members in the file before a rebuild (none when there is no member file yet).
 int memberCount(DmLt& dm) {
     Store& store = dm.tvw_stamm;
@@ -205,7 +178,7 @@ int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebui
     Store& store = dm.tvw_stamm;
     int rows = 0;
     const int before = rebuild ? memberCount(dm) : 0;
-    const CacheForBulkWork cache(store);
+    const Store::WideCache cache(store);
     try {
         Store::Transaction tx(store);
         if (rebuild) {

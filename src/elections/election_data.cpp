@@ -1,33 +1,18 @@
 #include "elections/election_data.h"
 
 #include "core/dm_lt.h"
-#include "store/store.h"
 #include "store/table.h"
 
 namespace tv {
 
 namespace {
 
-QString sqlTable(Table* t) { return QLatin1Char('"') + t->sqlName() + QLatin1Char('"'); }
-
-int countRows(Table* table, const Filter& filter) {
-    QVariantList binds;
-    const QString where = filter.toSql([table](const QString& f) { return table->column(f); }, binds);
-    Statement st = table->store()->prepare(
-        QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(sqlTable(table), where));
-    st.bindAll(binds);
-    st.step();
-    return int(st.integer(0));
-}
-
 // Deletes the rows of table whose fields equal the values; set-based, one statement.
-void deleteWhere(Table* table, const QStringList& fields, const QVariantList& values) {
-    QStringList conditions;
-    for (const QString& f : fields)
-        conditions << table->column(f) + QStringLiteral(" = ?");
-    table->store()->exec(QStringLiteral("DELETE FROM %1 WHERE %2")
-                             .arg(sqlTable(table), conditions.join(QLatin1String(" AND "))),
-                         values);
+void deleteWhere(Table* table, const QStringList& fields, const QStringList& values) {
+    Filter where;
+    for (int i = 0; i < fields.size(); ++i)
+        where = where && Filter::eq(fields[i], values[i]);
+    table->deleteWhere(where);
 }
 
 void refreshAll(std::initializer_list<Table*> tables) {
@@ -40,13 +25,13 @@ void refreshAll(std::initializer_list<Table*> tables) {
 
 int filterAndCount(Table* table, const Filter& filter) {
     if (table->isEditing())
-        return countRows(table, filter);
+        return table->count(filter);
     table->setFilter(filter);
     return table->recordCount();
 }
 
 void deleteElectionType(DmLt& dm, const QString& electionTypeNr) {
-    const QVariantList nr{electionTypeNr};
+    const QStringList nr{electionTypeNr};
     {
         Store::Transaction tx(dm.tvw_work);
         deleteWhere(dm.t_wahlart, {QStringLiteral("nr")}, nr);
@@ -60,8 +45,8 @@ void deleteElectionType(DmLt& dm, const QString& electionTypeNr) {
 }
 
 bool areaNumberTaken(DmLt& dm, const QString& electionTypeNr, const QString& areaNumber) {
-    return countRows(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), electionTypeNr) &&
-                                           Filter::eq(QStringLiteral("wahlber_nr"), areaNumber)) > 0;
+    return dm.t_wahlbereich->count(Filter::eq(QStringLiteral("wahlart_nr"), electionTypeNr) &&
+                                   Filter::eq(QStringLiteral("wahlber_nr"), areaNumber)) > 0;
 }
 
 void saveArea(DmLt& dm, const AreaSave& area) {
@@ -70,17 +55,13 @@ void saveArea(DmLt& dm, const AreaSave& area) {
     const QString number = renumber ? area.newNumber : area.number;
     {
         Store::Transaction tx(dm.tvw_work);
-        const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?");
+        const Filter ofArea = Filter::eq(QStringLiteral("wa_nr"), area.electionTypeNr) &&
+                              Filter::eq(QStringLiteral("wk_nr"), area.number);
         if (renumber) {
             for (Table* t : {dm.t_bew, dm.t_vtp})
-                dm.tvw_work.exec(
-                    update.arg(sqlTable(t), t->column("wk_nr"), t->column("wa_nr"), t->column("wk_nr")),
-                    {area.newNumber, area.electionTypeNr, area.number});
+                t->updateWhere(ofArea, {{QStringLiteral("wk_nr"), area.newNumber}});
         } else {
-            Table* t = dm.t_bew;
-            dm.tvw_work.exec(
-                update.arg(sqlTable(t), t->column("wk_bez"), t->column("wa_nr"), t->column("wk_nr")),
-                {area.designation, area.electionTypeNr, area.number});
+            dm.t_bew->updateWhere(ofArea, {{QStringLiteral("wk_bez"), area.designation}});
             // A renumbering leaves the owner as it was.
             areas->setText(QStringLiteral("mandant_nr"), area.organisation);
         }
@@ -100,14 +81,14 @@ void deleteCurrentArea(DmLt& dm) {
     const qint64 key = areas->key();
     if (key < 0)
         return;
-    const QVariantList pair{areas->text(QStringLiteral("wahlart_nr")),
-                            areas->text(QStringLiteral("wahlber_nr"))};
+    const QStringList pair{areas->text(QStringLiteral("wahlart_nr")),
+                           areas->text(QStringLiteral("wahlber_nr"))};
     const QStringList fields{QStringLiteral("wa_nr"), QStringLiteral("wk_nr")};
     {
         Store::Transaction tx(dm.tvw_work);
         deleteWhere(dm.t_bew, fields, pair);
         deleteWhere(dm.t_vtp, fields, pair);
-        dm.tvw_work.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlTable(areas)), {key});
+        areas->deleteWhere(Filter::key(key));
         tx.commit();
     }
     refreshAll({areas, dm.t_bew, dm.t_vtp});

@@ -12,14 +12,9 @@ void deleteOrganisation(DmLt& dm) {
         return;
 
     Table* wahlart = dm.t_wahlart;
-    // The election types' keys as the text the dependent tables refer to them by.
-    const QString types = QStringLiteral("SELECT CAST(%1 AS TEXT) FROM \"%2\" WHERE %3 = ?")
-                              .arg(wahlart->column(QStringLiteral("nr")), wahlart->sqlName(),
-                                   wahlart->column(QStringLiteral("md_nr")));
+    const Filter ofOrganisation = Filter::eq(QStringLiteral("md_nr"), mdNr);
     auto deleteDependent = [&](Table* t, const char* field) {
-        dm.tvw_work.exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2 IN (%3)")
-                             .arg(t->sqlName(), t->column(QLatin1String(field)), types),
-                         {mdNr});
+        t->deleteWhere(Filter::in(QLatin1String(field), *wahlart, QStringLiteral("nr"), ofOrganisation));
     };
 
     Store::Transaction master(dm.tvw_stamm);
@@ -28,11 +23,8 @@ void deleteOrganisation(DmLt& dm) {
     deleteDependent(dm.t_vtp, "wa_nr");
     deleteDependent(dm.t_vers, "wa_nr");
     deleteDependent(dm.t_bew, "wa_nr");
-    const int deletedTypes =
-        dm.tvw_work.exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?")
-                             .arg(wahlart->sqlName(), wahlart->column(QStringLiteral("md_nr"))),
-                         {mdNr});
-    dm.tvw_stamm.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(mandant->sqlName()), {key});
+    const int deletedTypes = wahlart->deleteWhere(ofOrganisation);
+    mandant->deleteWhere(Filter::key(key));
     work.commit();
     master.commit();
 

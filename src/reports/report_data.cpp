@@ -20,17 +20,10 @@ public:
             m_pos = int(m_keys.size());
             return false;
         }
-        Statement st = m_table->store()->prepare(
-            QStringLiteral("SELECT * FROM \"%1\" WHERE rowid = ?").arg(m_table->sqlName()));
-        st.bind(1, m_keys.at(m_pos));
-        if (st.step()) {
-            for (int c = 0; c < st.columnCount(); ++c) {
-                const QString name = st.columnName(c).toLower();
-                m_row.insert(name, m_table->hasField(name) && m_table->isPictureField(name)
-                                       ? QVariant(st.blob(c))
-                                       : QVariant(st.text(c)));
-            }
-        }
+        const QStringList fields = m_table->fieldNames();
+        const QVariantList values = m_table->readRow(m_keys.at(m_pos), fields);
+        for (int c = 0; c < values.size(); ++c)
+            m_row.insert(fields[c].toLower(), values[c]);
         return true;
     }
     QString text(const QString& field) const override {
@@ -107,25 +100,17 @@ std::unique_ptr<report::Cursor> DmLtReportData::open(const QString& dataset,
         return nullptr;
     QVector<qint64> keys;
     if (t->isOpen()) {
-        QVariantList binds;
         // a report's own link to its master row takes the place of the table's
         // master link, which follows the shared cursor of the master instead
-        QString where =
-            !equal.isEmpty() && t->masterTable()
-                ? (t->isFiltered() ? t->filter().toSql([t](const QString& f) { return t->column(f); }, binds)
-                                   : QStringLiteral("1"))
-                : t->viewCondition(binds);
+        Filter where = !equal.isEmpty() && t->masterTable() ? (t->isFiltered() ? t->filter() : Filter())
+                                                            : t->viewFilter();
         for (const report::FieldCondition& c : equal) {
             if (!t->hasField(c.first))
                 return std::make_unique<TableCursor>(t, keys); // no row can match
-            where += QStringLiteral(" AND %1 = ?").arg(t->column(c.first));
-            binds.append(c.second);
+            where = where && Filter::eq(c.first, c.second);
         }
-        Statement st = t->store()->prepare(QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2 ORDER BY %3")
-                                               .arg(t->sqlName(), where, t->viewOrder()));
-        st.bindAll(binds);
-        while (st.step())
-            keys.append(st.integer(0));
+        for (const Table::Row& row : t->rows({}, where))
+            keys.append(row.key);
     }
     return std::make_unique<TableCursor>(t, keys);
 }

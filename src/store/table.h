@@ -136,12 +136,9 @@ signals:
     void viewChanged();    // rows, order or filter of the view changed
     void stateChanged();
 
-public:
-    // The WHERE clause (without the word) and bound values of the current view.
+private:
     QString viewCondition(QVariantList& binds);
     QString viewOrder() const;
-
-private:
     QString where(const Filter& filter, QVariantList& binds) const;
     int columnIndex(const QString& field) const;
     qint64 findFirst(const QStringList& fields, const QStringList& values, LocateOptions options);
