@@ -2,65 +2,46 @@
 
 namespace tv {
 
+namespace {
+
+struct TableSpec {
+    const char* name;
+    const char* fileName;
+    Store DmLt::*store;
+    Table* DmLt::*table;
+    DataSource DmLt::*source;
+};
+
+#define TV_TABLE_SPEC(table, source, file, store) {#table, file, &DmLt::store, &DmLt::table, &DmLt::source},
+constexpr TableSpec kTables[] = {TV_SHARED_TABLES(TV_TABLE_SPEC)};
+#undef TV_TABLE_SPEC
+
+} // namespace
+
 DmLt::DmLt(StoreRegistry& registry, QObject* parent)
-    : QObject(parent), t_bundesland(new Table(&tvw_stamm, QStringLiteral("Bundesland.DB"), this)),
-      t_mandant(new Table(&tvw_stamm, QStringLiteral("mandant.db"), this)),
-      t_stamm(new Table(&tvw_stamm, QStringLiteral("stamm.DB"), this)),
-      t_wahlen(new Table(&tvw_stamm, QStringLiteral("wahlen.db"), this)),
-      t_user(new Table(&tvw_stamm, QStringLiteral("user.db"), this)),
-      t_staat(new Table(&tvw_stamm, QStringLiteral("staat.DB"), this)),
-      t_stamm_str_orte(new Table(&tvw_stamm, QStringLiteral("stamm_str_orte.db"), this)),
-      t_stamm_str(new Table(&tvw_stamm, QStringLiteral("stamm_str.db"), this)),
-      t_mitglieder(new Table(&tvw_stamm, QStringLiteral("mitglieder.db"), this)),
-      t_wahlart(new Table(&tvw_work, QStringLiteral("wahlart.db"), this)),
-      t_wahlbereich(new Table(&tvw_work, QStringLiteral("wahlbereich.db"), this)),
-      t_bew(new Table(&tvw_work, QStringLiteral("bew.db"), this)),
-      t_vtp(new Table(&tvw_work, QStringLiteral("vtp.db"), this)),
-      t_vers(new Table(&tvw_work, QStringLiteral("vers.DB"), this)),
-      T_export(new Table(&tvw_work, QStringLiteral("export.db"), this)),
-      t_import(new Table(&tvw_work, QStringLiteral("import.db"), this)), q_wvs_export_1(&tvw_work, QString()),
-      m_registry(registry) {}
+    : QObject(parent), q_wvs_export_1(&tvw_work, QString()), m_registry(registry) {
+    for (const TableSpec& spec : kTables) {
+        Table* table = new Table(&(this->*spec.store), QLatin1String(spec.fileName), this);
+        this->*spec.table = table;
+        (this->*spec.source).m_table = table;
+    }
+}
 
 DmLt::~DmLt() {
     // tables go before the stores they belong to
     qDeleteAll(findChildren<Table*>(Qt::FindDirectChildrenOnly));
 }
 
-namespace {
-struct NamedTable {
-    const char* name;
-    Table* DmLt::*member;
-};
-constexpr NamedTable kTables[] = {
-    {"t_bundesland", &DmLt::t_bundesland},
-    {"t_mandant", &DmLt::t_mandant},
-    {"t_stamm", &DmLt::t_stamm},
-    {"t_wahlen", &DmLt::t_wahlen},
-    {"t_user", &DmLt::t_user},
-    {"t_staat", &DmLt::t_staat},
-    {"t_stamm_str_orte", &DmLt::t_stamm_str_orte},
-    {"t_stamm_str", &DmLt::t_stamm_str},
-    {"t_mitglieder", &DmLt::t_mitglieder},
-    {"t_wahlart", &DmLt::t_wahlart},
-    {"t_wahlbereich", &DmLt::t_wahlbereich},
-    {"t_bew", &DmLt::t_bew},
-    {"t_vtp", &DmLt::t_vtp},
-    {"t_vers", &DmLt::t_vers},
-    {"T_export", &DmLt::T_export},
-    {"t_import", &DmLt::t_import},
-};
-} // namespace
-
 Table* DmLt::tableByName(const QString& name) const {
-    for (const NamedTable& t : kTables)
+    for (const TableSpec& t : kTables)
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
-            return this->*(t.member);
+            return this->*(t.table);
     return nullptr;
 }
 
 QStringList DmLt::tableNames() const {
     QStringList names;
-    for (const NamedTable& t : kTables)
+    for (const TableSpec& t : kTables)
         names << QString::fromLatin1(t.name);
     return names;
 }

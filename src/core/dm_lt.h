@@ -10,14 +10,36 @@
 namespace tv {
 
 // What a window's controls are bound to: a shared table by the name the windows know it by.
+// The data module points each of its sources at its table when it makes the tables.
 class DataSource {
 public:
-    explicit DataSource(Table* table) : m_table(table) {}
     Table* table() const { return m_table; }
 
 private:
-    Table* m_table;
+    friend class DmLt;
+    Table* m_table = nullptr;
 };
+
+// Every shared table once: its handle (the name windows and reports know it by), its data
+// source, its file and its store. The data module's members, the lookup by name and the
+// data sources all come from this list.
+#define TV_SHARED_TABLES(X)                                                                                  \
+    X(t_bundesland, ds_bundesland, "Bundesland.DB", tvw_stamm)                                               \
+    X(t_mandant, ds_mandant, "mandant.db", tvw_stamm)                                                        \
+    X(t_stamm, ds_stamm, "stamm.DB", tvw_stamm)                                                              \
+    X(t_wahlen, ds_wahlen, "wahlen.db", tvw_stamm)                                                           \
+    X(t_user, ds_user, "user.db", tvw_stamm)                                                                 \
+    X(t_staat, ds_staat, "staat.DB", tvw_stamm)                                                              \
+    X(t_stamm_str_orte, ds_stamm_str_orte, "stamm_str_orte.db", tvw_stamm)                                   \
+    X(t_stamm_str, ds_stamm_str, "stamm_str.db", tvw_stamm)                                                  \
+    X(t_mitglieder, ds_mitglieder, "mitglieder.db", tvw_stamm)                                               \
+    X(t_wahlart, ds_wahlart, "wahlart.db", tvw_work)                                                         \
+    X(t_wahlbereich, ds_wahlbereich, "wahlbereich.db", tvw_work)                                             \
+    X(t_bew, ds_bew, "bew.db", tvw_work)                                                                     \
+    X(t_vtp, ds_vtp, "vtp.db", tvw_work)                                                                     \
+    X(t_vers, ds_vers, "vers.DB", tvw_work)                                                                  \
+    X(T_export, DS_Export, "export.db", tvw_work)                                                            \
+    X(t_import, ds_import, "import.db", tvw_work)
 
 // The shared data module: both stores, every shared table and its data source, the export
 // query, the context values and the two context lines of the main window. Windows receive
@@ -33,30 +55,15 @@ public:
     Store tvw_stamm{QStringLiteral("tvw_stamm")};
     Store tvw_work{QStringLiteral("tvw_work")};
 
-    // Master store
-    Table* t_bundesland;
-    Table* t_mandant;
-    Table* t_stamm;
-    Table* t_wahlen;
-    Table* t_user;
-    Table* t_staat;
-    Table* t_stamm_str_orte;
-    Table* t_stamm_str;
-    Table* t_mitglieder;
-    // Election store
-    Table* t_wahlart;
-    Table* t_wahlbereich;
-    Table* t_bew;
-    Table* t_vtp;
-    Table* t_vers;
-    Table* T_export;
-    Table* t_import;
-    Query q_wvs_export_1;
+    // The shared tables and their data sources (t_bew, ds_bew, ...), one pair per line of
+    // TV_SHARED_TABLES.
+#define TV_DECLARE_SHARED_TABLE(table, source, file, store)                                                  \
+    Table* table = nullptr;                                                                                  \
+    DataSource source;
+    TV_SHARED_TABLES(TV_DECLARE_SHARED_TABLE)
+#undef TV_DECLARE_SHARED_TABLE
 
-    DataSource ds_bundesland{t_bundesland}, ds_mandant{t_mandant}, ds_stamm{t_stamm}, ds_wahlen{t_wahlen},
-        ds_user{t_user}, ds_staat{t_staat}, ds_stamm_str_orte{t_stamm_str_orte}, ds_stamm_str{t_stamm_str},
-        ds_mitglieder{t_mitglieder}, ds_wahlart{t_wahlart}, ds_wahlbereich{t_wahlbereich}, ds_bew{t_bew},
-        ds_vtp{t_vtp}, ds_vers{t_vers}, DS_Export{T_export}, ds_import{t_import};
+    Query q_wvs_export_1;
 
     // A shared table by its handle name ("t_bew", "T_export"), case-insensitive; nullptr if unknown.
     Table* tableByName(const QString& name) const;
