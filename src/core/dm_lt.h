@@ -20,6 +20,14 @@ private:
     Table* m_table = nullptr;
 };
 
+// The answer of the import file chooser TF_IMPORT_VERZ; confirmed only when the user
+// chose a file with "Weiter".
+struct ImportChoice {
+    bool confirmed = false;
+    QString path;         // directory of the file list and the file name
+    bool rebuild = false; // member jobs: "Mitgliederdatei neu aufbauen" instead of adding
+};
+
 // Every shared table once: its handle (the name windows and reports know it by), its data
 // source, its file and its store. The data module's members, the lookup by name and the
 // data sources all come from this list.
@@ -89,6 +97,8 @@ public:
     QString ctx_vtp_pos;
     QString ctx_vers_pos;
     QString ctx_export_target;
+    // what the import file chooser hands back to the window that opened it for ctx_mode
+    ImportChoice importChoice;
 
     QString helpFile;    // the help index under the program directory
     QString programDir;  // with trailing separator

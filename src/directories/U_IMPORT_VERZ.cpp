@@ -21,13 +21,11 @@
 
 namespace tv {
 
-TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services), m_requester(dynamic_cast<ImportFileRequester*>(owner)) {
+TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
     setObjectName(QStringLiteral("F_IMPORT_VERZ"));
     setWindowTitle(QStringLiteral("Tessavon-P - Dateiauswahl (Import)"));
     setHelpContext(this, 1053);
-    if (m_requester)
-        m_requester->importChoice = {}; // each opening starts unconfirmed
+    m_s.dm.importChoice = {}; // each opening starts unconfirmed
 
     auto* form = new QFormLayout;
     m_drives = new QComboBox(this);
@@ -164,9 +162,8 @@ void TF_IMPORT_VERZ::WeiterClick() {
         m_s.prompter.information(QStringLiteral("Es wurde keine Importdatei ausgewählt!"));
         return;
     }
-    if (m_requester)
-        m_requester->importChoice = {true, QDir(m_dir).filePath(m_file->text()),
-                                     m_memberChoice->isVisibleTo(this) && m_rebuild->isChecked()};
+    m_s.dm.importChoice = {true, QDir(m_dir).filePath(m_file->text()),
+                           m_memberChoice->isVisibleTo(this) && m_rebuild->isChecked()};
     accept();
 }
 

@@ -14,12 +14,10 @@ class QWidget;
 
 namespace tv {
 
-class ImportFileRequester;
-
 // "Tessavon-P - Dateiauswahl (Import)": picks the spreadsheet file an import reads, from the
 // import directory or any other. The job comes in ctx_mode; the member jobs also choose
 // between adding to the member file and building it anew. The choice goes to the window that
-// opened the chooser (an ImportFileRequester), and only when "Weiter" confirms it.
+// opened the chooser through the data module's importChoice, confirmed only by "Weiter".
 class TF_IMPORT_VERZ : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +39,6 @@ private:
     void FileClick(QListWidgetItem* item);
 
     Services m_s;
-    ImportFileRequester* m_requester;
     QString m_dir;
     QComboBox* m_drives;
     QLabel* m_dirLabel;

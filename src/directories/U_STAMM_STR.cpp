@@ -116,13 +116,15 @@ void TF_STAMM_STR::modeChanged(Mode mode) {
 void TF_STAMM_STR::importClick() {
     DmLt& dm = m_s.dm;
     dm.ctx_mode = QStringLiteral("import_strassen");
+    dm.importChoice = {};
     m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
-    if (!importChoice.confirmed)
+    const ImportChoice choice = dm.importChoice;
+    if (!choice.confirmed)
         return;
     QStringList notes;
     {
         const ImportNotice notice(m_notice);
-        importStreets(dm, importChoice.path, dm.t_stamm_str_orte->text(QStringLiteral("nr")), &notes);
+        importStreets(dm, choice.path, dm.t_stamm_str_orte->text(QStringLiteral("nr")), &notes);
     }
     Table* streets = dm.t_stamm_str;
     streets->setFilter(streets->filter());

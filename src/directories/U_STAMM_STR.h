@@ -1,6 +1,5 @@
 #pragma once
 
-#include "exchange/import_choice.h"
 #include "ui/record_editing.h"
 
 class QLabel;
@@ -9,7 +8,7 @@ namespace tv {
 
 // "Straßenbestand - Straßen": the streets of the place chosen in the place chooser, and the
 // import of a street list into that place.
-class TF_STAMM_STR : public RecordEditingWindow, public ImportFileRequester {
+class TF_STAMM_STR : public RecordEditingWindow {
     Q_OBJECT
 public:
     explicit TF_STAMM_STR(Services services, QWidget* owner = nullptr);

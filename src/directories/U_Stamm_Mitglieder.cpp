@@ -168,15 +168,16 @@ void TF_Stamm_Mitglieder::FormCreate() {
 
 void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
     m_s.dm.ctx_mode = layout.mode;
+    m_s.dm.importChoice = {};
     m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
-    if (!importChoice.confirmed)
+    const ImportChoice choice = m_s.dm.importChoice;
+    if (!choice.confirmed)
         return;
     QStringList notes;
     {
         BusyCursor busy;
         importMembers(
-            m_s.dm, layout.layout, importChoice.path, importChoice.rebuild, &notes,
-            [this](int members, int read) {
+            m_s.dm, layout.layout, choice.path, choice.rebuild, &notes, [this](int members, int read) {
                 QApplication::restoreOverrideCursor();
                 const bool yes = m_s.prompter.deletionYesCancel(
                     QStringLiteral("Die Mitgliederdatei enthält %L1 Mitglieder. Sie wird durch die %L2 "

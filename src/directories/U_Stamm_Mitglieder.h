@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/services.h"
-#include "exchange/import_choice.h"
 
 #include <QDialog>
 
@@ -21,7 +20,7 @@ struct MemberLayoutDef;
 // "Parteimitglieder (aus Mitgliederverwaltung)": the member file, imported from the member
 // systems' spreadsheets, searched by name, and copied member by member into the candidates
 // or the trusted persons of the active election type (and area).
-class TF_Stamm_Mitglieder : public QDialog, public ImportFileRequester {
+class TF_Stamm_Mitglieder : public QDialog {
     Q_OBJECT
 public:
     explicit TF_Stamm_Mitglieder(Services services, QWidget* owner = nullptr);

@@ -47,9 +47,10 @@ TF_IMPORT_WVS::TF_IMPORT_WVS(Services services, QWidget* owner) : QDialog(owner)
 
 QString TF_IMPORT_WVS::chooseFile(const QString& mode) {
     m_s.dm.ctx_mode = mode;
-    importChoice = {};
+    m_s.dm.importChoice = {};
     m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
-    return importChoice.confirmed ? importChoice.path : QString();
+    const ImportChoice choice = m_s.dm.importChoice;
+    return choice.confirmed ? choice.path : QString();
 }
 
 void TF_IMPORT_WVS::StammKwClick() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/services.h"
-#include "exchange/import_choice.h"
 
 #include <QDialog>
 
@@ -12,7 +11,7 @@ namespace tv {
 // "TESSAVON (P) - Importfunktionen": reads the master data of the election authority (list
 // and direct elections) and restores a backed-up election type. The file is chosen in the
 // import file chooser.
-class TF_IMPORT_WVS : public QDialog, public ImportFileRequester {
+class TF_IMPORT_WVS : public QDialog {
     Q_OBJECT
 public:
     explicit TF_IMPORT_WVS(Services services, QWidget* owner = nullptr);

@@ -181,9 +181,6 @@ TEST_F(MemberWindowTest, TransferButtonsCopyTheMarkedMemberOrSayWhyNot) {
 
 class ImportChooserTest : public DirectoriesTest {};
 
-// The requester the chooser writes into.
-class Requester : public QWidget, public ImportFileRequester {};
-
 TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
     dm.ctx_import_dir = tmp.path() + "\\in\\";
     QDir().mkpath(tmp.filePath("in/sub"));
@@ -191,12 +188,12 @@ TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
         QFile f(tmp.filePath(QString("in/") + name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    Requester owner;
-    owner.importChoice = {true, "alt", true};
+    QWidget owner;
+    dm.importChoice = {true, "alt", true};
     dm.ctx_mode = "import_strassen";
     TF_IMPORT_VERZ chooser(services, &owner);
     chooser.show();
-    EXPECT_FALSE(owner.importChoice.confirmed); // each opening starts unconfirmed
+    EXPECT_FALSE(dm.importChoice.confirmed); // each opening starts unconfirmed
     EXPECT_EQ(chooser.directory(), tmp.filePath("in"));
     EXPECT_FALSE(chooser.findChild<QWidget*>("rg_1")->isVisible());
     auto* files = chooser.findChild<QListWidget*>("FileListBox1");
@@ -210,21 +207,21 @@ TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
     click(&chooser, "Weiter");
     EXPECT_EQ(prompter.messages, QStringList{"Es wurde keine Importdatei ausgewählt!"});
     EXPECT_TRUE(chooser.isVisible());
-    EXPECT_FALSE(owner.importChoice.confirmed);
+    EXPECT_FALSE(dm.importChoice.confirmed);
 
     files->setCurrentRow(3);
     EXPECT_EQ(chooser.findChild<QLineEdit*>("Edit1")->text(), "d.csv");
     click(&chooser, "Weiter");
     EXPECT_FALSE(chooser.isVisible());
-    EXPECT_TRUE(owner.importChoice.confirmed);
-    EXPECT_EQ(owner.importChoice.path, tmp.filePath("in/d.csv"));
-    EXPECT_FALSE(owner.importChoice.rebuild);
+    EXPECT_TRUE(dm.importChoice.confirmed);
+    EXPECT_EQ(dm.importChoice.path, tmp.filePath("in/d.csv"));
+    EXPECT_FALSE(dm.importChoice.rebuild);
 }
 
 TEST_F(ImportChooserTest, MemberJobsOfferAddingOrRebuilding) {
     for (const char* mode : {"import_bew_qav", "import_bew_zaf", "import_bew_opk", "import_bew_neutral"}) {
         dm.ctx_mode = mode;
-        Requester owner;
+        QWidget owner;
         TF_IMPORT_VERZ chooser(services, &owner);
         chooser.show();
         EXPECT_TRUE(chooser.findChild<QWidget*>("rg_1")->isVisible()) << mode;
@@ -237,7 +234,7 @@ TEST_F(ImportChooserTest, MemberJobsOfferAddingOrRebuilding) {
 namespace {
 
 TEST_F(ImportChooserTest, TheMemberAndChooserWindowsHaveHelpTopics) {
-    Requester owner;
+    QWidget owner;
     TF_IMPORT_VERZ chooser(services, &owner);
     TF_Stamm_Mitglieder members(services);
     for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&members)}) {
