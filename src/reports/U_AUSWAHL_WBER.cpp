@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "core/interaction.h"
 #include "reports/chooser_frame.h"
+#include "reports/program_output.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 #include "ui/help.h"

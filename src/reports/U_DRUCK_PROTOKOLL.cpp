@@ -2,7 +2,7 @@
 
 #include "core/dm_lt.h"
 #include "reports/catalogue.h"
-#include "reports/engine/report_engine.h"
+#include "reports/engine/report_windows.h"
 #include "reports/report_data.h"
 #include "ui/guarded.h"
 #include "ui/help.h"

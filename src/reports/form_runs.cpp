@@ -4,29 +4,13 @@
 #include "core/interaction.h"
 #include "core/paths.h"
 #include "reports/catalogue.h"
-#include "reports/engine/report_engine.h"
 #include "reports/form_data.h"
 #include "reports/pdf_form_fill.h"
-#include "reports/report_data.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace tv {
-
-ReportOutput programOutput(DmLt& dm, QWidget* parent) {
-    ReportOutput out;
-    out.preview = [&dm, parent](const QString& path) {
-        DmLtReportData data(dm);
-        report::previewTemplate(path, data, parent);
-    };
-    out.openDocument = [](const QString& file) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    };
-    return out;
-}
 
 void runReport(DmLt& dm, const ReportOutput& out, const QString& name) {
     out.preview(templatePath(dm.ctx_report_dir, name));

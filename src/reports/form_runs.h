@@ -15,12 +15,11 @@ class QWidget;
 namespace tv {
 
 // How a run shows what it made: a template's modal preview and a file handed to the
-// desktop. The windows use the program's; tests record instead.
+// desktop. The windows use the program's (program_output.h); tests record instead.
 struct ReportOutput {
     std::function<void(const QString& templatePath)> preview;
     std::function<bool(const QString& file)> openDocument;
 };
-ReportOutput programOutput(DmLt& dm, QWidget* parent);
 
 // Runs a template of the module's report directory ("\rep_052559.qr2").
 void runReport(DmLt& dm, const ReportOutput& out, const QString& name);

@@ -2,6 +2,7 @@
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
+#include "reports/program_output.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
 #include "ui/window_parts.h"

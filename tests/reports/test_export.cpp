@@ -7,6 +7,7 @@
 #include "reports/engine/renderer.h"
 #include "reports/engine/report_engine.h"
 #include "reports/engine/report_error.h"
+#include "reports/engine/report_print.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -11,8 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
 
@@ -47,15 +45,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         writeFailed(path, fileErrorText(f));
-}
-
-QPageLayout pageLayoutOf(const RenderedReport& r) {
-    const QSizeF s = r.pageSize;
-    const bool landscape = s.width() > s.height();
-    const QSizeF portrait = landscape ? s.transposed() : s;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
 }
 
 QString plainOf(const PageItem& it) {
@@ -243,6 +232,15 @@ QStringList exportXlsx(const RenderedReport& r, const QString& path) {
 }
 
 } // namespace
+
+QPageLayout pageLayoutOf(const RenderedReport& r) {
+    const QSizeF s = r.pageSize;
+    const bool landscape = s.width() > s.height();
+    const QSizeF portrait = landscape ? s.transposed() : s;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
 
 QList<ExportFormat> exportFormats() {
     QList<ExportFormat> list;
@@ -459,44 +457,6 @@ QStringList exportReport(const RenderedReport& r, const QString& path) {
                                          "(pdf, html, txt, csv, xlsx oder rtf).")
                               .arg(QDir::toNativeSeparators(path)));
     return exportReport(r, path, format);
-}
-
-void setupPrinter(const RenderedReport& r, QPrinter& printer) {
-    printer.setCopyCount(1);
-    printer.setDuplex(QPrinter::DuplexNone);
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(r));
-    printer.setDocName(r.title);
-    printer.setFromTo(0, 0);
-}
-
-void printReport(const RenderedReport& r, QPrinter& printer) {
-    QPainter p;
-    if (!p.begin(&printer))
-        throw ReportError(QStringLiteral("Der Drucker kann nicht angesprochen werden."));
-    const QRectF target = printer.pageLayout().fullRectPixels(printer.resolution());
-    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), r.pageCount()) - 1 : r.pageCount() - 1;
-    bool first = true;
-    for (int i = from; i <= to; ++i) {
-        if (!first)
-            printer.newPage();
-        first = false;
-        r.paintPage(p, i, QRectF(0, 0, target.width(), target.height()));
-    }
-    p.end();
-}
-
-bool printReportWithDialog(const RenderedReport& r, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    setupPrinter(r, printer);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Drucken"));
-    dialog.setMinMax(1, std::max(1, r.pageCount()));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    printReport(r, printer);
-    return true;
 }
 
 } // namespace tv::report

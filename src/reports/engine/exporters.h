@@ -1,14 +1,12 @@
 #pragma once
-// Output of a rendered report: printer, PDF, HTML, plain text, CSV, .xlsx and
+// Output of a rendered report to files: PDF, HTML, plain text, CSV, .xlsx and
 // RTF. Each works without a window; errors throw ReportError.
 
 #include "reports/engine/rendered_report.h"
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
-
-class QPrinter;
-class QWidget;
 
 namespace tv::report {
 
@@ -36,11 +34,7 @@ QString reportToHtml(const RenderedReport& report);
 QString reportToCsv(const RenderedReport& report, bool formulaGuard = true);
 QByteArray reportToRtf(const RenderedReport& report);
 
-// Prints on a printer that is set up already (pages fromPage()..toPage()).
-void printReport(const RenderedReport& report, QPrinter& printer);
-// Shows the print dialog (1 copy, no duplex) and prints; false when cancelled.
-bool printReportWithDialog(const RenderedReport& report, QWidget* parent);
-// Prepares a printer for the report's page size and the engine's settings.
-void setupPrinter(const RenderedReport& report, QPrinter& printer);
+// The page size, orientation and margins of a report, for PDF writers and printers.
+QPageLayout pageLayoutOf(const RenderedReport& report);
 
 } // namespace tv::report

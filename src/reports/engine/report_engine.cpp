@@ -1,8 +1,5 @@
 #include "reports/engine/report_engine.h"
 
-#include "reports/engine/report_designer.h"
-#include "reports/engine/report_preview.h"
-
 #include <QFileInfo>
 
 namespace tv::report {
@@ -17,17 +14,6 @@ RenderedReport renderTemplate(const QString& path, DataProvider& data, RenderOpt
     if (rendered.title.isEmpty())
         rendered.title = QFileInfo(path).completeBaseName();
     return rendered;
-}
-
-void previewTemplate(const QString& path, DataProvider& data, QWidget* parent) {
-    ReportPreview preview(renderTemplate(path, data), parent);
-    preview.exec();
-}
-
-void designTemplate(const QString& path, DataProvider* data, QWidget* parent) {
-    ReportDesigner designer(path, data, parent);
-    designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
-    designer.exec();
 }
 
 QStringList renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,

@@ -1,9 +1,7 @@
 #pragma once
-// The report engine's entry points: load a template, render it over a data
-// provider, show the modal preview, design it, write it to a file.
+// The report engine's entry points without windows: load a template, render it over a
+// data provider, write it to a file. The preview and the designer are in report_windows.h.
 //
-//   tv::report::previewTemplate(dir + "/rep_serie_bew_01.xrpt", provider, window);
-//   tv::report::designTemplate(path, &provider, window);
 //   tv::report::renderTemplateToFile(path, provider, "briefe.pdf");
 //
 // Each throws ReportError (a German message naming the file) when the template
@@ -18,17 +16,10 @@
 #include "reports/engine/report_io.h"
 #include "reports/engine/report_model.h"
 
-class QWidget;
-
 namespace tv::report {
 
 // Loads and renders a template; relative picture files are looked up beside it.
 RenderedReport renderTemplate(const QString& path, DataProvider& data, RenderOptions options = {});
-// Loads and renders a template and shows the modal, maximised preview.
-void previewTemplate(const QString& path, DataProvider& data, QWidget* parent);
-// Opens the modal designer for the template (a missing file or empty path
-// starts a new report bound to that path); returns when it is closed.
-void designTemplate(const QString& path, DataProvider* data, QWidget* parent);
 // Loads, renders and writes a template in the format of the output's extension. Returns
 // the notes of rendering and writing (unknown fields, cut texts), empty when none.
 QStringList renderTemplateToFile(const QString& path, DataProvider& data, const QString& output,

@@ -1,6 +1,7 @@
 #include "reports/engine/report_preview.h"
 
 #include "reports/engine/report_error.h"
+#include "reports/engine/report_print.h"
 #include "reports/engine/text_measure.h"
 
 #include <QComboBox>
