@@ -14,37 +14,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace tv {
 
 namespace {
-
-// The title picture: drawn once, as the window's own artwork.
-QPixmap titlePicture() {
-    QPixmap pm(420, 260);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, 260);
-    g.setColorAt(0, QColor(0x00, 0x6d, 0x77));
-    g.setColorAt(1, QColor(0x00, 0x3d, 0x45));
-    p.fillRect(pm.rect(), g);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("DejaVu Sans"), 30, QFont::Bold);
-    p.setFont(f);
-    p.drawText(QRect(0, 60, 420, 60), Qt::AlignCenter, QStringLiteral("TESSAVON (P)"));
-    f.setPointSize(13);
-    f.setBold(false);
-    p.setFont(f);
-    p.drawText(QRect(0, 130, 420, 40), Qt::AlignCenter, QStringLiteral("Wahlvorbereitung & Organisation"));
-    p.setPen(QPen(QColor(255, 255, 255, 120), 2));
-    p.drawLine(60, 180, 360, 180);
-    return pm;
-}
 
 QLabel* statusPanel(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
@@ -217,7 +194,8 @@ void TF_Haupt::buildBody() {
     auto* left = new QVBoxLayout;
     m_title = new QLabel(body);
     m_title->setObjectName(QStringLiteral("Image1"));
-    m_title->setPixmap(titlePicture().scaled(440, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_title->setPixmap(QPixmap(QStringLiteral(":/pictures/titel.png"))
+                           .scaled(440, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_title->setAlignment(Qt::AlignCenter);
     left->addWidget(m_title, 1);
     auto* party = new DbText(&m_s.dm.ds_stamm, QStringLiteral("p_bez_kurz"), body);

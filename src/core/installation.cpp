@@ -6,14 +6,11 @@
 #include "store/store.h"
 #include "store/table.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace tv {
 
@@ -76,53 +73,12 @@ constexpr const char* kLands[] = {
     "Thüringen",
 };
 
-QByteArray encode(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-// A plain coat of arms of our own: a red shield with a white leaping horse in outline.
+// The delivered coat of arms of the first land, a picture of our own.
 QByteArray coatOfArms() {
-    QImage img(160, 190, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shield;
-    shield.moveTo(8, 8);
-    shield.lineTo(152, 8);
-    shield.lineTo(152, 100);
-    shield.quadTo(152, 160, 80, 184);
-    shield.quadTo(8, 160, 8, 100);
-    shield.closeSubpath();
-    p.fillPath(shield, QColor(0xc8, 0x10, 0x2e));
-    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 3));
-    p.drawPath(shield);
-    QPainterPath horse;
-    horse.moveTo(48, 150);
-    horse.lineTo(58, 112);
-    horse.lineTo(44, 96);
-    horse.lineTo(64, 84);
-    horse.lineTo(72, 58);
-    horse.lineTo(62, 44);
-    horse.lineTo(84, 34);
-    horse.lineTo(104, 40);
-    horse.lineTo(98, 54);
-    horse.lineTo(112, 66);
-    horse.lineTo(104, 76);
-    horse.lineTo(92, 70);
-    horse.lineTo(94, 98);
-    horse.lineTo(120, 116);
-    horse.lineTo(112, 124);
-    horse.lineTo(86, 112);
-    horse.lineTo(70, 120);
-    horse.lineTo(62, 152);
-    horse.closeSubpath();
-    p.fillPath(horse, Qt::white);
-    p.end();
-    return encode(img, "PNG");
+    QFile f(QStringLiteral(":/pictures/wappen.png"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Das Wappen fehlt in den Programmdaten."));
+    return f.readAll();
 }
 
 void mkdir(const QString& dir) {
