@@ -41,6 +41,12 @@ double f64(const char* p) {
     return value;
 }
 
+[[noreturn]] void throwPasswordProtected(const QString& path) {
+    throw SheetError(QStringLiteral("Die Datei „%1“ ist mit einem Kennwort geschützt und kann nicht gelesen "
+                                    "werden.")
+                         .arg(displayPath(path)));
+}
+
 // ---- the compound document -------------------------------------------------------------------
 
 // The streams of a compound document (OLE2): sectors chained through the FAT, small streams
@@ -56,6 +62,26 @@ public:
     // The stream of that name (ignoring case) at the top of the document, not one inside an
     // embedded object; nullopt when there is none.
     std::optional<QByteArray> stream(QStringView name) {
+        const Entry* e = topLevelStream(name);
+        if (!e)
+            return std::nullopt;
+        if (e->size >= m_miniCutoff)
+            return chain(e->start, e->size);
+        readMiniStream();
+        return miniChain(e->start, e->size);
+    }
+    bool hasStream(QStringView name) const { return topLevelStream(name) != nullptr; }
+
+private:
+    struct Entry {
+        QString name;
+        quint8 type = 0;
+        quint32 left = kNoStream, right = kNoStream, child = kNoStream;
+        quint32 start = 0;
+        quint32 size = 0;
+    };
+
+    const Entry* topLevelStream(QStringView name) const {
         // The root's children form a tree through their left and right siblings.
         std::vector<bool> visited(m_entries.size());
         std::vector<quint32> pending{m_entries.front().child};
@@ -66,26 +92,13 @@ public:
                 continue;
             visited[i] = true;
             const Entry& e = m_entries[i];
-            if (e.type == kStreamEntry && e.name.compare(name, Qt::CaseInsensitive) == 0) {
-                if (e.size >= m_miniCutoff)
-                    return chain(e.start, e.size);
-                readMiniStream();
-                return miniChain(e.start, e.size);
-            }
+            if (e.type == kStreamEntry && e.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &e;
             pending.push_back(e.left);
             pending.push_back(e.right);
         }
-        return std::nullopt;
+        return nullptr;
     }
-
-private:
-    struct Entry {
-        QString name;
-        quint8 type = 0;
-        quint32 left = kNoStream, right = kNoStream, child = kNoStream;
-        quint32 start = 0;
-        quint32 size = 0;
-    };
 
     [[noreturn]] void fail(const QString& detail) const { throwCorrupt(m_path, detail); }
 
@@ -412,10 +425,7 @@ private:
         std::optional<quint32> sheetAt;
         while (records.next(r) && r.type != rEOF) {
             switch (r.type) {
-            case rFILEPASS:
-                throw SheetError(QStringLiteral("Die Datei „%1“ ist mit einem Kennwort geschützt und kann "
-                                                "nicht gelesen werden.")
-                                     .arg(displayPath(m_path)));
+            case rFILEPASS: throwPasswordProtected(m_path);
             case rDATEMODE:
                 need(r, 2);
                 m_date1904 = u16(r.data) == 1;
@@ -687,7 +697,9 @@ void readXls(const QString& path, const SheetRowHandler& onRow) {
     CompoundDocument document(path, readWholeFile(path));
     std::optional<QByteArray> workbook = document.stream(u"Workbook");
     if (!workbook)
-        workbook = document.stream(u"Book"); // Excel 5 and 95
+        workbook = document.stream(u"Book");                  // Excel 5 and 95
+    if (!workbook && document.hasStream(u"EncryptedPackage")) // an .xlsx saved with a password
+        throwPasswordProtected(path);
     if (!workbook)
         throwCorrupt(path, kNoWorkbook);
     XlsReader(path, std::move(*workbook)).read(onRow);

@@ -137,12 +137,15 @@ TEST_F(XlsReaderTest, Excel95WorkbookReadsItsWindowsTexts) {
 }
 
 TEST_F(XlsReaderTest, PasswordProtectedWorkbookIsRefusedWithItsOwnMessage) {
-    const QString path = write(compoundDocument(workbook(record(rFILEPASS, QByteArray(54, '\x01')), {})));
-    try {
-        test::readAll(path);
-        FAIL() << "no error";
-    } catch (const SheetError& e) {
-        EXPECT_TRUE(e.message().contains(u"Kennwort")) << e.message().toStdString();
+    // An .xls with a password, and an .xlsx with one, which is a compound document too.
+    for (const QByteArray& bytes : {compoundDocument(workbook(record(rFILEPASS, QByteArray(54, '\x01')), {})),
+                                    compoundDocument(QByteArray(100, 'x'), u"EncryptedPackage")}) {
+        try {
+            test::readAll(write(bytes));
+            ADD_FAILURE() << "no error";
+        } catch (const SheetError& e) {
+            EXPECT_TRUE(e.message().contains(u"Kennwort")) << e.message().toStdString();
+        }
     }
 }
 
