@@ -379,6 +379,12 @@ private:
 
 // ---- the workbook --------------------------------------------------------------------------
 
+struct CellPosition {
+    bool valid = false;
+    quint16 row = 0;
+    quint16 column = 0;
+};
+
 struct Cell {
     quint16 row;
     quint16 column;
@@ -387,12 +393,13 @@ struct Cell {
 
 class XlsReader {
 public:
-    XlsReader(const QString& path, QByteArray stream) : m_path(path), m_stream(std::move(stream)) {}
+    XlsReader(const QString& path, QByteArray stream, const SheetRowHandler& onRow)
+        : m_path(path), m_stream(std::move(stream)), m_rows(path, onRow) {}
 
-    void read(const SheetRowHandler& onRow) {
+    void read() {
         readGlobals();
         readSheet();
-        handOn(onRow);
+        handOnCollected();
     }
 
 private:
@@ -481,37 +488,56 @@ private:
             m_strings.push_back(d.unicodeString());
     }
 
-    void readSheet() {
+    // Calls visit(record, records) for each record of the sheet itself; charts and other parts
+    // embedded in the sheet come as BOF … EOF inside it and are passed over.
+    template <typename Visit> void walkSheet(Visit visit) {
         if (m_sheetAt >= quint32(m_stream.size()))
             fail(kNoWorkbook);
         Records records(m_path, m_stream, m_sheetAt);
         Record r;
         if (!records.next(r) || r.type != rBOF)
             fail(kBadRecord);
-        // Charts and other parts embedded in the sheet come as BOF … EOF inside it.
         int depth = 1;
-        std::optional<std::pair<quint16, quint16>> formulaText; // a formula's text comes in STRING
         while (depth > 0 && records.next(r)) {
-            if (r.type == rBOF) {
+            if (r.type == rBOF)
                 ++depth;
-                continue;
-            }
-            if (r.type == rEOF) {
+            else if (r.type == rEOF)
                 --depth;
-                continue;
-            }
-            if (depth > 1)
-                continue;
+            else if (depth == 1)
+                visit(r, records);
+        }
+    }
+
+    // Writers store the rows in order, but nothing in the format demands it.
+    bool rowsInOrder() {
+        int last = 0;
+        bool inOrder = true;
+        walkSheet([&](const Record& r, Records&) {
+            if (!isCell(r.type) || r.size < 2)
+                return;
+            inOrder = inOrder && u16(r.data) >= last;
+            last = u16(r.data);
+        });
+        return inOrder;
+    }
+
+    void readSheet() {
+        // Rows in order are handed on as they are read; others are collected and sorted first.
+        m_collect = !rowsInOrder();
+        CellPosition formulaText; // a formula's text comes in the STRING record after it
+        walkSheet([&](const Record& r, Records& records) {
             if (r.type == rSTRING) {
-                if (formulaText)
-                    addStringResult(*formulaText, r, records);
-                formulaText.reset();
-                continue;
+                if (formulaText.valid)
+                    addStringResult(formulaText, r, records);
+                formulaText = {};
+                return;
             }
             if (isCell(r.type))
-                formulaText.reset();
+                formulaText = {};
             readCell(r, records, formulaText);
-        }
+        });
+        if (m_rowOpen)
+            m_rows.finish();
     }
 
     static bool isCell(quint16 type) {
@@ -528,8 +554,7 @@ private:
         }
     }
 
-    void readCell(const Record& r, Records& records,
-                  std::optional<std::pair<quint16, quint16>>& formulaText) {
+    void readCell(const Record& r, Records& records, CellPosition& formulaText) {
         if (!isCell(r.type))
             return;
         need(r, 6);
@@ -583,7 +608,7 @@ private:
                 break;
             }
             switch (quint8(result[0])) {
-            case 0: formulaText = std::make_pair(row, column); break;
+            case 0: formulaText = {true, row, column}; break;
             case 1: add(row, column, result[2] ? trueText() : falseText()); break;
             case 2: add(row, column, errorText(quint8(result[2]))); break;
             default: break; // an empty text
@@ -599,17 +624,17 @@ private:
         }
     }
 
-    void addStringResult(std::pair<quint16, quint16> cell, const Record& r, Records& records) {
+    void addStringResult(CellPosition cell, const Record& r, Records& records) {
         if (biff8()) {
             ContinuedData d(m_path, r, records);
             const int count = d.word();
             const bool wide = (d.byte() & 0x01) != 0;
-            add(cell.first, cell.second, d.chars(count, wide));
+            add(cell.row, cell.column, d.chars(count, wide));
         } else {
             need(r, 2);
             const int count = u16(r.data);
             need(r, 2 + count);
-            add(cell.first, cell.second, byteString(r.data + 2, count));
+            add(cell.row, cell.column, byteString(r.data + 2, count));
         }
     }
 
@@ -648,25 +673,33 @@ private:
             return;
         if (text.size() > kMaxCellText)
             throwBeyondLimit(m_path, QStringLiteral("Eine Zelle enthält mehr als 32.767 Zeichen."));
-        m_cells.push_back({row, column, std::move(text)});
+        if (m_collect) {
+            m_cells.push_back({row, column, std::move(text)});
+            return;
+        }
+        if (!m_rowOpen || row != m_row) {
+            if (m_rowOpen)
+                m_rows.finish();
+            m_rows.begin(row + 1);
+            m_row = row;
+            m_rowOpen = true;
+        }
+        m_rows.set(column, std::move(text));
     }
 
-    // Rows in the order of the sheet: writers store them so, but nothing in the format demands it.
-    void handOn(const SheetRowHandler& onRow) {
-        const auto byRow = [](const Cell& a, const Cell& b) { return a.row < b.row; };
-        if (!std::is_sorted(m_cells.begin(), m_cells.end(), byRow))
-            std::stable_sort(m_cells.begin(), m_cells.end(), byRow);
-        RowBuilder row(m_path, onRow);
+    void handOnCollected() {
+        std::stable_sort(m_cells.begin(), m_cells.end(),
+                         [](const Cell& a, const Cell& b) { return a.row < b.row; });
         for (size_t i = 0; i < m_cells.size(); ++i) {
             if (i == 0 || m_cells[i].row != m_cells[i - 1].row) {
                 if (i > 0)
-                    row.finish();
-                row.begin(m_cells[i].row + 1);
+                    m_rows.finish();
+                m_rows.begin(m_cells[i].row + 1);
             }
-            row.set(m_cells[i].column, std::move(m_cells[i].text));
+            m_rows.set(m_cells[i].column, std::move(m_cells[i].text));
         }
         if (!m_cells.empty())
-            row.finish();
+            m_rows.finish();
     }
 
     const QString& m_path;
@@ -676,7 +709,11 @@ private:
     quint32 m_sheetAt = 0;
     std::vector<QString> m_strings;
     std::vector<NumberFormat> m_xfFormats;
-    std::vector<Cell> m_cells;
+    RowBuilder m_rows;
+    bool m_collect = false;
+    bool m_rowOpen = false;
+    quint16 m_row = 0;
+    std::vector<Cell> m_cells; // when the rows are out of order
 };
 
 QByteArray readWholeFile(const QString& path) {
@@ -694,15 +731,20 @@ QByteArray readWholeFile(const QString& path) {
 } // namespace
 
 void readXls(const QString& path, const SheetRowHandler& onRow) {
-    CompoundDocument document(path, readWholeFile(path));
-    std::optional<QByteArray> workbook = document.stream(u"Workbook");
-    if (!workbook)
-        workbook = document.stream(u"Book");                  // Excel 5 and 95
-    if (!workbook && document.hasStream(u"EncryptedPackage")) // an .xlsx saved with a password
-        throwPasswordProtected(path);
-    if (!workbook)
-        throwCorrupt(path, kNoWorkbook);
-    XlsReader(path, std::move(*workbook)).read(onRow);
+    QByteArray workbook;
+    {
+        // The file's bytes are let go before the workbook is read.
+        CompoundDocument document(path, readWholeFile(path));
+        std::optional<QByteArray> stream = document.stream(u"Workbook");
+        if (!stream)
+            stream = document.stream(u"Book");                  // Excel 5 and 95
+        if (!stream && document.hasStream(u"EncryptedPackage")) // an .xlsx saved with a password
+            throwPasswordProtected(path);
+        if (!stream)
+            throwCorrupt(path, kNoWorkbook);
+        workbook = std::move(*stream);
+    }
+    XlsReader(path, std::move(workbook), onRow).read();
 }
 
 } // namespace tv::sheet
