@@ -147,8 +147,9 @@ int memberCount(DmLt& dm) {
     Store& store = dm.tvw_stamm;
     if (!store.tableExists(dm.t_mitglieder->fileName()))
         return 0;
-    Statement count = store.prepare(QStringLiteral("SELECT COUNT(*) FROM mitglieder"));
-    return count.step() ? int(count.integer(0)) : 0;
+    Table* members = dm.t_mitglieder;
+    members->open();
+    return members->count({});
 }
 
 } // namespace

@@ -28,10 +28,13 @@ int importStreets(DmLt& dm, const QString& path, const QString& placeNr, QString
 }
 
 QString placeNrByName(DmLt& dm, const QString& placeName) {
-    Statement st = dm.tvw_stamm.prepare(
-        QStringLiteral("SELECT nr FROM stamm_str_orte WHERE str_ort = ? ORDER BY nr LIMIT 1"));
-    st.bind(1, placeName);
-    return st.step() ? st.text(0) : QString();
+    // the oldest place of that name, as the lowest number
+    QString nr;
+    for (const Table::Row& row :
+         dm.t_stamm_str_orte->rows({QStringLiteral("nr")}, Filter::eq(QStringLiteral("str_ort"), placeName)))
+        if (nr.isEmpty() || row.texts[0].toLongLong() < nr.toLongLong())
+            nr = row.texts[0];
+    return nr;
 }
 
 } // namespace tv

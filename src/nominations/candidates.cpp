@@ -2,8 +2,9 @@
 
 #include "core/dm_lt.h"
 #include "store/filter.h"
-#include "store/store.h"
 #include "store/table.h"
+
+#include <QSet>
 
 namespace tv {
 
@@ -23,12 +24,6 @@ void deriveFromSalutation(Table* bew) {
         bew->setText(QStringLiteral("bew_geschl"), QStringLiteral("w"));
         bew->setText(QStringLiteral("bew_anrede_02"), QStringLiteral("Frau"));
     }
-}
-
-bool anyRow(DmLt& dm, const QString& sql, const QVariantList& binds) {
-    Statement st = dm.tvw_work.prepare(sql);
-    st.bindAll(binds);
-    return st.step();
 }
 
 } // namespace
@@ -122,14 +117,19 @@ Filter candidatesOf(ElectionKind kind, const QString& electionTypeNr, const QStr
 }
 
 bool listPositionsFaulty(DmLt& dm, const QString& electionTypeNr, const QString& areaNr) {
-    return anyRow(dm,
-                  QStringLiteral("SELECT bew_nr FROM bew WHERE wa_nr = ? AND wk_nr = ? "
-                                 "GROUP BY bew_nr HAVING bew_nr = '' OR COUNT(*) > 1 LIMIT 1"),
-                  {electionTypeNr, areaNr});
+    QSet<QString> seen;
+    for (const Table::Row& row : dm.t_bew->rows({QStringLiteral("bew_nr")},
+                                                candidatesOf(ElectionKind::List, electionTypeNr, areaNr))) {
+        const QString& position = row.texts[0];
+        if (position.isEmpty() || seen.contains(position))
+            return true;
+        seen.insert(position);
+    }
+    return false;
 }
 
 bool hasCandidate(DmLt& dm, const QString& electionTypeNr) {
-    return anyRow(dm, QStringLiteral("SELECT 1 FROM bew WHERE wa_nr = ? LIMIT 1"), {electionTypeNr});
+    return dm.t_bew->count(Filter::eq(QStringLiteral("wa_nr"), electionTypeNr)) > 0;
 }
 
 qint64 copyCandidate(DmLt& dm, const CandidateTarget& target) {
