@@ -9,6 +9,7 @@
 #include "exchange/sheet_reader.h"
 #include "exchange/xls_writer.h"
 #include "store/schema.h"
+#include "store/sql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -298,16 +299,16 @@ int backupElectionType(DmLt& dm, const QString& typeNr, const QString& path) {
         if (c == QLatin1String("WK_NR")) // the area of the row's trusted persons
             expr = QStringLiteral("COALESCE(wb.wahlber_nr, vt.wk_nr, be.wk_nr, '')");
         else if (area.contains(c))
-            expr = QStringLiteral("COALESCE(wb.\"%1\", '')").arg(c);
+            expr = QStringLiteral("COALESCE(wb.%1, '')").arg(quoteIdent(c));
         else if (c.startsWith(QLatin1String("VT")))
-            expr = QStringLiteral("COALESCE(vt.\"%1\", '')").arg(c);
+            expr = QStringLiteral("COALESCE(vt.%1, '')").arg(quoteIdent(c));
         else if (c.startsWith(QLatin1String("BEW_")))
-            expr = QStringLiteral("COALESCE(be.\"%1\", '')").arg(c);
+            expr = QStringLiteral("COALESCE(be.%1, '')").arg(quoteIdent(c));
         else if (assembly.contains(c))
-            expr = QStringLiteral("COALESCE(ve.\"%1\", '')").arg(c);
+            expr = QStringLiteral("COALESCE(ve.%1, '')").arg(quoteIdent(c));
         else
-            expr = QStringLiteral("wa.\"%1\"").arg(c);
-        items << expr + QStringLiteral(" AS \"%1\"").arg(c);
+            expr = QStringLiteral("wa.") + quoteIdent(c);
+        items << expr + QStringLiteral(" AS ") + quoteIdent(c);
     }
     // Every area of a list election, with or without candidates; a direct election's
     // candidates without an area; one row for a type that has neither. Of several
