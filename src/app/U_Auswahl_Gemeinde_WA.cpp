@@ -106,7 +106,7 @@ void TF_Auswahl_Gemeinde_WA::showTypes() {
         return;
     }
     if (dm.t_wahlart->locate(QStringLiteral("wa_kennz"), QStringLiteral("X")))
-        dm.setStatusLine2(dm.organisationLine(QStringLiteral("auswahl")));
+        dm.setStatusLine2(dm.organisationLine());
     m_dbcb_1->setEnabled(true);
     m_weiter->setEnabled(true);
     m_abbrechen->setEnabled(true);
@@ -147,7 +147,7 @@ void TF_Auswahl_Gemeinde_WA::WeiterClick() {
         noTypes();
         return;
     }
-    dm.setStatusLine2(dm.organisationLine(QStringLiteral("beh_bez_01")));
+    dm.setStatusLine2(dm.organisationLine());
     dm.t_mandant->markCurrent(QStringLiteral("md_kennz"));
 
     // The mark is cleared on all types the organisation can choose from, not only on those
@@ -164,9 +164,9 @@ void TF_Auswahl_Gemeinde_WA::WeiterClick() {
 void TF_Auswahl_Gemeinde_WA::AbbrechenClick() {
     DmLt& dm = m_s.dm;
     if (!dm.t_wahlart->isEmpty())
-        dm.setStatusLine2(dm.organisationLine(QStringLiteral("beh_bez_01")));
+        dm.setStatusLine2(dm.organisationLine());
     else
-        dm.setStatusLine2(dm.t_mandant->text(QStringLiteral("auswahl")) + DmLt::noElectionTypeText());
+        dm.setStatusLine2(dm.noElectionTypeLine());
 }
 
 void TF_Auswahl_Gemeinde_WA::reject() {

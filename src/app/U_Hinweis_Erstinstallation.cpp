@@ -160,7 +160,8 @@ void TF_Hinweis_Erstinstallation::done(int result) {
 
 void TF_Hinweis_Erstinstallation::closingSteps() {
     DmLt& dm = m_s.dm;
-    dm.setStatusLine2(dm.organisationLine(QStringLiteral("beh_bez_01")));
+    dm.setStatusLine1(dm.moduleUserLine()); // the user may just have been entered here
+    dm.setStatusLine2(dm.organisationLine());
     if (!dm.t_mandant->isEmpty())
         dm.t_mandant->markCurrent(QStringLiteral("md_kennz"));
     if (!dm.t_wahlart->isEmpty())

@@ -77,9 +77,9 @@ void TF_WAHL_WECHSELN::WeiterClick() {
         dm.setStatusLine2(organisation);
     } else if (waNr == QLatin1String("4") || waNr == QLatin1String("5")) {
         if (dm.t_wahlart->locate(QStringLiteral("wa_kennz"), QStringLiteral("X")))
-            dm.setStatusLine2(dm.organisationLine(QStringLiteral("beh_bez_01")));
+            dm.setStatusLine2(dm.organisationLine());
         else
-            dm.setStatusLine2(organisation + DmLt::noElectionTypeText());
+            dm.setStatusLine2(dm.noElectionTypeLine());
     }
     dm.refreshAreaMenu();
     accept();

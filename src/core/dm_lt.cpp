@@ -75,14 +75,15 @@ QString DmLt::moduleUserLine() {
     return field(t_wahlen, "wa_bez") + QStringLiteral(" / Benutzer: ") + field(t_user, "user_name");
 }
 
-QString DmLt::organisationLine(const QString& organisationField) {
-    return t_mandant->text(organisationField) + QStringLiteral(" - ") +
+QString DmLt::organisationLine() {
+    return t_mandant->text(QStringLiteral("auswahl")) + QStringLiteral(" - ") +
            t_wahlart->text(QStringLiteral("wahlart_bez")) + QLatin1Char('/') +
            t_wahlart->text(QStringLiteral("wahlgeb_bez"));
 }
 
-QString DmLt::noElectionTypeText() {
-    return QStringLiteral(" -  K E I N E   W A H L A R T   D E F I N I E R T  !");
+QString DmLt::noElectionTypeLine() {
+    return t_mandant->text(QStringLiteral("auswahl")) +
+           QStringLiteral(" -  K E I N E   W A H L A R T   D E F I N I E R T  !");
 }
 
 void DmLt::openElectionTables() {

@@ -114,10 +114,12 @@ public:
     bool areaMenuVisible() const { return m_areaMenuVisible; }
     void refreshAreaMenu();
 
-    // The usual texts of the context lines, from the current rows.
+    // The usual texts of the context lines, from the current rows. The organisation is named
+    // by its display name everywhere, so the line reads the same during a session and after a
+    // restart.
     QString moduleUserLine();
-    QString organisationLine(const QString& organisationField);
-    static QString noElectionTypeText();
+    QString organisationLine();
+    QString noElectionTypeLine(); // the organisation, then that it has no election type
 
     // Closes the Election store, points it at dir, reopens its five working tables.
     void repointElectionStore(const QString& dir);

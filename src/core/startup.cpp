@@ -155,11 +155,11 @@ void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, W
             dm.t_wahlart->setFilter(
                 Filter::eq(QStringLiteral("MD_NR"), dm.t_mandant->text(QStringLiteral("MD_NR"))));
             if (dm.t_wahlart->locate(QStringLiteral("wa_kennz"), QStringLiteral("X"))) {
-                dm.setStatusLine2(dm.organisationLine(QStringLiteral("auswahl")));
+                dm.setStatusLine2(dm.organisationLine());
                 dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));
                 dm.refreshAreaMenu();
             } else {
-                dm.setStatusLine2(dm.t_mandant->text(QStringLiteral("auswahl")) + DmLt::noElectionTypeText());
+                dm.setStatusLine2(dm.noElectionTypeLine());
             }
         }
     });

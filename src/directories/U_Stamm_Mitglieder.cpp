@@ -154,7 +154,7 @@ QLayout* TF_Stamm_Mitglieder::buildTransferPanel() {
 
 void TF_Stamm_Mitglieder::FormCreate() {
     DmLt& dm = m_s.dm;
-    m_statusBar->setText(dm.organisationLine(QStringLiteral("auswahl")));
+    m_statusBar->setText(dm.organisationLine());
     dm.t_wahlbereich->setFilter(
         Filter::eq(QStringLiteral("wahlart_nr"), dm.t_wahlart->text(QStringLiteral("nr"))));
     const bool list = dm.ctx_wahlbereich == QLatin1String("J");

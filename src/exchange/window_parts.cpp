@@ -28,7 +28,7 @@ QLabel* contextLine(QDialog* window, DmLt& dm) {
     line->setFrameShadow(QFrame::Sunken);
     line->setContentsMargins(4, 2, 4, 2);
     paintInfoBackground(line);
-    line->setText(dm.organisationLine(QStringLiteral("auswahl")));
+    line->setText(dm.organisationLine());
     return line;
 }
 

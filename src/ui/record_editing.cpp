@@ -182,7 +182,7 @@ void RecordEditingWindow::openWindow(const QString& id) {
     refreshView();
 }
 
-QString RecordEditingWindow::contextLine() { return m_s.dm.organisationLine(QStringLiteral("auswahl")); }
+QString RecordEditingWindow::contextLine() { return m_s.dm.organisationLine(); }
 
 void RecordEditingWindow::syncMode() {
     m_mode = m_table->isEditing() ? Mode::Editing : m_table->isEmpty() ? Mode::Empty : Mode::Browse;

@@ -48,6 +48,7 @@ TEST_F(AssistantTest, ClosingMakesTheCurrentRowsTheMarkedContext) {
     for (const char* bez : {"OV Mitte", "OV Nord"}) {
         dm.t_mandant->append();
         dm.t_mandant->setText("beh_bez_01", bez);
+        dm.t_mandant->setText("auswahl", bez);
         dm.t_mandant->setText("md_kennz", QString(bez) == "OV Mitte" ? "X" : "");
         dm.t_mandant->post();
     }
@@ -74,6 +75,7 @@ TEST_F(AssistantTest, ClosingMakesTheCurrentRowsTheMarkedContext) {
     // Everything there: the assistant still opens and still rewrites the marks.
     EXPECT_EQ(close(), "OK|OK|OK|OK");
     EXPECT_EQ(dm.statusLine2(), "OV Nord - Bürgermeisterwahl/Stadt");
+    EXPECT_EQ(dm.statusLine1(), "Kommunalwahlen Niedersachsen / Benutzer: Erika");
     EXPECT_EQ(dm.ctx_wahlbereich, "N");
     Statement st = dm.tvw_work.prepare("SELECT wahlart_bez FROM wahlart WHERE wa_kennz = 'X'");
     ASSERT_TRUE(st.step());
@@ -151,9 +153,9 @@ TEST(FirstStart, AssistantLeadsToAWorkingContext) {
     EXPECT_EQ(dm->t_mandant->text("auswahl"), "OV Mitte Hannover");
     EXPECT_EQ(dm->ctx_wa_nr, "4");
     EXPECT_EQ(dm->ctx_wahlbereich, "");
-    EXPECT_EQ(dm->statusLine2(), "OV Mitte - /");
-    // The module and user line is written before the assistant runs.
-    EXPECT_EQ(dm->statusLine1(), "Kommunalwahlen Niedersachsen / Benutzer: ");
+    // Both lines name what was just entered, the organisation as after a restart.
+    EXPECT_EQ(dm->statusLine1(), "Kommunalwahlen Niedersachsen / Benutzer: Erika Muster");
+    EXPECT_EQ(dm->statusLine2(), "OV Mitte Hannover - /");
 
     dm.reset();
     host.opened.clear();

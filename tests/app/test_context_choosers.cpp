@@ -77,7 +77,7 @@ TEST_F(ChooserTest, OrganisationChooserOpensOnTheMarkedContextAndWeiterMarksTheC
     choose(&w, "dbcb_1", "Landratswahl - Landkreis");
     click(&w, "Weiter");
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(dm.statusLine2(), "OV Nord - Landratswahl/Landkreis");
+    EXPECT_EQ(dm.statusLine2(), "OV Nord  - Landratswahl/Landkreis");
     EXPECT_EQ(marked("mandant", "md_kennz", "beh_bez_01"), QStringList{"OV Nord"});
     // Cleared within the chooser's list only: Mitte's own type keeps its mark.
     EXPECT_EQ(marked("wahlart", "wa_kennz", "wahlart_bez"),
@@ -119,7 +119,7 @@ TEST_F(ChooserTest, AbbrechenShowsWhatIsCurrentAndMarksNothing) {
     choose(&w, "dbcb_2", "OV Nord ");
     choose(&w, "dbcb_1", "Kreistagswahl - Region");
     click(&w, "Abbrechen");
-    EXPECT_EQ(dm.statusLine2(), "OV Nord - Kreistagswahl/Region");
+    EXPECT_EQ(dm.statusLine2(), "OV Nord  - Kreistagswahl/Region");
     EXPECT_EQ(dm.t_mandant->text("md_nr"), nord); // the shown rows stay current
     EXPECT_EQ(marked("mandant", "md_kennz", "beh_bez_01"), QStringList{"OV Mitte"});
     EXPECT_EQ(marked("wahlart", "wa_kennz", "wahlart_bez"), QStringList{"Bürgermeisterwahl"});
@@ -242,7 +242,7 @@ TEST_P(ModuleNumberTest, OrganisationLineFollowsTheModuleNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleNumberTest,
     ::testing::Values(ModuleNumberCase{"2", "Regionswahl", "OV Mitte "},
-                      ModuleNumberCase{"5", "Regionswahl", "OV Mitte - Regionswahl/Region"},
+                      ModuleNumberCase{"5", "Regionswahl", "OV Mitte  - Regionswahl/Region"},
                       ModuleNumberCase{"5", "",
                                        "OV Mitte  -  K E I N E   W A H L A R T   D E F I N I E R T  !"},
                       ModuleNumberCase{"7", "Regionswahl", "vorher"}));
