@@ -139,8 +139,7 @@ int importMembersCommand(CliContext& c, const QStringList& arguments) {
     const int rows = importMembers(c.dm, layout->layout, args[0], rebuild, &notes);
     for (const QString& note : notes)
         c.err << "Hinweis: " << note << '\n';
-    c.out << rows << " Mitglieder eingelesen, " << c.dm.t_mitglieder->recordCount()
-          << " in der Mitgliederdatei\n";
+    c.out << memberImportSummary(rows, c.dm.t_mitglieder->recordCount()) << '\n';
     return 0;
 }
 

@@ -174,23 +174,28 @@ void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
     if (!choice.confirmed)
         return;
     QStringList notes;
+    bool declined = false;
+    int read = 0;
     {
         BusyCursor busy;
-        importMembers(
-            m_s.dm, layout.layout, choice.path, choice.rebuild, &notes, [this](int members, int read) {
+        read = importMembers(
+            m_s.dm, layout.layout, choice.path, choice.rebuild, &notes,
+            [this, &declined](int members, int inFile) {
                 QApplication::restoreOverrideCursor();
-                const bool yes = m_s.prompter.deletionYesCancel(
+                declined = !m_s.prompter.deletionYesCancel(
                     QStringLiteral("Die Mitgliederdatei enthält %L1 Mitglieder. Sie wird durch die %L2 "
                                    "Mitglieder der gewählten Datei ersetzt.\rMitgliederdatei neu "
                                    "aufbauen?")
                         .arg(members)
-                        .arg(read));
+                        .arg(inFile));
                 QApplication::setOverrideCursor(Qt::WaitCursor);
-                return yes;
+                return !declined;
             });
     }
-    if (!notes.isEmpty())
-        m_s.prompter.information(notes.join(QLatin1Char('\r')));
+    if (declined)
+        return;
+    notes.prepend(memberImportSummary(read, m_s.dm.t_mitglieder->recordCount()));
+    m_s.prompter.information(notes.join(QLatin1Char('\r')));
 }
 
 void TF_Stamm_Mitglieder::suchbegriffChange(const QString& text) {

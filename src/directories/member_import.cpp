@@ -212,4 +212,11 @@ int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebui
     return rows;
 }
 
+QString memberImportSummary(int read, int stored) {
+    return QStringLiteral("%L1 Mitglieder aus der Datei eingelesen; die Mitgliederdatei enthält jetzt %L2 "
+                          "Mitglieder.")
+        .arg(read)
+        .arg(stored);
+}
+
 } // namespace tv

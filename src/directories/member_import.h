@@ -49,4 +49,8 @@ using ConfirmReplace = std::function<bool(int members, int read)>;
 int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebuild,
                   QStringList* notes = nullptr, const ConfirmReplace& confirmReplace = {});
 
+// What the user is told after an import: the members read from the file and the members the
+// member file holds now (more than were read when they were added to earlier ones).
+QString memberImportSummary(int read, int stored);
+
 } // namespace tv

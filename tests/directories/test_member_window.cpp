@@ -65,6 +65,12 @@ TEST_F(MemberWindowTest, ImportThroughTheChooserAddsOrRebuilds) {
     EXPECT_EQ(dm.ctx_mode, "import_bew_qav");
     runImport(*w, "import_bew_qav");
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 8);
+    // the user learns what was read and what the member file holds now
+    EXPECT_EQ(prompter.messages,
+              (QStringList{
+                  "4 Mitglieder aus der Datei eingelesen; die Mitgliederdatei enthält jetzt 4 Mitglieder.",
+                  "4 Mitglieder aus der Datei eingelesen; die Mitgliederdatei enthält jetzt 8 Mitglieder."}));
+    prompter.messages.clear();
     EXPECT_EQ(grid->model()->rowCount(), 8); // the list shows the added members at once
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "Ahrens, Eva");
 
@@ -84,13 +90,15 @@ TEST_F(MemberWindowTest, ImportThroughTheChooserAddsOrRebuilds) {
 
     prompter.answers = {true};
     runImport(*w, "import_bew_qav");
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[1],
+              "4 Mitglieder aus der Datei eingelesen; die Mitgliederdatei enthält jetzt 4 Mitglieder.");
     prompter.messages.clear();
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 4);
     EXPECT_EQ(grid->model()->rowCount(), 4);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Ahrens, Eva");
     EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "Hameln");
     EXPECT_EQ(grid->model()->index(1, 2).data().toString(), "03.07.1967");
-    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
 }
 
 TEST_F(MemberWindowTest, AnUnreadableFileIsReportedAndChangesNothing) {

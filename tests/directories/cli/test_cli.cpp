@@ -29,7 +29,9 @@ TEST(DirectoriesCli, ReadsSheetsAndImportsMembersAndStreets) {
     r = cli({"--data-root", root, "import-members", "--layout", "qav", members});
     EXPECT_EQ(r.rc, 0) << r.err.toStdString();
     r = cli({"--data-root", root, "import-members", "--rebuild", "--layout", "QAV", members});
-    EXPECT_EQ(r.out, "2 Mitglieder eingelesen, 2 in der Mitgliederdatei\n") << r.err.toStdString();
+    EXPECT_EQ(r.out,
+              "2 Mitglieder aus der Datei eingelesen; die Mitgliederdatei enthält jetzt 2 Mitglieder.\n")
+        << r.err.toStdString();
     r = cli({"--data-root", root, "import-members", "--layout", "kelpa", members});
     EXPECT_EQ(r.rc, 2);
     r = cli({"--data-root", root, "import-members", "--layout", "opk", tmp.filePath("fehlt.xlsx")});
