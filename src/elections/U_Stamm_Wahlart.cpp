@@ -272,14 +272,28 @@ void TF_Stamm_Wahlart::computeStatusRows() {
 
 // The status rows follow the election type under the cursor whenever the window shows
 // one: after opening, choosing, saving, cancelling, deleting and after a window opened
-// from here has closed.
+// from here has closed. A new entry shows a list election without any data; when it ends
+// the captions present the election type shown then. (Ticking the kind while changing an
+// existing type leaves the captions alone.)
 void TF_Stamm_Wahlart::modeChanged(Mode mode) {
     m_status->setEnabled(mode == Mode::Browse);
+    const QList<QLabel*> rows{m_areasStatus, m_assemblyStatus, m_trustedStatus, m_candidatesStatus};
+    Table* types = m_s.dm.t_wahlart;
+    const bool newEntry = mode == Mode::Editing && types->state() == Table::State::Insert;
+    if (newEntry || (mode == Mode::Browse && m_newEntryShown))
+        presentKind(types->text(QStringLiteral("wahlbereich")));
+    m_newEntryShown = newEntry;
     if (mode == Mode::Browse) {
         computeStatusRows();
     } else if (mode == Mode::Empty) {
-        for (QLabel* l : {m_areasStatus, m_assemblyStatus, m_trustedStatus, m_candidatesStatus})
+        for (QLabel* l : rows)
             l->hide();
+    } else if (newEntry) {
+        for (QLabel* l : rows) {
+            showStatus(l, false);
+            l->show();
+        }
+        m_areasStatus->setVisible(m_areasCaption->isVisibleTo(m_status));
     }
 }
 

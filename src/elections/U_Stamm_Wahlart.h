@@ -66,6 +66,7 @@ private:
     QLabel* m_candidatesStatus;
     QLabel* m_trustedStatus;
     QPushButton* m_areasButton;
+    bool m_newEntryShown = false; // "Neu" presented a list election that is not stored yet
 };
 
 } // namespace tv

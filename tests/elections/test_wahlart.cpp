@@ -84,7 +84,9 @@ TEST_F(WahlartTest, SavingNewElectionTypesFillsTheDerivedFieldsAndAsksForAreas) 
             EXPECT_EQ(dm.ctx_mode, "stamm_wahlart");
         }
         EXPECT_EQ(enabled(&w, kControls), "neu aendern loeschen import Beenden dbcb_1 p_4");
-        EXPECT_TRUE(statusShown(&w));
+        // the saved type's kind is presented: a direct election has no area row
+        EXPECT_EQ(statusShown(&w), !c.direct);
+        EXPECT_FALSE(w.findChild<QLabel*>("Label30")->isHidden());
         EXPECT_EQ(label(&w, "Label29"), "Muss noch erfasst werden !");
     }
 }
@@ -202,6 +204,31 @@ TEST_F(WahlartTest, StatusRowsCountTheElectionTypesDataAndFollowTheWindowsOpened
     click(&w, "Button4");
     EXPECT_EQ(openedWith, QStringList{"TF_STAMM_VERS||"});
     EXPECT_EQ(label(&w, "Label32"), "Vorhanden !");
+}
+
+// "Neu" shows a list election without data, not the rows and captions of the type shown
+// before; cancelling shows that type again.
+TEST_F(WahlartTest, ANewEntryShowsItsOwnKindAndStatus) {
+    const QString direct = addType("Bürgermeisterwahl", "N");
+    addTrusted(direct, "");
+    addCandidate(direct, "", "Kern");
+    addAssembly(direct);
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    auto shown = [&] {
+        QStringList out{label(&w, "Label13")};
+        for (const char* name : {"Label29", "Label30", "Label31", "Label32"})
+            out << (w.findChild<QLabel*>(name)->isHidden() ? "-" : label(&w, name));
+        return out.join('|');
+    };
+    const QString directShown = "Amtsbezeichnung:|-|Vorhanden !|Vorhanden !|Vorhanden !";
+    EXPECT_EQ(shown(), directShown);
+
+    click(&w, "neu");
+    const QString missing = "Muss noch erfasst werden !";
+    EXPECT_EQ(shown(), QStringList({"Art der Vertretung:", missing, missing, missing, missing}).join('|'));
+    click(&w, "Abbrechen");
+    EXPECT_EQ(shown(), directShown);
 }
 
 TEST_F(WahlartTest, StatusButtonsOpenTheWindowsOfTheElectionKind) {
