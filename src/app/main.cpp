@@ -37,10 +37,11 @@ int main(int argc, char** argv) {
         tv::runLetter(services, tv::programOutput(dm, &mainWindow), candidates, number, &mainWindow);
     };
     mainWindow.designTemplate = [&](const QString& path, bool trustedPersonLetter) {
-        tv::designLetterTemplate(dm, path, trustedPersonLetter,
-                                 [&](const QString& file, tv::report::DataProvider* data) {
-                                     tv::report::designTemplate(file, data, &mainWindow);
-                                 });
+        tv::designLetterTemplate(
+            dm, path, trustedPersonLetter, [&](const QString& file, tv::report::DataProvider* data) {
+                tv::report::designTemplate(file, data, &mainWindow,
+                                           [&](const QString& suffix) { return dm.saveDirectory(suffix); });
+            });
     };
 
     const tv::StartupPaths paths =

@@ -1,5 +1,8 @@
 #include "core/dm_lt.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tv {
 
 namespace {
@@ -84,6 +87,12 @@ QString DmLt::organisationLine() {
 QString DmLt::noElectionTypeLine() {
     return t_mandant->text(QStringLiteral("auswahl")) +
            QStringLiteral(" -  K E I N E   W A H L A R T   D E F I N I E R T  !");
+}
+
+QString DmLt::saveDirectory(const QString& suffix) const {
+    const QString dir =
+        suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? ctx_pdf_dir : ctx_export_dir;
+    return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::homePath();
 }
 
 void DmLt::openElectionTables() {

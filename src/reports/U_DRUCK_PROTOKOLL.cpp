@@ -20,7 +20,8 @@ TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner) : QDia
     setHelpContext(this, 1080);
     m_preview = [this](const QString& path) {
         DmLtReportData data(m_s.dm);
-        report::previewTemplate(path, data, this);
+        report::previewTemplate(path, data, this,
+                                [this](const QString& suffix) { return m_s.dm.saveDirectory(suffix); });
     };
 
     auto* outer = new QVBoxLayout(this);

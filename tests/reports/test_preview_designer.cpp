@@ -4,6 +4,7 @@
 #include "report_fixtures.h"
 
 #include "reports/engine/designer_canvas.h"
+#include "reports/engine/designer_properties.h"
 #include "reports/engine/renderer.h"
 #include "reports/engine/report_designer.h"
 #include "reports/engine/report_error.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -79,7 +82,10 @@ TEST(Preview, NavigatesZoomsAndSaves) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("briefe"));
     QString offered;
-    preview.setFileChooser([&](QWidget*, const QString& filter) {
+    QString startedIn;
+    preview.setStartDirectory([&](const QString& suffix) { return dir.filePath(suffix); });
+    preview.setFileChooser([&](QWidget*, const QString& start, const QString& filter) {
+        startedIn = start;
         offered = filter;
         return target + QStringLiteral(".pdf");
     });
@@ -87,6 +93,7 @@ TEST(Preview, NavigatesZoomsAndSaves) {
     EXPECT_TRUE(QFile::exists(target + QStringLiteral(".pdf")));
     for (const char* f : {"*.pdf", "*.html", "*.txt", "*.csv", "*.xlsx", "*.rtf"})
         EXPECT_TRUE(offered.contains(QLatin1String(f))) << f;
+    EXPECT_EQ(startedIn, dir.filePath("pdf")); // the first type offered is PDF
 }
 
 TEST(Designer, MissingPathStartsANewReportSavedUnderThatName) {
@@ -136,6 +143,20 @@ TEST(Designer, MissingPathStartsANewReportSavedUnderThatName) {
     ReportDesigner again(path, &data);
     EXPECT_FALSE(again.model()->isNew());
     EXPECT_TRUE(again.model()->report() == saved);
+}
+
+TEST(Designer, FitsTheScreenWithItsPropertyPanelInView) {
+    ReportDesigner designer(QString(), nullptr);
+    designer.show();
+    const QRect available = designer.screen()->availableGeometry();
+    EXPECT_LE(designer.width(), available.width());
+    EXPECT_LE(designer.height(), available.height());
+    auto* panel = designer.findChild<PropertyPanel*>();
+    ASSERT_NE(panel, nullptr);
+    QWidget* panelArea = panel->parentWidget()->parentWidget(); // the scroll area around it
+    ASSERT_NE(qobject_cast<QScrollArea*>(panelArea), nullptr);
+    EXPECT_GE(panelArea->width(), 320);
+    EXPECT_LE(panelArea->mapTo(&designer, QPoint(panelArea->width(), 0)).x(), designer.width());
 }
 
 TEST(Designer, UnreadableTemplateIsNotReplaced) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -153,8 +155,10 @@ ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget*
     split->addWidget(side);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 1);
+    // The canvas gives way on a small screen; the palette and the property panel stay.
     side->setMinimumWidth(320);
-    split->setSizes({150, 850, 380});
+    split->setCollapsible(0, false);
+    split->setCollapsible(2, false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -184,11 +188,24 @@ ReportDesigner::ReportDesigner(const QString& path, DataProvider* data, QWidget*
     connect(m_model, &DesignerModel::modifiedChanged, this, &ReportDesigner::updateTitle);
     connect(m_model, &DesignerModel::pathChanged, this, &ReportDesigner::updateTitle);
     updateTitle();
-    resize(1200, 800);
+    fitToScreen(split);
     m_canvas->setFocus();
 }
 
 ReportDesigner::~ReportDesigner() = default;
+
+// Nine tenths of the screen the designer opens on (a title bar and the desktop's panels
+// stay visible); the canvas takes what the palette and the property panel leave.
+void ReportDesigner::fitToScreen(QSplitter* split) {
+    const QWidget* anchor = parentWidget() ? parentWidget() : this;
+    const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1366, 738);
+    const QSize size = available * 0.9;
+    resize(size);
+    const int palette = 150;
+    const int side = std::max(340, size.width() / 4);
+    split->setSizes({palette, std::max(200, size.width() - palette - side), side});
+}
 
 void ReportDesigner::updateTitle() {
     const QString path = m_model->path().isEmpty() ? QStringLiteral("(neuer Bericht)")
@@ -294,6 +311,7 @@ void ReportDesigner::preview() {
             return;
         }
         ReportPreview dialog(std::move(rendered), this);
+        dialog.setStartDirectory(m_saveStartDirectory);
         dialog.exec();
     } catch (const ReportError& e) {
         QMessageBox::critical(this, QStringLiteral("Vorschau"), e.message());

@@ -6,12 +6,14 @@
 #include "reports/engine/data_provider.h"
 #include "reports/engine/designer_model.h"
 #include "reports/engine/rendered_report.h"
+#include "reports/engine/report_preview.h"
 
 #include <QDialog>
 
 #include <functional>
 
 class QAction;
+class QSplitter;
 class QTreeWidget;
 
 namespace tv::report {
@@ -51,6 +53,10 @@ public:
     void setCloseQuestion(CloseQuestion question) { m_question = std::move(question); }
     using PreviewHook = std::function<void(RenderedReport&)>;
     void setPreviewHook(PreviewHook hook) { m_previewHook = std::move(hook); }
+    // Handed to the preview: where its "Speichern unter" starts.
+    void setSaveStartDirectory(ReportPreview::StartDirectory directory) {
+        m_saveStartDirectory = std::move(directory);
+    }
 
 public slots:
     void done(int result) override;
@@ -58,6 +64,7 @@ public slots:
 private:
     void updateTitle();
     void fillFieldTree();
+    void fitToScreen(QSplitter* split);
 
     DataProvider* m_data;
     DesignerModel* m_model;
@@ -67,6 +74,7 @@ private:
     FileChooser m_chooser;
     CloseQuestion m_question;
     PreviewHook m_previewHook;
+    ReportPreview::StartDirectory m_saveStartDirectory;
 };
 
 } // namespace tv::report

@@ -5,6 +5,7 @@
 #include "reports/engine/text_measure.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -300,17 +301,36 @@ bool ReportPreview::saveTo(const QString& path) {
     }
 }
 
+QString ReportPreview::startDirectory(ExportFormat format) const {
+    return m_startDirectory ? m_startDirectory(exportSuffix(format)) : QString();
+}
+
 void ReportPreview::saveAs() {
+    const QList<ExportFormat> formats = exportFormats();
     QStringList filters;
-    for (ExportFormat f : exportFormats())
+    for (ExportFormat f : formats)
         filters.append(exportFilter(f));
     QString selected = filters.first();
+    const QString start = startDirectory(formats.first());
     QString path;
     if (m_chooser) {
-        path = m_chooser(this, filters.join(QLatin1String(";;")));
+        path = m_chooser(this, start, filters.join(QLatin1String(";;")));
     } else {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), QString(),
-                                            filters.join(QLatin1String(";;")), &selected);
+        QFileDialog dialog(this, QStringLiteral("Speichern unter"), start, filters.join(QLatin1String(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Choosing another file type moves the dialog to that type's directory, unless the
+        // user has gone somewhere else already.
+        QString offered = start;
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+            const QString next = startDirectory(formats.value(std::max(int(filters.indexOf(filter)), 0)));
+            if (dialog.directory() == QDir(offered) && !next.isEmpty())
+                dialog.setDirectory(next);
+            offered = next;
+        });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        path = dialog.selectedFiles().first();
+        selected = dialog.selectedNameFilter();
     }
     if (path.isEmpty())
         return;
@@ -318,7 +338,7 @@ void ReportPreview::saveAs() {
     if (!exportFormatForPath(path, &format)) {
         // no known extension: take the one of the chosen filter
         const int i = int(filters.indexOf(selected));
-        path += QLatin1Char('.') + exportSuffix(exportFormats().value(std::max(i, 0)));
+        path += QLatin1Char('.') + exportSuffix(formats.value(std::max(i, 0)));
     }
     saveTo(path);
 }

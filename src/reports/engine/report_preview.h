@@ -41,8 +41,15 @@ public:
     // error message and returns false when that fails.
     bool saveTo(const QString& path);
 
+    // Where "Speichern unter" starts for a file with the given suffix ("pdf", "csv"): the
+    // program keeps PDFs and exports in directories of their own. Without it the file
+    // dialog starts where it likes.
+    using StartDirectory = std::function<QString(const QString& suffix)>;
+    void setStartDirectory(StartDirectory directory) { m_startDirectory = std::move(directory); }
+    QString startDirectory(ExportFormat format) const;
+
     // Asks for a file name (a file dialog unless replaced, e.g. in tests).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+    using FileChooser = std::function<QString(QWidget* parent, const QString& dir, const QString& filter)>;
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
 public slots:
@@ -69,6 +76,7 @@ private:
     QToolButton* m_next = nullptr;
     QToolButton* m_last = nullptr;
     FileChooser m_chooser;
+    StartDirectory m_startDirectory;
 };
 
 } // namespace tv::report

@@ -5,13 +5,17 @@
 
 namespace tv::report {
 
-void previewTemplate(const QString& path, DataProvider& data, QWidget* parent) {
+void previewTemplate(const QString& path, DataProvider& data, QWidget* parent,
+                     const SaveStartDirectory& saveStart) {
     ReportPreview preview(renderTemplate(path, data), parent);
+    preview.setStartDirectory(saveStart);
     preview.exec();
 }
 
-void designTemplate(const QString& path, DataProvider* data, QWidget* parent) {
+void designTemplate(const QString& path, DataProvider* data, QWidget* parent,
+                    const SaveStartDirectory& saveStart) {
     ReportDesigner designer(path, data, parent);
+    designer.setSaveStartDirectory(saveStart);
     designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
     designer.exec();
 }

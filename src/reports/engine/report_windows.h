@@ -9,14 +9,20 @@
 
 #include "reports/engine/report_engine.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tv::report {
 
+// Where the preview's "Speichern unter" starts for a file suffix ("pdf", "csv").
+using SaveStartDirectory = std::function<QString(const QString& suffix)>;
 // Loads and renders a template and shows the modal, maximised preview.
-void previewTemplate(const QString& path, DataProvider& data, QWidget* parent);
+void previewTemplate(const QString& path, DataProvider& data, QWidget* parent,
+                     const SaveStartDirectory& saveStart = {});
 // Opens the modal designer for the template (a missing file or empty path
 // starts a new report bound to that path); returns when it is closed.
-void designTemplate(const QString& path, DataProvider* data, QWidget* parent);
+void designTemplate(const QString& path, DataProvider* data, QWidget* parent,
+                    const SaveStartDirectory& saveStart = {});
 
 } // namespace tv::report
