@@ -2,6 +2,7 @@
 
 #include "core/dm_lt.h"
 #include "exchange/import_choice.h"
+#include "ui/file_lists.h"
 #include "ui/file_places.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -27,33 +28,30 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owne
     setHelpContext(this, 1053);
     m_s.dm.importChoice = {}; // each opening starts unconfirmed
 
-    auto* form = new QFormLayout;
-    m_drives = new QComboBox(this);
-    m_drives->setObjectName(QStringLiteral("DriveComboBox1"));
-    m_drives->addItems(driveRoots());
-    form->addRow(QStringLiteral("&Laufwerk:"), m_drives);
+    FileLists::Options places;
+    places.patterns = importFilePatterns();
+    places.patternCaption = QStringLiteral("Tabellen");
+    places.drivesName = QStringLiteral("DriveComboBox1");
+    places.directoriesName = QStringLiteral("DirectoryListBox1");
+    places.filesName = QStringLiteral("FileListBox1");
+    m_lists = new FileLists(this, m_s.prompter, places);
 
-    auto* dirBox = new QVBoxLayout;
-    m_dirLabel = new QLabel(this);
-    m_dirLabel->setWordWrap(true);
-    m_dirList = new QListWidget(this);
-    m_dirList->setObjectName(QStringLiteral("DirectoryListBox1"));
-    m_dirList->setMinimumHeight(140);
-    dirBox->addWidget(m_dirLabel);
-    dirBox->addWidget(m_dirList);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Laufwerk:"), m_lists->drives());
+    m_lists->addDirectoryRow(form, QStringLiteral("&Pfad:"));
+    m_lists->directories()->setMinimumHeight(140);
     auto* dirCaption = new QLabel(QStringLiteral("&Verzeichnis:"), this);
-    dirCaption->setBuddy(m_dirList);
-    form->addRow(dirCaption, dirBox);
+    dirCaption->setBuddy(m_lists->directories());
+    form->addRow(dirCaption, m_lists->directories());
 
     auto* fileBox = new QVBoxLayout;
-    m_fileList = new QListWidget(this);
-    m_fileList->setObjectName(QStringLiteral("FileListBox1"));
-    m_fileList->setMinimumHeight(140);
-    fileBox->addWidget(m_fileList);
+    QListWidget* files = m_lists->files();
+    files->setMinimumHeight(140);
+    fileBox->addWidget(files);
     fileBox->addWidget(
         new QLabel(QStringLiteral("Wählen Sie aus der Dateiliste die zu importierende Datei."), this));
     auto* fileCaption = new QLabel(QStringLiteral("&Dateiliste:"), this);
-    fileCaption->setBuddy(m_fileList);
+    fileCaption->setBuddy(files);
     form->addRow(fileCaption, fileBox);
 
     m_file = new QLineEdit(this);
@@ -91,18 +89,15 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owne
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(m_drives, &QComboBox::activated, this,
-            [this](int i) { guard(m_s.prompter, [=, this] { DriveChange(i); }); });
-    connect(m_dirList, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { guard(m_s.prompter, [=, this] { DirectoryOpen(item); }); });
+    connect(m_lists, &FileLists::directoryChanged, m_file, &QLineEdit::clear);
     // Selection, not the current item: a list getting the focus makes its first file current
     // without anybody having chosen it.
-    connect(m_fileList, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> chosen = m_fileList->selectedItems();
+    connect(files, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = m_lists->files()->selectedItems();
         FileClick(chosen.isEmpty() ? nullptr : chosen.first());
     });
     // a double click (or Enter) on a file chooses it and goes on
-    connect(m_fileList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    connect(files, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         item->setSelected(true);
         guard(m_s.prompter, [this] { WeiterClick(); });
     });
@@ -115,7 +110,7 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owne
 
 void TF_IMPORT_VERZ::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_fileList->setFocus(Qt::OtherFocusReason);
+    m_lists->files()->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_IMPORT_VERZ::FormActivate() {
@@ -123,37 +118,9 @@ void TF_IMPORT_VERZ::FormActivate() {
     setDirectory(existingDirectory(m_s.dm.ctx_import_dir));
 }
 
-void TF_IMPORT_VERZ::setDirectory(const QString& dir) {
-    QDir d(dir);
-    m_dir = d.absolutePath();
-    m_dirLabel->setText(QDir::toNativeSeparators(m_dir));
-    m_file->clear();
+QString TF_IMPORT_VERZ::directory() const { return m_lists->directory(); }
 
-    m_dirList->clear();
-    if (!d.isRoot())
-        m_dirList->addItem(QStringLiteral(".."));
-    m_dirList->addItems(d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-
-    m_fileList->clear();
-    m_fileList->addItems(d.entryList(importFilePatterns(), QDir::Files, QDir::Name | QDir::IgnoreCase));
-
-    int best = -1;
-    for (int i = 0; i < m_drives->count(); ++i) {
-        const QString root = QDir::fromNativeSeparators(m_drives->itemText(i));
-        if (m_dir.startsWith(root) && (best < 0 || root.size() > m_drives->itemText(best).size()))
-            best = i;
-    }
-    m_drives->setCurrentIndex(best);
-}
-
-void TF_IMPORT_VERZ::DriveChange(int index) {
-    setDirectory(QDir::fromNativeSeparators(m_drives->itemText(index)));
-}
-
-void TF_IMPORT_VERZ::DirectoryOpen(QListWidgetItem* item) {
-    if (item)
-        setDirectory(QDir::cleanPath(QDir(m_dir).filePath(item->text())));
-}
+void TF_IMPORT_VERZ::setDirectory(const QString& dir) { m_lists->setDirectory(dir); }
 
 void TF_IMPORT_VERZ::FileClick(QListWidgetItem* item) { m_file->setText(item ? item->text() : QString()); }
 
@@ -162,7 +129,7 @@ void TF_IMPORT_VERZ::WeiterClick() {
         m_s.prompter.information(QStringLiteral("Es wurde keine Importdatei ausgewählt!"));
         return;
     }
-    m_s.dm.importChoice = {true, QDir(m_dir).filePath(m_file->text()),
+    m_s.dm.importChoice = {true, QDir(directory()).filePath(m_file->text()),
                            m_memberChoice->isVisibleTo(this) && m_rebuild->isChecked()};
     accept();
 }

@@ -4,15 +4,14 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QRadioButton;
 class QWidget;
 
 namespace tv {
+
+class FileLists;
 
 // "Tessavon-P - Dateiauswahl (Import)": picks the spreadsheet file an import reads, from the
 // import directory or any other. The job comes in ctx_mode; the member jobs also choose
@@ -23,7 +22,7 @@ class TF_IMPORT_VERZ : public QDialog {
 public:
     explicit TF_IMPORT_VERZ(Services services, QWidget* owner = nullptr);
 
-    QString directory() const { return m_dir; }
+    QString directory() const;
     void setDirectory(const QString& dir); // fills the directory and file lists
 
     void WeiterClick();
@@ -34,16 +33,10 @@ protected:
 
 private:
     void FormActivate();
-    void DriveChange(int index);
-    void DirectoryOpen(QListWidgetItem* item);
     void FileClick(QListWidgetItem* item);
 
     Services m_s;
-    QString m_dir;
-    QComboBox* m_drives;
-    QLabel* m_dirLabel;
-    QListWidget* m_dirList;
-    QListWidget* m_fileList;
+    FileLists* m_lists;
     QLineEdit* m_file;
     QWidget* m_memberChoice;
     QRadioButton* m_add;

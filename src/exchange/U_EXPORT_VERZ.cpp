@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "exchange/export_request.h"
 #include "exchange/master_data.h"
+#include "ui/file_lists.h"
 #include "ui/file_places.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -28,30 +29,26 @@ TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner)
     if (m_requester)
         m_requester->exportTarget = {}; // each opening starts unconfirmed
 
+    FileLists::Options places;
+    places.patterns = {QStringLiteral("*.xls")};
+    places.browse = FileLists::Browse::Directory;
+    places.drivesName = QStringLiteral("DriveComboBox1");
+    places.directoriesName = QStringLiteral("DirectoryListBox1");
+    places.filesName = QStringLiteral("FileListBox1");
+    m_lists = new FileLists(this, m_s.prompter, places);
+
     auto* form = new QFormLayout;
-    m_drives = new QComboBox(this);
-    m_drives->setObjectName(QStringLiteral("DriveComboBox1"));
-    m_drives->addItems(driveRoots());
-    form->addRow(QStringLiteral("&Laufwerk:"), m_drives);
-
-    auto* dirBox = new QVBoxLayout;
-    m_dirLabel = new QLabel(this);
-    m_dirLabel->setWordWrap(true);
-    m_dirList = new QListWidget(this);
-    m_dirList->setObjectName(QStringLiteral("DirectoryListBox1"));
-    m_dirList->setMinimumHeight(140);
-    dirBox->addWidget(m_dirLabel);
-    dirBox->addWidget(m_dirList);
+    form->addRow(QStringLiteral("&Laufwerk:"), m_lists->drives());
+    m_lists->addDirectoryRow(form, QStringLiteral("&Pfad:"));
+    m_lists->directories()->setMinimumHeight(140);
     auto* dirCaption = new QLabel(QStringLiteral("&Verzeichnis:"), this);
-    dirCaption->setBuddy(m_dirList);
-    form->addRow(dirCaption, dirBox);
+    dirCaption->setBuddy(m_lists->directories());
+    form->addRow(dirCaption, m_lists->directories());
 
-    m_fileList = new QListWidget(this);
-    m_fileList->setObjectName(QStringLiteral("FileListBox1"));
-    m_fileList->setMinimumHeight(120);
+    m_lists->files()->setMinimumHeight(120);
     auto* fileCaption = new QLabel(QStringLiteral("Datei&liste:"), this);
-    fileCaption->setBuddy(m_fileList);
-    form->addRow(fileCaption, m_fileList);
+    fileCaption->setBuddy(m_lists->files());
+    form->addRow(fileCaption, m_lists->files());
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Edit1"));
@@ -71,13 +68,7 @@ TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(m_drives, &QComboBox::activated, this, [this](int i) {
-        guard(m_s.prompter, [=, this] { setDirectory(QDir::fromNativeSeparators(m_drives->itemText(i))); });
-    });
-    connect(m_dirList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        guard(m_s.prompter, [=, this] { setDirectory(QDir::cleanPath(QDir(m_dir).filePath(item->text()))); });
-    });
-    connect(m_fileList, &QListWidget::itemClicked, this,
+    connect(m_lists->files(), &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { m_name->setText(item->text()); });
     connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { WeiterClick(); });
     connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { AbbrechenClick(); });
@@ -91,24 +82,9 @@ void TF_EXPORT_VERZ::FormActivate() {
     m_name->setText(proposedExportName(m_s.dm, m_s.dm.ctx_mode));
 }
 
-void TF_EXPORT_VERZ::setDirectory(const QString& dir) {
-    QDir d(dir);
-    m_dir = d.absolutePath();
-    m_dirLabel->setText(QDir::toNativeSeparators(m_dir));
-    m_dirList->clear();
-    if (!d.isRoot())
-        m_dirList->addItem(QStringLiteral(".."));
-    m_dirList->addItems(d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    m_fileList->clear();
-    m_fileList->addItems(d.entryList({QStringLiteral("*.xls")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    int best = -1;
-    for (int i = 0; i < m_drives->count(); ++i) {
-        const QString root = QDir::fromNativeSeparators(m_drives->itemText(i));
-        if (m_dir.startsWith(root) && (best < 0 || root.size() > m_drives->itemText(best).size()))
-            best = i;
-    }
-    m_drives->setCurrentIndex(best);
-}
+QString TF_EXPORT_VERZ::directory() const { return m_lists->directory(); }
+
+void TF_EXPORT_VERZ::setDirectory(const QString& dir) { m_lists->setDirectory(dir); }
 
 void TF_EXPORT_VERZ::WeiterClick() {
     const QString name = m_name->text().trimmed();
@@ -116,7 +92,7 @@ void TF_EXPORT_VERZ::WeiterClick() {
         m_s.prompter.information(QStringLiteral("Geben Sie einen Dateinamen an!"));
         return;
     }
-    const QString path = QDir(m_dir).filePath(name);
+    const QString path = QDir(directory()).filePath(name);
     if (QFileInfo::exists(path) &&
         !m_s.prompter.warningYesNo(QStringLiteral("Soll die bestehende Datei ersetzt werden ?")))
         return; // "Nein": the chooser stays open

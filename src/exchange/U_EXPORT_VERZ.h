@@ -4,15 +4,13 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 
 namespace tv {
 
 class ExportTargetRequester;
+class FileLists;
 
 // "Tessavon-P - Dateiauswahl (Export)": where a master-data export or a backup is written.
 // The name is proposed by the job in ctx_mode; an existing file is replaced only when the
@@ -23,7 +21,7 @@ class TF_EXPORT_VERZ : public QDialog {
 public:
     explicit TF_EXPORT_VERZ(Services services, QWidget* owner = nullptr);
 
-    QString directory() const { return m_dir; }
+    QString directory() const;
     void setDirectory(const QString& dir);
 
     void WeiterClick();
@@ -34,11 +32,7 @@ private:
 
     Services m_s;
     ExportTargetRequester* m_requester;
-    QString m_dir;
-    QComboBox* m_drives;
-    QLabel* m_dirLabel;
-    QListWidget* m_dirList;
-    QListWidget* m_fileList;
+    FileLists* m_lists;
     QLineEdit* m_name;
 };
 

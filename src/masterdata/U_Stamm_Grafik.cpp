@@ -4,6 +4,7 @@
 #include "masterdata/picture_target.h"
 #include "store/error.h"
 #include "store/files.h"
+#include "ui/file_lists.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
 
@@ -43,25 +44,21 @@ TF_Stamm_Grafik::TF_Stamm_Grafik(Services services, QWidget* owner) : QDialog(ow
     setHelpContext(this, 1023);
 
     auto* columns = new QHBoxLayout;
+    FileLists::Options places;
+    places.patterns = {QStringLiteral("*.bmp"), QStringLiteral("*.png"), QStringLiteral("*.jpg"),
+                       QStringLiteral("*.jpeg")};
+    places.patternCaption = QStringLiteral("Grafikdateien");
+    places.drivesName = QStringLiteral("Laufwerk");
+    places.directoriesName = QStringLiteral("Verzeichnis");
+    places.filesName = QStringLiteral("Dateien");
+    m_lists = new FileLists(this, m_s.prompter, places);
+
     auto* left = new QFormLayout;
     left->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    m_drives = new QComboBox(this);
-    m_drives->setObjectName(QStringLiteral("Laufwerk"));
-    left->addRow(QStringLiteral("Laufwerk:"), m_drives);
-    m_path = new QLabel(this);
-    m_path->setObjectName(QStringLiteral("Pfad"));
-    m_path->setWordWrap(true);
-    m_dirs = new QListWidget(this);
-    m_dirs->setObjectName(QStringLiteral("Verzeichnis"));
-    auto* dirBox = new QVBoxLayout;
-    dirBox->addWidget(m_path);
-    dirBox->addWidget(m_dirs);
-    left->addRow(QStringLiteral("Verzeichnis:"), dirBox);
-    if (auto* label = qobject_cast<QLabel*>(left->labelForField(dirBox)))
-        label->setBuddy(m_dirs);
-    m_files = new QListWidget(this);
-    m_files->setObjectName(QStringLiteral("Dateien"));
-    left->addRow(QStringLiteral("Grafikdatei (*.bmp, *.png, *.jpg):"), m_files);
+    left->addRow(QStringLiteral("Laufwerk:"), m_lists->drives());
+    m_lists->addDirectoryRow(left, QStringLiteral("Pfad:"));
+    left->addRow(QStringLiteral("Verzeichnis:"), m_lists->directories());
+    left->addRow(QStringLiteral("Grafikdatei (*.bmp, *.png, *.jpg):"), m_lists->files());
     columns->addLayout(left, 1);
 
     auto* right = new QFormLayout;
@@ -100,19 +97,12 @@ TF_Stamm_Grafik::TF_Stamm_Grafik(Services services, QWidget* owner) : QDialog(ow
     outer->addLayout(columns, 1);
     outer->addLayout(buttons);
 
-    connectGuarded(m_drives, &QComboBox::activated, this, m_s.prompter,
-                   [this] { setDirectory(m_drives->currentText()); });
-    connectGuarded(m_dirs, &QListWidget::itemActivated, this, m_s.prompter, [this] {
-        if (QListWidgetItem* item = m_dirs->currentItem())
-            setDirectory(QDir(m_dir).absoluteFilePath(item->text()));
-    });
     // The file chosen in the list, by a click or by the arrow keys, goes into the preview.
-    connect(m_files, &QListWidget::currentItemChanged, this,
+    connect(m_lists->files(), &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item) { guard(m_s.prompter, [&] { FileListClick(item); }); });
     connectGuarded(take, &QPushButton::clicked, this, m_s.prompter, [this] { UebernehmenClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    fillDrives();
     setDirectory(QDir::homePath());
     resize(640, 460);
 }
@@ -124,43 +114,15 @@ void TF_Stamm_Grafik::showEvent(QShowEvent* event) {
         move(s->availableGeometry().center() - rect().center());
 }
 
-void TF_Stamm_Grafik::fillDrives() {
-    for (const QFileInfo& drive : QDir::drives())
-        m_drives->addItem(QDir::toNativeSeparators(drive.absolutePath()));
-}
+QString TF_Stamm_Grafik::directory() const { return m_lists->directory(); }
 
-bool TF_Stamm_Grafik::isPictureFileName(const QString& name) {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    return suffix == QLatin1String("bmp") || suffix == QLatin1String("png") ||
-           suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
-}
-
-void TF_Stamm_Grafik::setDirectory(const QString& path) {
-    QDir dir(path);
-    if (!dir.exists())
-        throw StoreError(
-            QStringLiteral("Das Verzeichnis „%1“ gibt es nicht.").arg(QDir::toNativeSeparators(path)));
-    m_dir = dir.canonicalPath();
-    m_path->setText(QDir::toNativeSeparators(m_dir));
-    const int drive = m_drives->findText(QDir::toNativeSeparators(QDir(m_dir).rootPath()));
-    if (drive >= 0)
-        m_drives->setCurrentIndex(drive);
-
-    m_dirs->clear();
-    if (!dir.isRoot())
-        m_dirs->addItem(QStringLiteral(".."));
-    m_dirs->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    m_files->clear();
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        if (isPictureFileName(name))
-            m_files->addItem(name);
-}
+void TF_Stamm_Grafik::setDirectory(const QString& path) { m_lists->setDirectory(path); }
 
 // A file that is not a readable picture is reported; the preview keeps what it showed.
 void TF_Stamm_Grafik::FileListClick(QListWidgetItem* item) {
     if (!item)
         return;
-    const QString path = QDir(m_dir).absoluteFilePath(item->text());
+    const QString path = QDir(directory()).absoluteFilePath(item->text());
     const QByteArray bytes = readPictureFile(path);
     const QImage image = QImage::fromData(bytes);
     if (image.isNull())

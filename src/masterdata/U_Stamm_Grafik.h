@@ -5,12 +5,12 @@
 #include <QByteArray>
 #include <QDialog>
 
-class QComboBox;
 class QLabel;
-class QListWidget;
 class QListWidgetItem;
 
 namespace tv {
+
+class FileLists;
 
 // "TESSAVON-P - Grafik laden": picks a picture file (BMP, PNG or JPEG) by drive, directory
 // and file, shows it, and "Übernehmen" puts it into the picture field of the entry the
@@ -20,8 +20,8 @@ class TF_Stamm_Grafik : public QDialog {
 public:
     explicit TF_Stamm_Grafik(Services services, QWidget* owner = nullptr);
 
-    void setDirectory(const QString& path);
-    QString directory() const { return m_dir; }
+    void setDirectory(const QString& path); // StoreError when it does not exist
+    QString directory() const;
     bool hasPreview() const { return !m_bytes.isEmpty(); }
 
     void FileListClick(QListWidgetItem* item);
@@ -31,16 +31,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fillDrives();
-    static bool isPictureFileName(const QString& name);
-
     Services m_s;
-    QString m_dir;
     QByteArray m_bytes; // the previewed file as read, stored unchanged
-    QComboBox* m_drives;
-    QLabel* m_path;
-    QListWidget* m_dirs;
-    QListWidget* m_files;
+    FileLists* m_lists;
     QLabel* m_preview;
 };
 

@@ -3,6 +3,7 @@
 #include "directories/U_Stamm_Mitglieder.h"
 #include "directories/member_import.h"
 #include "exchange/import_choice.h"
+#include "ui/file_lists.h"
 #include "ui/help.h"
 #include "ui/table_model.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 using namespace tv;
@@ -224,6 +226,63 @@ TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
     EXPECT_TRUE(dm.importChoice.confirmed);
     EXPECT_EQ(dm.importChoice.path, tmp.filePath("in/d.csv"));
     EXPECT_FALSE(dm.importChoice.rebuild);
+}
+
+// Beside the lists, a directory can be typed or pasted (also a hidden one the list leaves
+// out) or taken from the desktop's dialog.
+TEST_F(ImportChooserTest, ADirectoryCanBeTypedOrBrowsedHiddenOnesToo) {
+    dm.ctx_import_dir = tmp.path();
+    const QString hidden = tmp.filePath(".versteckt");
+    QDir().mkpath(hidden);
+    QFile f(hidden + "/m.csv");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QWidget owner;
+    TF_IMPORT_VERZ chooser(services, &owner);
+    showActive(&chooser);
+    auto* dirs = chooser.findChild<QListWidget*>("DirectoryListBox1");
+    auto* path = chooser.findChild<QLineEdit*>("Pfad");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->text(), QDir::toNativeSeparators(tmp.path()));
+    EXPECT_TRUE(dirs->findItems(".versteckt", Qt::MatchExactly).isEmpty());
+
+    // Enter goes to the typed directory and does not press "Weiter"
+    path->setFocus();
+    path->setText(QDir::toNativeSeparators(hidden));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(chooser.directory(), hidden);
+    EXPECT_TRUE(chooser.isVisible());
+    auto* files = chooser.findChild<QListWidget*>("FileListBox1");
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->item(0)->text(), "m.csv");
+
+    // a directory that is not there: a message, the chooser stays where it was
+    path->setText(tmp.filePath("fehlt"));
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(prompter.messages,
+              QStringList{"Das Verzeichnis „" + QDir::toNativeSeparators(tmp.filePath("fehlt")) +
+                          "“ gibt es nicht.\rBitte prüfen Sie die Eingabe."});
+    EXPECT_EQ(chooser.directory(), hidden);
+    EXPECT_EQ(path->text(), QDir::toNativeSeparators(hidden));
+
+    // leaving the box goes there as well
+    path->setFocus();
+    path->setText(tmp.path());
+    files->setFocus();
+    EXPECT_EQ(chooser.directory(), tmp.path());
+
+    // "Durchsuchen …" asks the desktop's dialog, starting here; a chosen file is chosen here too
+    QString startedIn;
+    chooser.findChild<FileLists*>()->setBrowseDialog([&](QWidget*, const QString& start) {
+        startedIn = start;
+        return hidden + "/m.csv";
+    });
+    click(&chooser, "Durchsuchen");
+    EXPECT_EQ(startedIn, tmp.path());
+    EXPECT_EQ(chooser.directory(), hidden);
+    EXPECT_EQ(chooser.findChild<QLineEdit*>("Edit1")->text(), "m.csv");
+    click(&chooser, "Weiter");
+    EXPECT_EQ(dm.importChoice.path, hidden + "/m.csv");
 }
 
 TEST_F(ImportChooserTest, MemberJobsOfferAddingOrRebuilding) {
