@@ -6,17 +6,16 @@
 #include "ui/file_places.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
+#include "ui/window_parts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -75,19 +74,11 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owne
     choiceLayout->addWidget(m_rebuild);
     form->addRow(QString(), m_memberChoice);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* weiter = new QPushButton(QStringLiteral("Weiter"), this);
-    weiter->setObjectName(QStringLiteral("Weiter"));
-    weiter->setDefault(true);
-    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-    buttons->addWidget(weiter);
-    buttons->addWidget(abbrechen);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    addNextCancelRow(
+        layout, this, m_s.prompter, [this] { WeiterClick(); }, [this] { AbbrechenClick(); }, "Weiter",
+        "Abbrechen");
 
     connect(m_lists, &FileLists::directoryChanged, m_file, &QLineEdit::clear);
     // Selection, not the current item: a list getting the focus makes its first file current
@@ -101,8 +92,6 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owne
         item->setSelected(true);
         guard(m_s.prompter, [this] { WeiterClick(); });
     });
-    connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { WeiterClick(); });
-    connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { AbbrechenClick(); });
 
     resize(560, 600);
     FormActivate();

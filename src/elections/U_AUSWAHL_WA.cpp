@@ -6,10 +6,9 @@
 #include "ui/guarded.h"
 #include "ui/help.h"
 #include "ui/takeover_target.h"
+#include "ui/window_parts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -30,18 +29,8 @@ TF_AUSWAHL_WA::TF_AUSWAHL_WA(Services services, QWidget* owner) : QDialog(owner)
     caption->setBuddy(m_chooser);
     layout->addWidget(m_chooser);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* weiter = new QPushButton(QStringLiteral("Weiter"), this);
-    weiter->setObjectName(QStringLiteral("Button1"));
-    weiter->setDefault(true);
-    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbrechen->setObjectName(QStringLiteral("Button2"));
-    buttons->addWidget(weiter);
-    buttons->addWidget(abbrechen);
-    layout->addLayout(buttons);
-    connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { Button1Click(); });
-    connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { Button2Click(); });
+    addNextCancelRow(
+        layout, this, m_s.prompter, [this] { Button1Click(); }, [this] { Button2Click(); });
 
     guard(m_s.prompter, [this] { FormActivate(); });
 }

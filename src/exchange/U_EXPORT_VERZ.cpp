@@ -1,22 +1,21 @@
 #include "exchange/U_EXPORT_VERZ.h"
 
 #include "core/dm_lt.h"
+#include "core/interaction.h"
 #include "exchange/export_request.h"
 #include "exchange/master_data.h"
 #include "ui/file_lists.h"
 #include "ui/file_places.h"
-#include "ui/guarded.h"
 #include "ui/help.h"
+#include "ui/window_parts.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -54,24 +53,14 @@ TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner)
     m_name->setObjectName(QStringLiteral("Edit1"));
     form->addRow(QStringLiteral("Datei&name:"), m_name);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* weiter = new QPushButton(QStringLiteral("Weiter"), this);
-    weiter->setObjectName(QStringLiteral("Weiter"));
-    weiter->setDefault(true);
-    auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    abbrechen->setObjectName(QStringLiteral("Abbrechen"));
-    buttons->addWidget(weiter);
-    buttons->addWidget(abbrechen);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    addNextCancelRow(
+        layout, this, m_s.prompter, [this] { WeiterClick(); }, [this] { AbbrechenClick(); }, "Weiter",
+        "Abbrechen");
 
     connect(m_lists->files(), &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { m_name->setText(item->text()); });
-    connectGuarded(weiter, &QPushButton::clicked, this, m_s.prompter, [this] { WeiterClick(); });
-    connectGuarded(abbrechen, &QPushButton::clicked, this, m_s.prompter, [this] { AbbrechenClick(); });
 
     resize(560, 560);
     FormActivate();

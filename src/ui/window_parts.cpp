@@ -21,14 +21,15 @@ QToolButton* closeButton(QWidget* window, Prompter& prompter, std::function<void
 }
 
 QPushButton* addNextCancelRow(QBoxLayout* layout, QWidget* window, Prompter& prompter,
-                              std::function<void()> next, std::function<void()> cancel) {
+                              std::function<void()> next, std::function<void()> cancel, const char* nextName,
+                              const char* cancelName) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* weiter = new QPushButton(QStringLiteral("Weiter"), window);
-    weiter->setObjectName(QStringLiteral("Button1"));
+    weiter->setObjectName(QLatin1String(nextName));
     weiter->setDefault(true);
     auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), window);
-    abbrechen->setObjectName(QStringLiteral("Button2"));
+    abbrechen->setObjectName(QLatin1String(cancelName));
     row->addWidget(weiter);
     row->addWidget(abbrechen);
     layout->addLayout(row);

@@ -16,9 +16,11 @@ class Prompter;
 
 QToolButton* closeButton(QWidget* window, Prompter& prompter, std::function<void()> close);
 
-// Adds the row to the layout; "Weiter" (Button1) is the default button and is returned, so the
-// chooser can switch it off while nothing can be chosen. "Abbrechen" is Button2.
+// Adds the row to the layout; "Weiter" is the default button and is returned, so the chooser
+// can switch it off while nothing can be chosen. The buttons' object names are the window's
+// own ("Button1"/"Button2" in most choosers).
 QPushButton* addNextCancelRow(QBoxLayout* layout, QWidget* window, Prompter& prompter,
-                              std::function<void()> next, std::function<void()> cancel);
+                              std::function<void()> next, std::function<void()> cancel,
+                              const char* nextName = "Button1", const char* cancelName = "Button2");
 
 } // namespace tv
