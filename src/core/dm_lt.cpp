@@ -7,7 +7,7 @@ namespace tv {
 
 namespace {
 
-struct TableSpec {
+struct SharedTable {
     const char* name;
     const char* fileName;
     Store DmLt::*store;
@@ -15,18 +15,18 @@ struct TableSpec {
     DataSource DmLt::*source;
 };
 
-#define TV_TABLE_SPEC(table, source, file, store) {#table, file, &DmLt::store, &DmLt::table, &DmLt::source},
-constexpr TableSpec kTables[] = {TV_SHARED_TABLES(TV_TABLE_SPEC)};
-#undef TV_TABLE_SPEC
+#define TV_TABLE_ENTRY(table, source, file, store) {#table, file, &DmLt::store, &DmLt::table, &DmLt::source},
+constexpr SharedTable kTables[] = {TV_SHARED_TABLES(TV_TABLE_ENTRY)};
+#undef TV_TABLE_ENTRY
 
 } // namespace
 
 DmLt::DmLt(StoreRegistry& registry, QObject* parent)
     : QObject(parent), q_wvs_export_1(&tvw_work, QString()), m_registry(registry) {
-    for (const TableSpec& spec : kTables) {
-        Table* table = new Table(&(this->*spec.store), QLatin1String(spec.fileName), this);
-        this->*spec.table = table;
-        (this->*spec.source).m_table = table;
+    for (const SharedTable& entry : kTables) {
+        Table* table = new Table(&(this->*entry.store), QLatin1String(entry.fileName), this);
+        this->*entry.table = table;
+        (this->*entry.source).m_table = table;
     }
 }
 
@@ -36,7 +36,7 @@ DmLt::~DmLt() {
 }
 
 Table* DmLt::tableByName(const QString& name) const {
-    for (const TableSpec& t : kTables)
+    for (const SharedTable& t : kTables)
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
             return this->*(t.table);
     return nullptr;
@@ -44,7 +44,7 @@ Table* DmLt::tableByName(const QString& name) const {
 
 QStringList DmLt::tableNames() const {
     QStringList names;
-    for (const TableSpec& t : kTables)
+    for (const SharedTable& t : kTables)
         names << QString::fromLatin1(t.name);
     return names;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// The select lists of the exchange selections. The Parts select "*" over joined tables and
-// mean, where a field name occurs in several of them, the field of the first table named
-// (the candidate's WA_NR, WK_NR and MD_NR); the lists spell that out, so every name occurs
-// once in the result and reads the intended field.
+// The select lists of the exchange selections. A selection joins several tables; where a field
+// name occurs in more than one of them, the field of the first table named is meant (the
+// candidate's WA_NR, WK_NR and MD_NR). The lists spell that out, so every name occurs once in
+// the result and reads the intended field.
 
 #include <QList>
 #include <QString>

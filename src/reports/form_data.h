@@ -18,7 +18,8 @@ struct FormFieldValue {
 
 // The 56 fields in file order, read from the current rows of stamm, mandant, wahlart,
 // wahlbereich, vtp, bew, vers, user and Bundesland. `date` is today's date as the desktop
-// writes it short. Parts are joined as they stand: an empty part keeps its separators.
+// writes it short. The pieces of a value are joined as they stand: an empty piece keeps its
+// separators.
 QList<FormFieldValue> formFieldValues(DmLt& dm, const QString& date);
 
 // The blank a form code names ("052562" gives "052562.pdf"); empty for a code without one.
