@@ -30,18 +30,10 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owne
     FileLists::Options places;
     places.patterns = importFilePatterns();
     places.patternCaption = QStringLiteral("Tabellen");
-    places.drivesName = QStringLiteral("DriveComboBox1");
-    places.directoriesName = QStringLiteral("DirectoryListBox1");
-    places.filesName = QStringLiteral("FileListBox1");
     m_lists = new FileLists(this, m_s.prompter, places);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Laufwerk:"), m_lists->drives());
-    m_lists->addDirectoryRow(form, QStringLiteral("&Pfad:"));
-    m_lists->directories()->setMinimumHeight(140);
-    auto* dirCaption = new QLabel(QStringLiteral("&Verzeichnis:"), this);
-    dirCaption->setBuddy(m_lists->directories());
-    form->addRow(dirCaption, m_lists->directories());
+    m_lists->addPlaceRows(form);
 
     auto* fileBox = new QVBoxLayout;
     QListWidget* files = m_lists->files();

@@ -31,18 +31,10 @@ TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner)
     FileLists::Options places;
     places.patterns = {QStringLiteral("*.xls")};
     places.browse = FileLists::Browse::Directory;
-    places.drivesName = QStringLiteral("DriveComboBox1");
-    places.directoriesName = QStringLiteral("DirectoryListBox1");
-    places.filesName = QStringLiteral("FileListBox1");
     m_lists = new FileLists(this, m_s.prompter, places);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Laufwerk:"), m_lists->drives());
-    m_lists->addDirectoryRow(form, QStringLiteral("&Pfad:"));
-    m_lists->directories()->setMinimumHeight(140);
-    auto* dirCaption = new QLabel(QStringLiteral("&Verzeichnis:"), this);
-    dirCaption->setBuddy(m_lists->directories());
-    form->addRow(dirCaption, m_lists->directories());
+    m_lists->addPlaceRows(form);
 
     m_lists->files()->setMinimumHeight(120);
     auto* fileCaption = new QLabel(QStringLiteral("Datei&liste:"), this);

@@ -64,6 +64,15 @@ void FileLists::addDirectoryRow(QFormLayout* form, const QString& caption) {
         label->setBuddy(m_edit);
 }
 
+void FileLists::addPlaceRows(QFormLayout* form) {
+    form->addRow(QStringLiteral("&Laufwerk:"), m_drives);
+    addDirectoryRow(form, QStringLiteral("&Pfad:"));
+    m_directories->setMinimumHeight(140);
+    auto* caption = new QLabel(QStringLiteral("&Verzeichnis:"), m_owner);
+    caption->setBuddy(m_directories);
+    form->addRow(caption, m_directories);
+}
+
 void FileLists::setDirectory(const QString& dir) {
     QDir d(dir);
     if (!d.exists())

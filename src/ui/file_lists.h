@@ -43,7 +43,9 @@ public:
         QString patternCaption; // the file dialog's filter, "Tabellen"
         Browse browse = Browse::File;
         // the object names of the three lists, as the choosers have always named them
-        QString drivesName, directoriesName, filesName;
+        QString drivesName = QStringLiteral("DriveComboBox1");
+        QString directoriesName = QStringLiteral("DirectoryListBox1");
+        QString filesName = QStringLiteral("FileListBox1");
     };
 
     // The lists are created as children of dialog; the caller lays them out, the directory row
@@ -57,6 +59,8 @@ public:
     QPushButton* browseButton() const { return m_browse; }
     // "Pfad:" with the directory box and "Durchsuchen …" beside it.
     void addDirectoryRow(QFormLayout* form, const QString& caption);
+    // The rows of the import and export file choosers: "Laufwerk:", "Pfad:" and "Verzeichnis:".
+    void addPlaceRows(QFormLayout* form);
 
     QString directory() const { return m_dir; }
     // Shows the directory in all lists; throws StoreError when it does not exist.
