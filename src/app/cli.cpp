@@ -329,14 +329,14 @@ int handoverCommand(CliContext& c, const QStringList& arguments) {
     if (out.isEmpty() || r < 0)
         return usageError(c, "handover tvr|korvina|gemeinde [--area NR] --out DATEI");
     const Receiver receiver = Receiver(r);
-    if (!handoverPossible(c.dm, c.prompter))
+    if (!handoverPossible(c.dm, c.prompter, {!area.isEmpty(), area}))
         return 1;
     const Handover h = planHandover(c.dm, receiver, !area.isEmpty(), area);
     openHandoverSelection(c.dm, h);
     const QStringList lossy = writeHandoverFile(c.dm, receiver, out);
     if (!lossy.isEmpty())
         c.prompter.information(lossyRecordsMessage(lossy));
-    writeExportLog(c.dm, h.loggedName, h.kindText);
+    writeExportLog(c.dm, out, h.kindText);
     c.out << c.dm.q_wvs_export_1.recordCount() << " Zeilen in " << QDir::toNativeSeparators(out)
           << " geschrieben (" << h.kindText << ")\n";
     return 0;

@@ -87,7 +87,11 @@ void TF_AUSWAHL_EXPORT_BEW::ExportStartenClick() {
     const bool one = m_oneArea->isChecked();
     const QString area =
         dm.t_wahlbereich->isEmpty() ? QString() : dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
-    runCsvHandover(m_s, this, *this, planHandover(dm, receiver, one, area));
+    const qint64 chosen = dm.t_wahlbereich->key();
+    const bool possible = handoverPossible(dm, m_s.prompter, {one, area});
+    dm.t_wahlbereich->gotoKey(chosen); // the check filters the areas anew: the choice stays shown
+    if (possible)
+        runCsvHandover(m_s, this, *this, planHandover(dm, receiver, one, area));
 }
 
 } // namespace tv

@@ -7,6 +7,7 @@
 #include "exchange/handover.h"
 #include "exchange/master_data.h"
 #include "exchange/window_parts.h"
+#include "store/sql.h"
 #include "ui/help.h"
 
 #include <QGridLayout>
@@ -86,17 +87,19 @@ void TF_EXPORT_WVS::GemeindeClick() {
     const Handover h = planHandover(dm, Receiver::Municipal);
     openHandoverSelection(dm, h);
     writeHandoverFile(dm, Receiver::Municipal, h.exportPath);
-    writeExportLog(dm, h.loggedName, h.kindText);
+    writeExportLog(dm, h.exportPath, h.kindText);
     dm.ctx_mode = h.protocolMode;
     m_s.host.open(QStringLiteral("TF_DRUCK_PROTOKOLL"), this);
 }
 
 void TF_EXPORT_WVS::csvHandover(int receiver) {
     DmLt& dm = m_s.dm;
-    if (!handoverPossible(dm, m_s.prompter))
+    const bool list = dm.t_wahlart->text(QStringLiteral("wahlbereich")) != QLatin1String("N");
+    // A list election's trusted persons are checked for the areas chosen in the chooser.
+    if (!handoverPossible(dm, m_s.prompter, {}, !list))
         return;
     const auto r = Receiver(receiver);
-    if (dm.ctx_wahlbereich == QLatin1String("J")) {
+    if (list) {
         dm.ctx_export_target =
             r == Receiver::Tvr ? QStringLiteral("export_tvr") : QStringLiteral("export_korvina");
         m_s.host.open(QStringLiteral("TF_AUSWAHL_EXPORT_BEW"), this);
@@ -114,7 +117,8 @@ void TF_EXPORT_WVS::FreiClick() {
         dm.t_wahlbereich->isEmpty() ? QString() : dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
     dm.q_wvs_export_1.setStore(&dm.tvw_work);
     dm.q_wvs_export_1.setSql(
-        QStringLiteral("SELECT * FROM bew b WHERE b.wa_nr = ? AND b.wk_nr = ? ORDER BY b.bew_nr, b.nr"),
+        QStringLiteral("SELECT * FROM bew b WHERE b.wa_nr = ? AND b.wk_nr = ? ORDER BY %1, b.nr")
+            .arg(orderAsNumber(QStringLiteral("b.bew_nr"))),
         {dm.t_wahlart->text(QStringLiteral("nr")), area});
     dm.q_wvs_export_1.open();
     exportRequest = ExportRequest{};

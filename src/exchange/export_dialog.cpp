@@ -265,7 +265,7 @@ void runCsvHandover(Services s, QWidget* owner, ExportRequester& requester, cons
         return; // no file: nothing to log, no protocol to offer
     if (!done.lossyRows.isEmpty())
         s.prompter.information(lossyRecordsMessage(exportedRecords(s.dm, done.lossyRows)));
-    writeExportLog(s.dm, handover.loggedName, handover.kindText);
+    writeExportLog(s.dm, done.writtenPath, handover.kindText);
     s.dm.ctx_mode = handover.protocolMode;
     s.host.open(QStringLiteral("TF_DRUCK_PROTOKOLL"), owner);
 }

@@ -4,9 +4,11 @@
 #include "core/interaction.h"
 #include "core/paths.h"
 #include "exchange/csv_writer.h"
+#include "exchange/free_export.h"
 #include "exchange/row_appender.h"
 #include "exchange/selection.h"
 #include "exchange/xls_writer.h"
+#include "store/sql.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,7 +78,8 @@ QString nameStem(DmLt& dm) {
 
 QString areaList(DmLt& dm) {
     Query q(&dm.tvw_work,
-            QStringLiteral("SELECT wahlber_nr FROM wahlbereich WHERE wahlart_nr = ? ORDER BY nr"),
+            QStringLiteral("SELECT wahlber_nr FROM wahlbereich WHERE wahlart_nr = ? ORDER BY %1, nr")
+                .arg(orderAsNumber(QStringLiteral("wahlber_nr"))),
             {typeNumber(dm)});
     q.open();
     QStringList numbers;
@@ -85,23 +88,78 @@ QString areaList(DmLt& dm) {
     return numbers.isEmpty() ? QString() : safeFileStem(numbers.join(QLatin1Char('_')));
 }
 
-bool handoverPossible(DmLt& dm, Prompter& prompter) {
+namespace {
+
+// The areas of the scope, ordered as numbers, that have no trusted-person row and those that
+// have more than one: either would leave an area's candidates out of the municipal workbook
+// or put them in twice.
+struct TrustedPersonGaps {
+    QStringList none, several;
+};
+
+TrustedPersonGaps trustedPersonGaps(DmLt& dm, const HandoverScope& scope) {
+    QString sql =
+        QStringLiteral("SELECT wb.wahlber_nr AS area, (SELECT count(*) FROM vtp v WHERE v.wa_nr = ?1 "
+                       "AND v.wk_nr = wb.wahlber_nr) AS n FROM wahlbereich wb WHERE wb.wahlart_nr = ?1");
+    QVariantList binds{typeNumber(dm)};
+    if (scope.oneArea) {
+        sql += QStringLiteral(" AND wb.wahlber_nr = ?2");
+        binds << scope.area;
+    }
+    sql += QStringLiteral(" ORDER BY %1, wb.nr").arg(orderAsNumber(QStringLiteral("wb.wahlber_nr")));
+    Query q(&dm.tvw_work, sql, binds);
+    q.open();
+    TrustedPersonGaps gaps;
+    for (q.first(); !q.eof(); q.next()) {
+        const int n = q.text(QStringLiteral("n")).toInt();
+        if (n == 0)
+            gaps.none << q.text(QStringLiteral("area"));
+        else if (n > 1)
+            gaps.several << q.text(QStringLiteral("area"));
+    }
+    return gaps;
+}
+
+QString trustedPersonsMessage(const TrustedPersonGaps& gaps) {
+    QString text = QStringLiteral("Nicht alle Vertrauenspersonen erfasst! Export nicht möglich !");
+    if (!gaps.none.isEmpty())
+        text +=
+            QStringLiteral("\rOhne Vertrauenspersonen: Wahlbereich ") + gaps.none.join(QStringLiteral(", "));
+    if (!gaps.several.isEmpty())
+        text += QStringLiteral("\rVertrauenspersonen mehrfach erfasst: Wahlbereich ") +
+                gaps.several.join(QStringLiteral(", "));
+    return text;
+}
+
+} // namespace
+
+bool handoverPossible(DmLt& dm, Prompter& prompter, const HandoverScope& scope, bool withTrustedPersons) {
     const QString nr = typeNumber(dm);
     dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));
     dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("Wahlart_Nr"), nr));
     dm.t_vtp->setFilter(Filter::eq(QStringLiteral("wa_nr"), nr));
-    // The candidates of the type, whatever area the candidate window looked at last.
-    Query candidates(&dm.tvw_work, QStringLiteral("SELECT count(*) AS n FROM bew WHERE wa_nr = ?"), {nr});
+    const bool list = dm.ctx_wahlbereich != QLatin1String("N");
+    const bool oneArea = list && scope.oneArea;
+    // The candidates of the scope, whatever area the candidate window looked at last.
+    Query candidates(&dm.tvw_work,
+                     oneArea ? QStringLiteral("SELECT count(*) AS n FROM bew WHERE wa_nr = ? AND wk_nr = ?")
+                             : QStringLiteral("SELECT count(*) AS n FROM bew WHERE wa_nr = ?"),
+                     oneArea ? QVariantList{nr, scope.area} : QVariantList{nr});
     candidates.open();
-    const int nb = candidates.text(QStringLiteral("n")).toInt();
-    const int nv = dm.t_vtp->recordCount();
-    const int nw = dm.t_wahlbereich->recordCount();
-    const bool list = dm.ctx_wahlbereich == QLatin1String("J");
-    if (nb == 0)
-        prompter.information(QStringLiteral("Keine Bewerber erfasst! Export nicht möglich !"));
-    if (list && nv != nw)
-        prompter.information(QStringLiteral("Nicht alle Vertrauenspersonen erfasst! Export nicht möglich !"));
-    return nb > 0 && (nv == nw || dm.ctx_wahlbereich == QLatin1String("N"));
+    const bool haveCandidates = candidates.text(QStringLiteral("n")).toInt() > 0;
+    if (!haveCandidates)
+        prompter.information(
+            oneArea ? QStringLiteral("Keine Bewerber im Wahlbereich %1 erfasst! Export nicht möglich !")
+                          .arg(scope.area)
+                    : QStringLiteral("Keine Bewerber erfasst! Export nicht möglich !"));
+    bool trustedPersonsComplete = true;
+    if (list && withTrustedPersons) {
+        const TrustedPersonGaps gaps = trustedPersonGaps(dm, {oneArea, scope.area});
+        trustedPersonsComplete = gaps.none.isEmpty() && gaps.several.isEmpty();
+        if (!trustedPersonsComplete)
+            prompter.information(trustedPersonsMessage(gaps));
+    }
+    return haveCandidates && trustedPersonsComplete;
 }
 
 Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea, const QString& area) {
@@ -119,11 +177,9 @@ Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea, const QString& 
     case Receiver::Municipal:
         if (h.list) {
             h.exportPath = inExportDir(QStringLiteral("TV_") + stem + QLatin1Char('_') + areas + ".xls");
-            h.loggedName = QStringLiteral("TVP_") + stem + QLatin1Char('_') + areas + ".xls";
             h.protocolMode = QStringLiteral("rep_protokoll_bew_kw_tv");
         } else {
             h.exportPath = inExportDir(QStringLiteral("TV_") + stem + ".xls");
-            h.loggedName = stem + ".xls";
             h.protocolMode = QStringLiteral("rep_protokoll_bew_dw_tv");
         }
         break;
@@ -133,18 +189,21 @@ Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea, const QString& 
         if (h.list) {
             h.exportPath = inExportDir((tvr ? QStringLiteral("TVR_") : QStringLiteral("KOR_")) + stem +
                                        QLatin1Char('_') + areas);
-            h.loggedName = stem + QLatin1Char('_') + areas + ".csv";
             h.protocolMode =
                 h.oneArea ? QStringLiteral("rep_protokoll_bew_wk") : QStringLiteral("rep_protokoll_bew_ges");
         } else {
             h.exportPath = inExportDir((tvr ? QStringLiteral("tvr_") : QString()) + stem);
-            h.loggedName = stem + ".csv";
             h.protocolMode =
                 tvr ? QStringLiteral("rep_protokoll_bew_dw_tv") : QStringLiteral("rep_protokoll_bew_korvina");
         }
         break;
     }
     }
+    // The log names the file the receiver gets; the CSV dialog adds its extension.
+    h.loggedName =
+        QFileInfo(receiver == Receiver::Municipal ? h.exportPath
+                                                  : withExtension(h.exportPath, QStringLiteral("csv")))
+            .fileName();
     return h;
 }
 
@@ -160,7 +219,8 @@ void openHandoverSelection(DmLt& dm, const Handover& h) {
             sql += QStringLiteral(" AND b.wk_nr = ?2");
             binds << h.area;
         }
-        sql += QStringLiteral(" ORDER BY b.wk_nr, b.bew_nr, b.nr");
+        sql += QStringLiteral(" ORDER BY %1, %2, b.nr")
+                   .arg(orderAsNumber(QStringLiteral("b.wk_nr")), orderAsNumber(QStringLiteral("b.bew_nr")));
     } else {
         // candidates with type and trusted persons: of their own area in a list election; in a
         // direct election every candidate with every trusted-person row of the type
@@ -169,9 +229,10 @@ void openHandoverSelection(DmLt& dm, const Handover& h) {
                   .arg(selectList(kWithTrustedPersons));
         if (h.list)
             sql += QStringLiteral(" AND v.wk_nr = b.wk_nr");
-        sql += h.receiver == Receiver::Municipal
-                   ? QStringLiteral(" ORDER BY b.wk_nr, b.bew_nr, b.nr, v.rowid")
-                   : QStringLiteral(" ORDER BY b.nr, v.rowid");
+        sql += h.receiver == Receiver::Municipal ? QStringLiteral(" ORDER BY %1, %2, b.nr, v.rowid")
+                                                       .arg(orderAsNumber(QStringLiteral("b.wk_nr")),
+                                                            orderAsNumber(QStringLiteral("b.bew_nr")))
+                                                 : QStringLiteral(" ORDER BY b.nr, v.rowid");
     }
     dm.q_wvs_export_1.setStore(&dm.tvw_work);
     dm.q_wvs_export_1.setSql(sql, binds);
@@ -211,7 +272,7 @@ QStringList exportedRecords(DmLt& dm, const QList<int>& rows) {
     return records;
 }
 
-void writeExportLog(DmLt& dm, const QString& loggedName, const QString& kindText) {
+void writeExportLog(DmLt& dm, const QString& writtenPath, const QString& kindText) {
     Store& store = dm.tvw_work;
     Table* log = dm.T_export;
     log->close();
@@ -233,7 +294,7 @@ void writeExportLog(DmLt& dm, const QString& loggedName, const QString& kindText
             TableDef::parse(log->fileName(), QStringLiteral("datei_name:250; datei_datum:12; "
                                                             "datei_uhrzeit:12; datei_typ:250")));
         RowAppender(store, log->fileName(), {"datei_name", "datei_datum", "datei_uhrzeit", "datei_typ"})
-            .append({loggedName, shortDate(), longTime(), kindText});
+            .append({QFileInfo(writtenPath).fileName(), shortDate(), longTime(), kindText});
         tx.commit();
     }
 }

@@ -22,14 +22,23 @@ const QStringList& handoverColumns(Receiver receiver);
 // p_bez_kurz of the party, "_", wahlart_bez, "_", wahlgeb_bez of the active type; characters
 // a file name cannot hold are replaced.
 QString nameStem(DmLt& dm);
-// The area numbers of the active type in table order, joined with "_".
+// The area numbers of the active type, ordered as numbers, joined with "_".
 QString areaList(DmLt& dm);
 
+// The candidates a handover covers: of every area of the type, or of one area (its number).
+struct HandoverScope {
+    bool oneArea = false;
+    QString area;
+};
+
 // Sets ctx_wahlbereich from the active type, filters the areas and trusted persons to it and
-// checks that it has candidates and, for a list election, trusted persons for every area;
-// shows the failed conditions (both, one after the other) and returns whether the handover
-// may run.
-bool handoverPossible(DmLt& dm, Prompter& prompter);
+// checks that the scope has candidates and, for a list election, exactly one trusted-person
+// row for each of its areas; shows the failed conditions (both, one after the other, naming the
+// areas without or with several trusted-person rows) and returns whether the handover may run.
+// Without withTrustedPersons only the candidates are checked: the TVR and KORVINA chooser asks
+// for the scope first and checks the trusted persons of that scope when the export starts.
+bool handoverPossible(DmLt& dm, Prompter& prompter, const HandoverScope& scope = {},
+                      bool withTrustedPersons = true);
 
 // One handover: what is written, where it is proposed, what the log and protocol say.
 struct Handover {
@@ -38,7 +47,7 @@ struct Handover {
     QString area;         // list elections through the chooser: one area's number, or empty
     bool oneArea = false; // only the candidates of that area
     QString exportPath;   // the proposed file; CSV names get their extension in the dialog
-    QString loggedName;
+    QString loggedName;   // the proposed file's name; the log names the file actually written
     QString kindText;
     QString protocolMode; // ctx_mode for the protocol question
 };
@@ -55,8 +64,9 @@ void openHandoverSelection(DmLt& dm, const Handover& handover);
 // as "?". Throws StoreError (SheetError) when the file cannot be written.
 QStringList writeHandoverFile(DmLt& dm, Receiver receiver, const QString& path);
 
-// Rebuilds export.db with its one row: file name, today's date and time, kind of file.
-void writeExportLog(DmLt& dm, const QString& loggedName, const QString& kindText);
+// Rebuilds export.db with its one row: the name of the file written (without its directory),
+// today's date and time, kind of file.
+void writeExportLog(DmLt& dm, const QString& writtenPath, const QString& kindText);
 
 // The records (surname, first name) of rows (1-based) of the export query.
 QStringList exportedRecords(DmLt& dm, const QList<int>& rows);

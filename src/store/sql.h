@@ -11,4 +11,10 @@ inline QString quoteIdent(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+// An ORDER BY term that sorts a text column holding numbers (list positions, area numbers) as
+// numbers: 1, 2, 10 instead of 1, 10, 2. Texts that are no number come first, by their text.
+inline QString orderAsNumber(const QString& column) {
+    return QStringLiteral("CAST(%1 AS INTEGER), %1").arg(column);
+}
+
 } // namespace tv

@@ -55,41 +55,93 @@ TEST_F(HandoverTest, DirectElectionCombinesEveryCandidateWithTheTrustedPersons) 
     EXPECT_EQ(handover(Receiver::Korvina), QByteArray(";Meier, Anna\r\n"));
 }
 
-TEST_F(HandoverTest, Precondition) {
+TEST_F(HandoverTest, PreconditionNamesTheAreasWithoutOrWithSeveralTrustedPersons) {
     struct Case {
         const char* name;
         QString kind;
-        bool candidates, allTrustedPersons;
+        QStringList candidateAreas; // a candidate in each
+        QStringList trustedAreas;   // a trusted-person row for each entry
+        HandoverScope scope;
         QStringList messages;
         bool runs;
     };
     const QString noCandidates = "Keine Bewerber erfasst! Export nicht möglich !";
     const QString noTrusted = "Nicht alle Vertrauenspersonen erfasst! Export nicht möglich !";
+    const HandoverScope all;
     const Case cases[] = {
-        {"complete list election", "J", true, true, {}, true},
-        {"list area without trusted persons", "J", true, false, {noTrusted}, false},
-        {"list election without anything", "J", false, false, {noCandidates, noTrusted}, false},
-        {"direct election without trusted persons", "N", true, false, {}, true},
-        {"direct election without candidates", "N", false, true, {noCandidates}, false},
+        {"complete list election", "J", {"1"}, {"1", "2", "10"}, all, {}, true},
+        {"areas without trusted persons, named as numbers",
+         "J",
+         {"1"},
+         {"1"},
+         all,
+         {noTrusted + "\rOhne Vertrauenspersonen: Wahlbereich 2, 10"},
+         false},
+        {"two rows for one area and none for another: the counts agree",
+         "J",
+         {"1"},
+         {"1", "1", "2"},
+         all,
+         {noTrusted + "\rOhne Vertrauenspersonen: Wahlbereich 10\rVertrauenspersonen mehrfach erfasst: "
+                      "Wahlbereich 1"},
+         false},
+        {"one area needs only its own trusted persons", "J", {"1"}, {"1"}, {true, "1"}, {}, true},
+        {"one area without its trusted persons",
+         "J",
+         {"1"},
+         {"2", "10"},
+         {true, "1"},
+         {noTrusted + "\rOhne Vertrauenspersonen: Wahlbereich 1"},
+         false},
+        {"one area without candidates",
+         "J",
+         {"1"},
+         {"1", "2", "10"},
+         {true, "2"},
+         {"Keine Bewerber im Wahlbereich 2 erfasst! Export nicht möglich !"},
+         false},
+        {"list election without anything",
+         "J",
+         {},
+         {},
+         all,
+         {noCandidates, noTrusted + "\rOhne Vertrauenspersonen: Wahlbereich 1, 2, 10"},
+         false},
+        {"direct election without trusted persons", "N", {""}, {}, all, {}, true},
+        {"direct election without candidates", "N", {}, {""}, all, {noCandidates}, false},
     };
     for (const Case& c : cases) {
         const QString type = addType(c.kind);
-        const QString area = c.kind == "J" ? "1" : "";
-        if (c.kind == "J") {
-            addArea(type, "1", "Nord");
-            addArea(type, "2", "Süd");
-        }
-        if (c.allTrustedPersons)
-            for (const QString& a : c.kind == "J" ? QStringList{"1", "2"} : QStringList{""})
-                addTrustedPersons(type, a, "Vogt");
-        else if (c.kind == "J")
-            addTrustedPersons(type, "2", "Vogt"); // the first area has none
-        if (c.candidates)
-            addCandidate(type, area, {{"bew_nachname", "Meier"}});
+        if (c.kind == "J")
+            for (const char* a : {"10", "2", "1"}) // entered out of order
+                addArea(type, a, "Bezirk");
+        for (const QString& a : c.trustedAreas)
+            addTrustedPersons(type, a, "Vogt");
+        for (const QString& a : c.candidateAreas)
+            addCandidate(type, a, {{"bew_nachname", "Meier"}});
         dm.t_bew->setFilter(Filter::eq("wa_nr", "someone else's")); // the window left any filter
         prompter.messages.clear();
-        EXPECT_EQ(handoverPossible(dm, prompter), c.runs) << c.name;
+        EXPECT_EQ(handoverPossible(dm, prompter, c.scope), c.runs) << c.name;
         EXPECT_EQ(prompter.messages, c.messages) << c.name;
+    }
+}
+
+TEST_F(HandoverTest, AreasAndListPositionsAreOrderedAsNumbers) {
+    const QString type = addType("J");
+    for (const char* a : {"10", "2", "1"}) {
+        addArea(type, a, "Bezirk");
+        addTrustedPersons(type, a, "Vogt");
+    }
+    for (const auto& [area, position] :
+         {std::pair{"2", "10"}, {"10", "1"}, {"2", "2"}, {"1", "1"}, {"2", "1"}})
+        addCandidate(type, area, {{"bew_nr", position}});
+    EXPECT_EQ(areaList(dm), "1_2_10");
+    for (const Receiver r : {Receiver::Municipal, Receiver::Tvr}) {
+        openHandoverSelection(dm, planHandover(dm, r));
+        QStringList order;
+        for (int row = 0; row < dm.q_wvs_export_1.recordCount(); ++row)
+            order << dm.q_wvs_export_1.text(row, "wk_nr") + "/" + dm.q_wvs_export_1.text(row, "bew_nr");
+        EXPECT_EQ(order, (QStringList{"1/1", "2/1", "2/2", "2/10", "10/1"})) << int(r);
     }
 }
 
@@ -106,14 +158,14 @@ TEST_F(HandoverTest, FileNamesAreaListsAndLog) {
     // the point of the abbreviation is no extension: the name keeps it and gets ".csv"
     EXPECT_EQ(withExtension(tvr.exportPath, "csv"), "/ex/TVR_" + stem + "_1_2_3.csv");
     EXPECT_EQ(withExtension("/ex/name.txt", "csv"), "/ex/name.csv");
-    EXPECT_EQ(tvr.loggedName, stem + "_1_2_3.csv");
+    EXPECT_EQ(tvr.loggedName, "TVR_" + stem + "_1_2_3.csv"); // the file the receiver gets
     EXPECT_EQ(tvr.protocolMode, "rep_protokoll_bew_ges");
     const Handover oneArea = planHandover(dm, Receiver::Korvina, true, "2");
     EXPECT_EQ(oneArea.exportPath, "/ex/KOR_" + stem + "_2");
     EXPECT_EQ(oneArea.protocolMode, "rep_protokoll_bew_wk");
     const Handover municipal = planHandover(dm, Receiver::Municipal);
     EXPECT_EQ(municipal.exportPath, "/ex/TV_" + stem + "_1_2_3.xls");
-    EXPECT_EQ(municipal.loggedName, "TVP_" + stem + "_1_2_3.xls");
+    EXPECT_EQ(municipal.loggedName, "TV_" + stem + "_1_2_3.xls");
     EXPECT_EQ(municipal.kindText, "TESSAVON - Übergabedatei / Kommunalwahlen");
     EXPECT_EQ(municipal.protocolMode, "rep_protokoll_bew_kw_tv");
 
@@ -128,8 +180,8 @@ TEST_F(HandoverTest, FileNamesAreaListsAndLog) {
     EXPECT_EQ(direct[1].protocolMode, "rep_protokoll_bew_dw_tv");
     EXPECT_EQ(direct[2].protocolMode, "rep_protokoll_bew_korvina");
 
-    writeExportLog(dm, tvr.loggedName, tvr.kindText);
-    writeExportLog(dm, direct[2].loggedName, direct[2].kindText); // built anew: one row
+    writeExportLog(dm, tvr.exportPath, tvr.kindText);
+    writeExportLog(dm, direct[2].exportPath + ".csv", direct[2].kindText); // built anew: one row
     ASSERT_TRUE(dm.T_export->isOpen());
     EXPECT_EQ(dm.T_export->recordCount(), 1);
     EXPECT_EQ(dm.T_export->text("datei_name"), stem + ".csv");
@@ -178,11 +230,21 @@ TEST_F(HandoverTest, DeliveredProtocolsListTheHandedOverRows) {
     openHandoverSelection(dm, h);
     writeExportLog(dm, h.loggedName, h.kindText);
     DmLtReportData data(dm);
+    auto printedLines = [](const report::RenderedReport& out) {
+        QStringList lines;
+        for (const report::PageItem& it : out.pages.value(0).items)
+            if (it.kind == report::PageItem::Text)
+                lines << it.text;
+        return lines;
+    };
     for (const char* mode : {"rep_protokoll_bew_ges", "rep_protokoll_bew_wk", "rep_protokoll_bew_kw_tv",
                              "rep_protokoll_bew_dw_tv"}) {
         const QString path = templatePath(dm.ctx_std_report_dir, protocolTemplateName(mode));
         ASSERT_TRUE(QFileInfo::exists(path)) << mode;
-        const QString text = report::reportToText(report::renderTemplate(path, data));
+        const report::RenderedReport out = report::renderTemplate(path, data);
+        const QString text = report::reportToText(out);
+        for (const char* heading : {"Nr.", "Name, Vorname", "Geburtsdatum", "Anschrift"})
+            EXPECT_TRUE(printedLines(out).contains(heading)) << mode << ": " << heading << " cut";
         EXPECT_TRUE(text.contains("Übergabeprotokoll")) << mode;
         EXPECT_TRUE(text.contains(h.loggedName)) << mode;
         EXPECT_TRUE(text.contains("Müller, Jürgen")) << mode;

@@ -68,17 +68,50 @@ TEST_F(ExchangeWindowTest, TvrHandoverOfOneAreaWritesLogsAndOffersTheProtocol) {
     host.uses["ExportDialog"] = [&](QDialog* d) {
         proposed = d->findChild<QLineEdit*>("Dateiname")->text();
         d->findChild<QLineEdit*>("Verzeichnis")->setText(tmp.path());
+        d->findChild<QLineEdit*>("Dateiname")->setText("Bezirk Süd");
         click(d, "Exportieren");
     };
     TF_EXPORT_WVS window(services);
     click(&window, "ExportTvr");
     EXPECT_EQ(proposed, "TVR_OPK_Ratswahl_Stadt Hameln_2.csv");
-    EXPECT_EQ(bytes(tmp.filePath(proposed)), fixture("tvr_area_2.csv"));
+    EXPECT_EQ(bytes(tmp.filePath("Bezirk Süd.csv")), fixture("tvr_area_2.csv"));
     EXPECT_EQ(host.opened, (QStringList{"TF_AUSWAHL_EXPORT_BEW", "ExportDialog", "TF_DRUCK_PROTOKOLL"}));
     EXPECT_EQ(dm.ctx_mode, "rep_protokoll_bew_wk");
-    EXPECT_EQ(dm.T_export->text("datei_name"), "OPK_Ratswahl_Stadt Hameln_2.csv");
-    ASSERT_EQ(prompter.messages.size(), 1); // the record with "?"
+    EXPECT_EQ(dm.T_export->text("datei_name"), "Bezirk Süd.csv"); // the name given in the dialog
+    ASSERT_EQ(prompter.messages.size(), 1);                       // the record with "?"
     EXPECT_TRUE(prompter.messages[0].endsWith("Şahin, Ayşe"));
+}
+
+TEST_F(ExchangeWindowTest, OneAreaIsHandedOverWhileAnotherLacksItsTrustedPersons) {
+    const QString type = addType("J");
+    addArea(type, "1", "Nord");
+    addArea(type, "2", "Süd");
+    addTrustedPersons(type, "1", "Vogt");
+    addCandidate(type, "1", {{"bew_nr", "1"}, {"bew_auswahl", "Meier, Anna"}});
+    host.uses["TF_AUSWAHL_EXPORT_BEW"] = [&](QDialog* d) {
+        click(d, "ExportStarten"); // all areas: area 2 has no trusted persons yet
+        d->findChild<QRadioButton*>("rb_wahlbereich")->click();
+        auto* areas = d->findChild<QComboBox*>("dbcb_1");
+        areas->setCurrentIndex(0);
+        emit areas->activated(0);
+        click(d, "ExportStarten");
+        EXPECT_EQ(areas->currentText(), "1 - Nord"); // the choice stays
+    };
+    exportTo("bereich1");
+    TF_EXPORT_WVS window(services);
+    click(&window, "ExportKorvina");
+    EXPECT_EQ(prompter.messages, QStringList{"Nicht alle Vertrauenspersonen erfasst! Export nicht möglich "
+                                             "!\rOhne Vertrauenspersonen: Wahlbereich 2"});
+    EXPECT_EQ(host.opened, (QStringList{"TF_AUSWAHL_EXPORT_BEW", "ExportDialog", "TF_DRUCK_PROTOKOLL"}));
+    EXPECT_EQ(bytes(tmp.filePath("bereich1.csv")), QByteArray("1;Meier, Anna\r\n"));
+    EXPECT_EQ(dm.T_export->text("datei_name"), "bereich1.csv");
+
+    host.opened.clear();
+    prompter.messages.clear();
+    click(&window, "ExportGemeinde"); // the municipal workbook holds every area
+    EXPECT_EQ(prompter.messages.value(0), "Nicht alle Vertrauenspersonen erfasst! Export nicht möglich "
+                                          "!\rOhne Vertrauenspersonen: Wahlbereich 2");
+    EXPECT_TRUE(host.opened.isEmpty());
 }
 
 TEST_F(ExchangeWindowTest, ClosingTheDialogWritesNothingLogsNothingAndOffersNoProtocol) {
