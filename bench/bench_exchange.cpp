@@ -1,6 +1,10 @@
 // The backup of a list election with 50 areas and 5,000 candidates (every field filled) to an
 // .xls workbook, and the restore of that workbook as a new election type (reading, import.db,
-// type, areas, trusted persons, candidates: one transaction). Run: build-bench/bench/bench_exchange
+// type, areas, trusted persons, candidates: one transaction); the master-data import of 1,000
+// to 8,000 election types, whose time grows linearly; the peak memory of restoring the largest
+// backup an .xls holds (65,535 rows) and of refusing a 100,000-row .xlsx.
+// Run: build-bench/bench/bench_exchange (each peak figure alone, as with
+// --benchmark_filter=Peak65535, is the process's peak during that restore only).
 
 #include "bench_support.h"
 #include "core/dm_lt.h"
@@ -8,13 +12,18 @@
 #include "core/startup.h"
 #include "exchange/master_data.h"
 #include "exchange/row_appender.h"
+#include "exchange/sheet_error.h"
+#include "exchange/xls_writer.h"
 #include "store/schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <xlsxwriter.h>
 
 using namespace tv;
 
@@ -115,6 +124,125 @@ void BM_RestoreElectionType5000(benchmark::State& state) {
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_RestoreElectionType5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A list master-data file of n election types with one area each.
+QString masterDataFile(Running& r, int n) {
+    static std::map<int, QString> files;
+    QString& path = files[n];
+    if (path.isEmpty()) {
+        path = r.temp->filePath(QStringLiteral("stamm_%1.xls").arg(n));
+        const QStringList head = masterDataColumns(MasterKind::List);
+        XlsWriter writer("Sheet 1", head);
+        for (int i = 1; i <= n; ++i) {
+            QStringList row(head.size());
+            row[0] = QString::number(1000 + i);
+            row[1] = "1";
+            row[2] = "Wahl " + QString::number(i);
+            row[22] = "Bezirk";
+            row[23] = "J";
+            writer.addRow(row);
+        }
+        writer.save(path);
+    }
+    return path;
+}
+
+// Each run imports into an organisation of its own, so every type of the file is new.
+void BM_ImportMasterDataTypes(benchmark::State& state) {
+    Running& r = running();
+    const int n = int(state.range(0));
+    const QString path = masterDataFile(r, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.dm.t_mandant->append();
+        r.dm.t_mandant->setText("auswahl", "OV " + QString::number(r.dm.t_mandant->recordCount()));
+        r.dm.t_mandant->post();
+        state.ResumeTiming();
+        if (importMasterData(r.dm, r.prompter, MasterKind::List, path) != n)
+            state.SkipWithError("wrong number of rows");
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ImportMasterDataTypes)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
+
+// A backup-layout row: every column filled, the candidate's columns distinct per row.
+QStringList backupRow(const QStringList& head, int i) {
+    QStringList row;
+    row.reserve(head.size());
+    for (const QString& c : head) {
+        if (c == "WA_NR_TXT")
+            row << "17";
+        else if (c == "WAHLBEREICH")
+            row << "J";
+        else if (c == "WAHLBER_NR" || c == "WK_NR" || c == "BEW_WK_NR")
+            row << QString::number(i % 50 + 1);
+        else if (c.startsWith("BEW_"))
+            row << QStringLiteral("%1 Müller %2").arg(c.mid(4).toLower()).arg(i);
+        else
+            row << c.toLower() + " Wert";
+    }
+    return row;
+}
+
+void BM_RestorePeak65535(benchmark::State& state) {
+    Running& r = running();
+    const QString path = r.temp->filePath("sicherung_65535.xls");
+    {
+        const QStringList head = backupColumns();
+        XlsWriter writer("Sheet 1", head);
+        for (int i = 1; i <= XlsWriter::kMaxDataRows; ++i)
+            writer.addRow(backupRow(head, i));
+        writer.save(path);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::resetPeakMemory();
+        const double before = bench::peakMegabytes();
+        state.ResumeTiming();
+        if (restoreElectionType(r.dm, r.prompter, path) != XlsWriter::kMaxDataRows)
+            state.SkipWithError("wrong number of rows");
+        state.counters["rss_before_MB"] = before;
+        state.counters["peak_MB"] = bench::peakMegabytes();
+    }
+}
+BENCHMARK(BM_RestorePeak65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RestorePeakRefused100000Xlsx(benchmark::State& state) {
+    Running& r = running();
+    const QString path = r.temp->filePath("sicherung_100000.xlsx");
+    {
+        const QStringList head = backupColumns();
+        // shared strings, as Excel writes them: the reader holds them while it reads the sheet
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet 1");
+        for (int i = 0; i <= 100000; ++i) {
+            const QStringList row = i == 0 ? head : backupRow(head, i);
+            for (int c = 0; c < row.size(); ++c)
+                worksheet_write_string(ws, lxw_row_t(i), lxw_col_t(c), row[c].toUtf8().constData(), nullptr);
+        }
+        workbook_close(wb);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::resetPeakMemory();
+        const double before = bench::peakMegabytes();
+        state.ResumeTiming();
+        try {
+            restoreElectionType(r.dm, r.prompter, path);
+            state.SkipWithError("a file of 100,000 rows was restored");
+        } catch (const SheetError&) {}
+        state.counters["rss_before_MB"] = before;
+        state.counters["peak_MB"] = bench::peakMegabytes();
+    }
+}
+BENCHMARK(BM_RestorePeakRefused100000Xlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -39,7 +39,10 @@ struct MemberWorkbooks {
 };
 const MemberWorkbooks& memberWorkbooks();
 
+// The peak resident memory of the process since it started or since resetPeakMemory().
 double peakMegabytes();
+// Starts the peak anew (Linux: /proc/self/clear_refs), so a benchmark can report its own.
+void resetPeakMemory();
 
 // Runs the benchmarks inside a QApplication on the offscreen platform, in test mode so no
 // real settings are touched.

@@ -11,6 +11,7 @@
 #include "store/schema.h"
 #include "store/sql.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -61,22 +62,25 @@ QStringList assemblyColumns() {
 
 // ---------------------------------------------------------------- writing
 
-// Runs the selection and writes its rows, in the columns given, as a workbook.
+// Runs the selection, whose result columns are the given ones in order, and writes its rows
+// as a workbook; the rows go to the writer as they are read.
 int writeWorkbook(DmLt& dm, const QString& sql, const QVariantList& binds, const QStringList& columns,
                   const QString& path) {
-    Query q(&dm.tvw_work, sql, binds);
-    q.open();
+    Statement q = dm.tvw_work.prepare(sql);
+    q.bindAll(binds);
     XlsWriter writer(QStringLiteral("Sheet 1"), columns);
     QStringList values;
-    for (int r = 0; r < q.recordCount(); ++r) {
+    int rows = 0;
+    while (q.step()) {
         values.clear();
         for (int c = 0; c < columns.size(); ++c)
-            values << q.text(r, columns[c]);
+            values << q.text(c);
         writer.addRow(values);
+        ++rows;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     writer.save(path);
-    return q.recordCount();
+    return rows;
 }
 
 // "wa."WA_NR_TXT", wb."WAHLBER_NR", …": each column from the table the lookup names.
@@ -97,10 +101,25 @@ struct ImportField {
     QString column;
 };
 
-QList<ImportField> importLayout(MasterKind kind) {
-    QList<ImportField> f;
-    auto add = [&](const char* name, const char* column) { f << ImportField{name, column}; };
+// What a workbook of a job must look like: the headings of its columns in order (a required
+// group, then optional groups, each present whole or not at all and only after the one before,
+// so files written before a group was added still read) and the import.db fields they feed.
+struct Layout {
+    QString title; // what the file should be: "keine <title>"
+    QList<QStringList> headingGroups;
+    QList<ImportField> fields;
+    bool oneType = false; // every row carries the same election type (a backup)
+};
+
+// The program writes these workbooks as .xls: a file with more data rows than an .xls sheet
+// holds is no such workbook, and is refused before it is read whole.
+constexpr int kMaxDataRows = XlsWriter::kMaxDataRows;
+
+Layout masterLayout(MasterKind kind) {
+    Layout layout;
+    layout.headingGroups = {masterDataColumns(kind)};
     if (kind == MasterKind::List) {
+        layout.title = QStringLiteral("Stammdaten-Datei der Wahl zu den Vertretungen");
         for (auto [n, c] : {std::pair{"WA_NR", "A"},
                             {"WK_NR", "B"},
                             {"MD_NR", ""},
@@ -128,8 +147,9 @@ QList<ImportField> importLayout(MasterKind kind) {
                             {"BEH_MAIL", "V"},
                             {"WK_AUSWAHL", ""},
                             {"WK_BEZ", "W"}})
-            add(n, c);
+            layout.fields << ImportField{n, c};
     } else {
+        layout.title = QStringLiteral("Stammdaten-Datei der Direktwahlen");
         for (auto [n, c] : {std::pair{"WA_NR", "A"},
                             {"MD_NR", ""},
                             {"WA_AUSW", "C"},
@@ -153,49 +173,187 @@ QList<ImportField> importLayout(MasterKind kind) {
                             {"BEH_FAX", "T"},
                             {"BEH_MAIL", "U"},
                             {"WAHLBEREICH", "V"}})
-            add(n, c);
+            layout.fields << ImportField{n, c};
     }
-    return f;
+    return layout;
 }
 
-// The backup's fields: columns A to CR in field order (BEH_AGS has none), then the assembly.
-QList<ImportField> backupImportLayout() {
-    QStringList fields = words("WA_NR WA_BEZ WA_AUSW AMT WAHLGEB_BEZ WAHLBEREICH") + words(kDates) +
-                         words("BEH_AGS") + words(kAuthority) +
-                         words("WAHLBER_NR WAHLBER_BEZ WAHLBER_AUSWAHL") + trustedPersons();
-    for (QString c : candidateColumns())
-        fields << (c == QLatin1String("BEW_GEBORT") ? QStringLiteral("BEW_GEB_ORT") : c);
-    fields << words("WK_NR BEW_WK_NR") << assemblyColumns();
-    QList<ImportField> layout;
+// The backup's column groups: columns A to CR, then the assembly. A further group goes at the
+// end of this list; the backup writes and the restore reads it from here.
+QList<QStringList> backupColumnGroups() {
+    return {words("WA_NR_TXT WAHLART_BEZ WAHLART_AUSW AMT WAHLGEB_BEZ WAHLBEREICH") + words(kDates) +
+                words(kAuthority) + words("WAHLBER_NR WAHLBER_BEZ AUSWAHL") + trustedPersons() +
+                candidateColumns() + words("WK_NR BEW_WK_NR"),
+            assemblyColumns()};
+}
+
+// import.db of a restore: a field for each backup column, in column order and named as the
+// file's heading except where the election-type table's import names it otherwise; BEH_AGS
+// has no column.
+Layout backupLayout() {
+    static const QHash<QString, QString> renamed{{"WA_NR_TXT", "WA_NR"},
+                                                 {"WAHLART_BEZ", "WA_BEZ"},
+                                                 {"WAHLART_AUSW", "WA_AUSW"},
+                                                 {"AUSWAHL", "WAHLBER_AUSWAHL"},
+                                                 {"BEW_GEBORT", "BEW_GEB_ORT"}};
+    Layout layout;
+    layout.title = QStringLiteral("Sicherung einer Wahlart");
+    layout.headingGroups = backupColumnGroups();
+    layout.oneType = true;
     int column = 0;
-    for (const QString& f : fields)
-        layout << ImportField{f, f == QLatin1String("BEH_AGS") ? QString() : columnLetters(column++)};
+    for (const QStringList& group : layout.headingGroups) {
+        for (const QString& heading : group) {
+            layout.fields << ImportField{renamed.value(heading, heading), columnLetters(column++)};
+            if (heading == QLatin1String("STICHWAHLDATUM_DAT"))
+                layout.fields << ImportField{QStringLiteral("BEH_AGS"), QString()};
+        }
+    }
     return layout;
+}
+
+[[noreturn]] void refuse(const QString& path, const QString& what) {
+    throw SheetError(QStringLiteral("Die Datei „%1“ %2\nEs wurde nichts geändert.")
+                         .arg(QDir::toNativeSeparators(path), what));
+}
+
+// Compares the heading row with the layout and returns the headings the file has (the
+// required group and the optional groups it reaches into); refuses another layout, naming the
+// first column that differs.
+QStringList checkHeading(const QString& path, const Layout& layout, const QStringList& heading) {
+    QStringList expected;
+    for (const QStringList& group : layout.headingGroups) {
+        if (!expected.isEmpty() && heading.size() <= expected.size())
+            break;
+        expected += group;
+    }
+    for (int i = 0; i < std::max(expected.size(), heading.size()); ++i) {
+        const QString want = expected.value(i);
+        const QString got = heading.value(i).trimmed();
+        if (got.compare(want, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString column = columnLetters(i);
+        QString difference;
+        if (want.isEmpty())
+            difference = QStringLiteral("Spalte %1 „%2“ gehört nicht dazu.").arg(column, got);
+        else if (got.isEmpty())
+            difference = QStringLiteral("Spalte %1 „%2“ fehlt.").arg(column, want);
+        else
+            difference = QStringLiteral("In Spalte %1 steht „%2“ statt „%3“.").arg(column, got, want);
+        refuse(path, QStringLiteral("ist keine %1: %2").arg(layout.title, difference));
+    }
+    return expected;
+}
+
+// A data row that holds a column's own heading is the heading row read a second time (a byte
+// of the file changed): refused rather than restored as a candidate named "BEW_NACHNAME".
+void checkNotHeading(const QString& path, int row, const QStringList& cells, const QStringList& headings) {
+    const qsizetype n = std::min(cells.size(), headings.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!cells[i].isEmpty() && cells[i].trimmed() == headings[i])
+            refuse(path,
+                   QStringLiteral("ist beschädigt: Zeile %1 enthält in Spalte %2 den Spaltennamen „%3“.")
+                       .arg(row)
+                       .arg(columnLetters(int(i)), headings[i]));
+    }
 }
 
 const QString kImportTable = QStringLiteral("import.db");
 
-// Rebuilds import.db in the layout and reads the workbook into it; returns its rows. Runs
-// inside the caller's transaction.
-Query readIntoImportTable(DmLt& dm, const QList<ImportField>& layout, const QString& path) {
+// Rebuilds import.db in the layout and reads the workbook into it, row by row, after its
+// heading row was found to be the layout's; returns the data rows. Refuses a file of another
+// layout, a cut one (fewer rows than its sheet states), one with more rows than the program
+// writes, and a backup with more than one election type. Runs inside the caller's transaction.
+int readIntoImportTable(DmLt& dm, const Layout& layout, const QString& path) {
     Store& store = dm.tvw_work;
     QStringList all, mapped;
     ColumnMap map;
-    for (const ImportField& f : layout) {
+    int typeColumn = -1;
+    for (const ImportField& f : layout.fields) {
         all << f.name;
-        if (!f.column.isEmpty()) {
-            mapped << f.name;
-            map.add(f.name, f.column);
-        }
+        if (f.column.isEmpty())
+            continue;
+        mapped << f.name;
+        map.add(f.name, f.column);
+        if (layout.oneType && f.name == QLatin1String("WA_NR"))
+            typeColumn = columnIndex(f.column);
     }
     store.dropTable(kImportTable);
     store.createTable(TableDef::parse(kImportTable, all.join(QLatin1Char(';'))));
     RowAppender rows(store, kImportTable, mapped);
-    readMappedRows(path, map, [&](const QStringList& values) { rows.append(values); });
-    Query q(&store, QStringLiteral("SELECT * FROM import ORDER BY tv_rowid"));
-    q.open();
-    return q;
+    QStringList headings;
+    bool headingRead = false;
+    int count = 0;
+    QString type;
+    SheetExtent extent;
+    readSheet(
+        path,
+        [&](int row, const QStringList& cells) {
+            if (!headingRead) {
+                headingRead = true;
+                headings = checkHeading(path, layout, row == 1 ? cells : QStringList());
+                return;
+            }
+            checkNotHeading(path, row, cells, headings);
+            if (++count > kMaxDataRows)
+                refuse(path, QStringLiteral("hat mehr als 65.535 Datenzeilen und ist daher keine %1.")
+                                 .arg(layout.title));
+            if (typeColumn >= 0) {
+                const QString rowType = cells.value(typeColumn);
+                if (count == 1)
+                    type = rowType;
+                else if (rowType != type)
+                    refuse(path,
+                           QStringLiteral("enthält mehr als eine Wahlart (Zeile %1: „%2“, davor „%3“); eine "
+                                          "Sicherung enthält genau eine.")
+                               .arg(row)
+                               .arg(rowType, type));
+            }
+            rows.append(map.values(cells));
+        },
+        nullptr, &extent);
+    if (!extent.agrees())
+        refuse(path, QStringLiteral("ist unvollständig oder beschädigt: Das Tabellenblatt gibt %1 Zeilen an, "
+                                    "gelesen wurden %2.")
+                         .arg(extent.declaredLastRow)
+                         .arg(extent.lastCellRow));
+    return count;
 }
+
+// The rows of import.db in the order they were read, one at a time: a restore never holds
+// the file's rows in memory.
+class ImportRows {
+public:
+    ImportRows(Store& store, const QList<ImportField>& fields) : m_rows(store.prepare(selectSql(fields))) {
+        for (int i = 0; i < fields.size(); ++i)
+            m_index.insert(fields[i].name, i);
+    }
+    bool next() { return m_rows.step(); }
+    QString text(const QString& field) const { return m_rows.text(m_index.value(field, -1)); }
+    QStringList texts(const QStringList& fields) const {
+        QStringList out;
+        out.reserve(fields.size());
+        for (const QString& f : fields)
+            out << text(f);
+        return out;
+    }
+    bool anyFilled(const QStringList& fields) const {
+        for (const QString& f : fields)
+            if (!text(f).isEmpty())
+                return true;
+        return false;
+    }
+
+private:
+    static QString selectSql(const QList<ImportField>& fields) {
+        QStringList columns;
+        for (const ImportField& f : fields)
+            columns << quoteIdent(f.name);
+        return QStringLiteral("SELECT %1 FROM import ORDER BY tv_rowid")
+            .arg(columns.join(QStringLiteral(", ")));
+    }
+    Statement m_rows;
+    QHash<QString, int> m_index;
+};
 
 // The shared handle of import.db is closed while the table is rebuilt; it is open afterwards
 // on whatever the table holds, also when the job failed and the old one came back.
@@ -209,31 +367,48 @@ struct ReopenImportTable {
     }
 };
 
-bool anyFilled(const Query& q, int row, const QStringList& fields) {
-    for (const QString& f : fields)
-        if (!q.text(row, f).isEmpty())
-            return true;
-    return false;
-}
+// Appends election types of the organisation with the fields of import rows, one statement a
+// type. Their wa_nr_txt is set to their number afterwards, for all of them at once.
+class TypeAppender {
+public:
+    explicit TypeAppender(Store& store) : m_insert(store.prepare(insertSql())) {}
 
-// Appends an election type of the organisation with the fields of an import row and gives it
-// its own number as wa_nr_txt. Returns that number.
-QString appendElectionType(DmLt& dm, const Query& q, int row, const QString& mdNr, const QString& kind) {
-    Table* t = dm.t_wahlart;
-    t->append();
-    t->setText(QStringLiteral("md_nr"), mdNr);
-    t->setText(QStringLiteral("wahlart_ausw"), q.text(row, QStringLiteral("WA_AUSW")));
-    t->setText(QStringLiteral("wahlart_bez"), q.text(row, QStringLiteral("WA_BEZ")));
-    t->setText(QStringLiteral("wahlbereich"),
-               kind.isEmpty() ? q.text(row, QStringLiteral("WAHLBEREICH")) : kind);
-    for (const QString& f : words("AMT WAHLGEB_BEZ") + words(kDates) + words(kAuthority))
-        t->setText(f, q.text(row, f));
-    t->post();
-    const QString nr = t->text(QStringLiteral("nr"));
-    t->edit();
-    t->setText(QStringLiteral("wa_nr_txt"), nr);
-    t->post();
-    return nr;
+    // Returns the new type's number. kind: "J" or "N"; empty takes the file's WAHLBEREICH.
+    QString append(const ImportRows& row, const QString& mdNr, const QString& kind) {
+        int i = 1;
+        m_insert.bind(i++, mdNr);
+        m_insert.bind(i++, row.text(QStringLiteral("WA_AUSW")));
+        m_insert.bind(i++, row.text(QStringLiteral("WA_BEZ")));
+        m_insert.bind(i++, kind.isEmpty() ? row.text(QStringLiteral("WAHLBEREICH")) : kind);
+        for (const QString& f : takenOver())
+            m_insert.bind(i++, row.text(f));
+        if (!m_insert.step())
+            throw StoreError(QStringLiteral("Datenbankfehler: Die Wahlart wurde nicht angelegt."));
+        const QString nr = QString::number(m_insert.integer(0));
+        m_insert.run();
+        return nr;
+    }
+
+private:
+    static QStringList takenOver() { return words("AMT WAHLGEB_BEZ") + words(kDates) + words(kAuthority); }
+    static QString insertSql() {
+        QStringList columns{"md_nr", "wahlart_ausw", "wahlart_bez", "wahlbereich"};
+        for (const QString& f : takenOver())
+            columns << f.toLower();
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO wahlart (%1) VALUES (%2) RETURNING nr")
+            .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    Statement m_insert;
+};
+
+// Every election type of the organisation carries its own number as wa_nr_txt.
+void numberTypes(Store& store, const QString& mdNr) {
+    store.exec(QStringLiteral("UPDATE wahlart SET wa_nr_txt = CAST(nr AS TEXT) WHERE md_nr = ? AND "
+                              "wa_nr_txt IS NOT CAST(nr AS TEXT)"),
+               {mdNr});
 }
 
 // Keeps the active election type current while a job appends types.
@@ -251,6 +426,8 @@ QString organisationNr(DmLt& dm) {
     return dm.t_mandant->isEmpty() ? QString() : dm.t_mandant->text(QStringLiteral("md_nr"));
 }
 
+const QStringList kAreaFields{"mandant_nr", "wahlart_nr", "wahlber_nr", "wahlber_bez", "auswahl"};
+
 } // namespace
 
 QStringList masterDataColumns(MasterKind kind) {
@@ -262,9 +439,10 @@ QStringList masterDataColumns(MasterKind kind) {
 }
 
 QStringList backupColumns() {
-    return words("WA_NR_TXT WAHLART_BEZ WAHLART_AUSW AMT WAHLGEB_BEZ WAHLBEREICH") + words(kDates) +
-           words(kAuthority) + words("WAHLBER_NR WAHLBER_BEZ AUSWAHL") + trustedPersons() +
-           candidateColumns() + words("WK_NR BEW_WK_NR") + assemblyColumns();
+    QStringList columns;
+    for (const QStringList& group : backupColumnGroups())
+        columns += group;
+    return columns;
 }
 
 int exportMasterData(DmLt& dm, MasterKind kind, const QString& mdNr, const QString& path) {
@@ -275,9 +453,9 @@ int exportMasterData(DmLt& dm, MasterKind kind, const QString& mdNr, const QStri
         });
         return writeWorkbook(dm,
                              QStringLiteral("SELECT %1 FROM wahlart wa, wahlbereich wb WHERE wa.wa_nr_txt = "
-                                            "wb.wahlart_nr AND wa.md_nr = ? ORDER BY wb.wahlart_nr, "
-                                            "wb.wahlber_nr, wb.nr")
-                                 .arg(select),
+                                            "wb.wahlart_nr AND wa.md_nr = ? ORDER BY %2, %3, wb.nr")
+                                 .arg(select, orderAsNumber(QStringLiteral("wb.wahlart_nr")),
+                                      orderAsNumber(QStringLiteral("wb.wahlber_nr"))),
                              {mdNr}, columns, path);
     }
     const QString select = columnsFrom(columns, [](const QString&) { return QStringLiteral("wa"); });
@@ -322,8 +500,9 @@ int backupElectionType(DmLt& dm, const QString& typeNr, const QString& path) {
             " LEFT JOIN bew be ON be.wa_nr = ?1 AND (wa.wahlbereich = 'N' OR be.wk_nr = wb.wahlber_nr)"
             " LEFT JOIN vers ve ON ve.rowid = (SELECT rowid FROM vers WHERE wa_nr = ?1 ORDER BY rowid LIMIT "
             "1)"
-            " WHERE wa.nr = ?1 ORDER BY wb.wahlber_nr, wb.nr, be.bew_nr, be.nr")
-            .arg(items.join(QStringLiteral(", ")));
+            " WHERE wa.nr = ?1 ORDER BY %2, wb.nr, %3, be.nr")
+            .arg(items.join(QStringLiteral(", ")), orderAsNumber(QStringLiteral("wb.wahlber_nr")),
+                 orderAsNumber(QStringLiteral("be.bew_nr")));
     return writeWorkbook(dm, sql, {typeNr}, columns, path);
 }
 
@@ -351,60 +530,67 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
     if (!masterImportPossible(dm, prompter))
         return -1;
     const QString mdNr = organisationNr(dm);
+    const bool list = kind == MasterKind::List;
     Store& store = dm.tvw_work;
     ReopenImportTable reopen{dm};
     KeepActiveType keep{dm.t_wahlart};
-    int rows = 0;
+    const Layout layout = masterLayout(kind);
+    int rows = 0, skipped = 0;
     {
         Store::Transaction tx(store);
-        const Query q = readIntoImportTable(dm, importLayout(kind), path);
-        rows = q.recordCount();
-        // The authority's type numbers to the organisation's types: the first type whose
-        // wa_nr_txt equals the number, then the types made by this import. Areas are written
-        // with the local number straight away, so no number is ever taken for another.
+        rows = readIntoImportTable(dm, layout, path);
+        // The authority's type numbers to the organisation's types of the same kind: the first
+        // whose wa_nr_txt equals the number, then the types made by this import. Areas are
+        // written with the local number straight away, so no number is ever taken for another.
         QHash<QString, QString> localType;
-        Query types(&store, QStringLiteral("SELECT nr, wa_nr_txt FROM wahlart WHERE md_nr = ? ORDER BY nr"),
-                    {mdNr});
-        types.open();
-        for (int r = 0; r < types.recordCount(); ++r)
-            if (!localType.contains(types.text(r, QStringLiteral("wa_nr_txt"))))
-                localType.insert(types.text(r, QStringLiteral("wa_nr_txt")),
-                                 types.text(r, QStringLiteral("nr")));
-        RowAppender areas(store, QStringLiteral("wahlbereich.db"),
-                          {"mandant_nr", "wahlart_nr", "wahlber_nr", "wahlber_bez", "auswahl"});
-        for (int r = 0; r < rows; ++r) {
-            const QString fileNr = q.text(r, QStringLiteral("WA_NR"));
-            if (!localType.contains(fileNr))
-                localType.insert(
-                    fileNr, appendElectionType(dm, q, r, mdNr,
-                                               kind == MasterKind::Direct ? QStringLiteral("N") : QString()));
-            if (kind == MasterKind::List) {
-                const QString wk = q.text(r, QStringLiteral("WK_NR"));
-                const QString bez = q.text(r, QStringLiteral("WK_BEZ"));
-                areas.append({mdNr, localType.value(fileNr), wk, bez, wk + QStringLiteral(" - ") + bez});
+        Statement types = store.prepare(QStringLiteral(
+            "SELECT nr, wa_nr_txt FROM wahlart WHERE md_nr = ? AND (wahlbereich = 'N') = ? ORDER BY nr"));
+        types.bindAll({mdNr, list ? 0 : 1});
+        while (types.step())
+            if (!localType.contains(types.text(1)))
+                localType.insert(types.text(1), QString::number(types.integer(0)));
+        // The area numbers each type has, so an area is never imported twice.
+        QSet<QString> areas;
+        if (list) {
+            Statement existing =
+                store.prepare(QStringLiteral("SELECT wahlart_nr, wahlber_nr FROM wahlbereich"));
+            while (existing.step())
+                areas.insert(existing.text(0) + QChar(0x1F) + existing.text(1));
+        }
+        TypeAppender newType(store);
+        RowAppender newArea(store, QStringLiteral("wahlbereich.db"), kAreaFields);
+        ImportRows q(store, layout.fields);
+        while (q.next()) {
+            const QString fileNr = q.text(QStringLiteral("WA_NR"));
+            auto type = localType.constFind(fileNr);
+            if (type == localType.cend())
+                type = localType.insert(
+                    fileNr, newType.append(q, mdNr, list ? QStringLiteral("J") : QStringLiteral("N")));
+            if (!list)
+                continue;
+            const QString wk = q.text(QStringLiteral("WK_NR"));
+            const QString bez = q.text(QStringLiteral("WK_BEZ"));
+            if (!areas.contains(type.value() + QChar(0x1F) + wk)) {
+                areas.insert(type.value() + QChar(0x1F) + wk);
+                newArea.append({mdNr, type.value(), wk, bez, wk + QStringLiteral(" - ") + bez});
+            } else {
+                ++skipped;
             }
         }
-        // Every type of the organisation carries its own number.
-        Query stale(
-            &store,
-            QStringLiteral("SELECT nr FROM wahlart WHERE md_nr = ? AND wa_nr_txt <> CAST(nr AS TEXT)"),
-            {mdNr});
-        stale.open();
-        for (int r = 0; r < stale.recordCount(); ++r) {
-            const QString nr = stale.text(r, QStringLiteral("nr"));
-            if (!dm.t_wahlart->gotoKey(nr.toLongLong()))
-                continue;
-            dm.t_wahlart->edit();
-            dm.t_wahlart->setText(QStringLiteral("wa_nr_txt"), nr);
-            dm.t_wahlart->post();
-        }
+        numberTypes(store, mdNr);
         tx.commit();
     }
     if (rows == 0)
         return 0;
-    if (kind == MasterKind::List)
+    if (list)
         dm.t_wahlbereich->setFiltered(false);
-    prompter.information(QStringLiteral("IMPORT BEENDET !"));
+    QString message = QStringLiteral("IMPORT BEENDET !");
+    if (skipped == 1)
+        message += QStringLiteral("\r\rEin Wahlbereich war schon vorhanden und wurde übersprungen.");
+    else if (skipped > 1)
+        message +=
+            QStringLiteral("\r\r%1 Wahlbereiche waren schon vorhanden und wurden übersprungen.").arg(skipped);
+    prompter.information(message);
     return rows;
 }
 
@@ -413,61 +599,60 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
     Store& store = dm.tvw_work;
     ReopenImportTable reopen{dm};
     KeepActiveType keep{dm.t_wahlart};
+    const Layout layout = backupLayout();
     const QStringList vtFields = trustedPersons();
     QStringList bewFields = candidateColumns();
     bewFields.replace(bewFields.indexOf(QStringLiteral("BEW_GEBORT")), QStringLiteral("BEW_GEB_ORT"));
+    QStringList bewTarget{"md_nr", "wa_nr", "wk_nr", "wk_bez", "bew_wk_nr"};
+    for (const QString& f : bewFields)
+        bewTarget << (f == QLatin1String("BEW_GEB_ORT") ? QStringLiteral("bew_gebort") : f);
     const QStringList versFields = assemblyColumns();
     int rows = 0;
     {
         Store::Transaction tx(store);
-        const Query q = readIntoImportTable(dm, backupImportLayout(), path);
-        rows = q.recordCount();
-        if (rows > 0) {
+        rows = readIntoImportTable(dm, layout, path);
+        ImportRows q(store, layout.fields);
+        if (q.next()) {
             // All rows of a backup carry the same type; the number it had is not used.
-            const QString n = appendElectionType(dm, q, 0, mdNr, QString());
-            const bool list = q.text(0, QStringLiteral("WAHLBEREICH")) != QLatin1String("N");
-            RowAppender areas(store, QStringLiteral("wahlbereich.db"),
-                              {"mandant_nr", "wahlart_nr", "wahlber_nr", "wahlber_bez", "auswahl"});
+            const QString n = TypeAppender(store).append(q, mdNr, QString());
+            store.exec(QStringLiteral("UPDATE wahlart SET wa_nr_txt = ? WHERE nr = ?"), {n, n.toLongLong()});
+            const bool list = q.text(QStringLiteral("WAHLBEREICH")) != QLatin1String("N");
+            RowAppender areas(store, QStringLiteral("wahlbereich.db"), kAreaFields);
             RowAppender vtp(store, QStringLiteral("vtp.db"), QStringList{"wa_nr", "wk_nr"} + vtFields);
-            QStringList bewTarget{"md_nr", "wa_nr", "wk_nr", "wk_bez", "bew_wk_nr"};
-            for (const QString& f : bewFields)
-                bewTarget << (f == QLatin1String("BEW_GEB_ORT") ? QStringLiteral("bew_gebort") : f);
             RowAppender bew(store, QStringLiteral("bew.db"), bewTarget);
             RowAppender vers(store, QStringLiteral("vers.DB"), QStringList{"wa_nr"} + versFields);
-            QSet<QString> areasMade, vtpMade, bewMade;
+            QSet<QString> areasMade, vtpMade;
+            QSet<QByteArray> bewMade;
             bool versMade = false;
-            auto values = [&](int r, const QStringList& fields) {
-                QStringList v;
-                for (const QString& f : fields)
-                    v << q.text(r, f);
-                return v;
-            };
-            for (int r = 0; r < rows; ++r) {
-                const QString wbNr = q.text(r, QStringLiteral("WAHLBER_NR"));
-                const QString wbBez = q.text(r, QStringLiteral("WAHLBER_BEZ"));
+            do {
+                const QString wbNr = q.text(QStringLiteral("WAHLBER_NR"));
+                const QString wbBez = q.text(QStringLiteral("WAHLBER_BEZ"));
                 // A row without area columns is a direct election's or a type's without areas.
-                if (list && anyFilled(q, r, {"WAHLBER_NR", "WAHLBER_BEZ", "WAHLBER_AUSWAHL"}) &&
+                if (list && q.anyFilled({"WAHLBER_NR", "WAHLBER_BEZ", "WAHLBER_AUSWAHL"}) &&
                     !areasMade.contains(wbNr)) {
                     areasMade.insert(wbNr);
                     areas.append({mdNr, n, wbNr, wbBez, wbNr + QStringLiteral(" - ") + wbBez});
                 }
-                const QString wk = q.text(r, QStringLiteral("WK_NR"));
-                if (anyFilled(q, r, vtFields) && !vtpMade.contains(wk)) {
+                const QString wk = q.text(QStringLiteral("WK_NR"));
+                if (q.anyFilled(vtFields) && !vtpMade.contains(wk)) {
                     vtpMade.insert(wk);
-                    vtp.append(QStringList{n, wk} + values(r, vtFields));
+                    vtp.append(QStringList{n, wk} + q.texts(vtFields));
                 }
-                const QString bewKey =
-                    values(r, {"BEW_WK_NR", "BEW_VORNAME", "BEW_NACHNAME", "BEW_GEBDAT"}).join(QChar(0x1F));
-                if (anyFilled(q, r, bewFields) && !bewMade.contains(bewKey)) {
-                    bewMade.insert(bewKey);
-                    bew.append(QStringList{mdNr, n, wbNr, wbBez, q.text(r, QStringLiteral("BEW_WK_NR"))} +
-                               values(r, bewFields));
+                // A candidate is one row of the file in the area it is restored into; only a row
+                // repeated whole (an area listed with two trusted-person rows) is the same one.
+                const QStringList candidate = q.texts(bewFields);
+                const QByteArray key = QCryptographicHash::hash(
+                    (wbNr + QChar(0x1F) + candidate.join(QChar(0x1F))).toUtf8(), QCryptographicHash::Sha1);
+                if (q.anyFilled(bewFields) && !bewMade.contains(key)) {
+                    bewMade.insert(key);
+                    bew.append(QStringList{mdNr, n, wbNr, wbBez, q.text(QStringLiteral("BEW_WK_NR"))} +
+                               candidate);
                 }
-                if (!versMade && anyFilled(q, r, versFields)) {
+                if (!versMade && q.anyFilled(versFields)) {
                     versMade = true;
-                    vers.append(QStringList{n} + values(r, versFields));
+                    vers.append(QStringList{n} + q.texts(versFields));
                 }
-            }
+            } while (q.next());
         }
         tx.commit();
     }

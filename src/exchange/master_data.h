@@ -6,7 +6,10 @@
 //
 // Each import reads the workbook into the scratch table import.db and writes the shared
 // tables from there, all in one transaction: a file that cannot be read, or any failure
-// midway, leaves every table as it was.
+// midway, leaves every table as it was. The heading row must be the layout's (a backup with or
+// without the assembly's columns); a file of another layout, one cut short (fewer rows than
+// its sheet states), one whose heading row comes again among the data, or one with more rows
+// than an .xls sheet holds is refused with a German message (SheetError) naming the file.
 
 #include <QString>
 #include <QStringList>
@@ -41,14 +44,17 @@ QString proposedExportName(DmLt& dm, const QString& mode);
 bool masterImportPossible(DmLt& dm, Prompter& prompter);
 
 // Reads the master data of the election authority into the organisation's election types
-// (and, for list elections, their areas). Shows "Erfassen Sie zuerst die Adressdaten Ihrer
-// Parteiorganisation!" without an organisation, "IMPORT BEENDET !" when done; a workbook
-// without data rows ends it without a message. Returns the data rows read (-1: not run).
+// (and, for list elections, their areas). A file's type number finds a type of the same kind
+// only; an area whose number its type already has is skipped, and the final message says how
+// many were. Shows "Erfassen Sie zuerst die Adressdaten Ihrer Parteiorganisation!" without an
+// organisation, "IMPORT BEENDET !" when done; a workbook without data rows ends it without a
+// message. Returns the data rows read (-1: not run).
 int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QString& path);
 
 // Restores a backup as a new election type of the active organisation with its areas,
-// trusted persons, candidates and assembly; "RÜCKSICHERUNG BEENDET !" when done. Returns the
-// data rows read.
+// trusted persons, candidates (each row one candidate of the area it is restored into) and
+// assembly; "RÜCKSICHERUNG BEENDET !" when done. A backup holds one election type. Returns
+// the data rows read.
 int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path);
 
 } // namespace tv

@@ -171,9 +171,9 @@ private:
 
 // ---- formats ------------------------------------------------------------------------------
 
-void readXlsx(const QString& path, const SheetRowHandler& onRow);
+void readXlsx(const QString& path, const SheetRowHandler& onRow, SheetExtent& extent);
 void readOds(const QString& path, const SheetRowHandler& onRow);
-void readXls(const QString& path, const SheetRowHandler& onRow);
+void readXls(const QString& path, const SheetRowHandler& onRow, SheetExtent& extent);
 void readCsv(const QString& path, const SheetRowHandler& onRow, QStringList* notes);
 
 } // namespace tv::sheet

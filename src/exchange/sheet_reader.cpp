@@ -47,10 +47,13 @@ SheetFormat detectSheetFormat(const QString& path) {
     throwNotSpreadsheet(path);
 }
 
-void readSheet(const QString& path, const SheetRowHandler& onRow, QStringList* notes) {
+void readSheet(const QString& path, const SheetRowHandler& onRow, QStringList* notes, SheetExtent* extent) {
+    SheetExtent ignored;
+    SheetExtent& out = extent ? *extent : ignored;
+    out = {};
     switch (detectSheetFormat(path)) {
-    case SheetFormat::Xlsx: readXlsx(path, onRow); break;
-    case SheetFormat::Xls: readXls(path, onRow); break;
+    case SheetFormat::Xlsx: readXlsx(path, onRow, out); break;
+    case SheetFormat::Xls: readXls(path, onRow, out); break;
     case SheetFormat::Ods: readOds(path, onRow); break;
     case SheetFormat::Csv: readCsv(path, onRow, notes); break;
     }

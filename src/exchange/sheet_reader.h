@@ -51,9 +51,19 @@ SheetFormat detectSheetFormat(const QString& path);
 // reused for the next row; copy it to keep it.
 using SheetRowHandler = std::function<void(int row, const QStringList& cells)>;
 
+// What a sheet says of its own size beside its cells: .xls and .xlsx state the used range. A
+// file cut short or with a broken record length states more rows than its cells reach.
+struct SheetExtent {
+    int declaredLastRow = 0; // 1-based; 0 when the file states none (.ods, .csv, or left out)
+    int lastCellRow = 0;     // 1-based row of the last cell read, empty formatted cells included
+    bool agrees() const { return declaredLastRow == 0 || declaredLastRow == lastCellRow; }
+};
+
 // Reads the first sheet of the file. Throws SheetError. Notes for the user about what was
-// read (a CSV file with a few bytes that are no UTF-8 …) are appended to notes.
-void readSheet(const QString& path, const SheetRowHandler& onRow, QStringList* notes = nullptr);
+// read (a CSV file with a few bytes that are no UTF-8 …) are appended to notes; the sheet's
+// extent to extent, once the sheet was read to its end.
+void readSheet(const QString& path, const SheetRowHandler& onRow, QStringList* notes = nullptr,
+               SheetExtent* extent = nullptr);
 
 // Column letters to a 0-based index: "A" 0, "Z" 25, "AA" 26 (case-insensitive);
 // -1 when the text is not column letters (or beyond "XFD", the last spreadsheet column).

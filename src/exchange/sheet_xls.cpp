@@ -393,8 +393,8 @@ struct Cell {
 
 class XlsReader {
 public:
-    XlsReader(const QString& path, QByteArray stream, const SheetRowHandler& onRow)
-        : m_path(path), m_stream(std::move(stream)), m_rows(path, onRow) {}
+    XlsReader(const QString& path, QByteArray stream, const SheetRowHandler& onRow, SheetExtent& extent)
+        : m_path(path), m_stream(std::move(stream)), m_rows(path, onRow), m_extent(extent) {}
 
     void read() {
         readGlobals();
@@ -534,10 +534,25 @@ private:
             }
             if (isCell(r.type))
                 formulaText = {};
+            noteExtent(r);
             readCell(r, records, formulaText);
         });
         if (m_rowOpen)
             m_rows.finish();
+    }
+
+    // The used range the sheet states, and the last row any cell record reaches (empty
+    // formatted cells included, as the stated range counts them).
+    void noteExtent(const Record& r) {
+        if (r.type == rDIMENSIONS) {
+            // BIFF8: first row and last row + 1 as 32 bits; BIFF5: as 16 bits
+            if (biff8() && r.size >= 8)
+                m_extent.declaredLastRow = int(qMin<quint32>(u32(r.data + 4), quint32(kMaxRows)));
+            else if (!biff8() && r.size >= 4)
+                m_extent.declaredLastRow = u16(r.data + 2);
+        } else if ((isCell(r.type) || r.type == rBLANK || r.type == rMULBLANK) && r.size >= 2) {
+            m_extent.lastCellRow = std::max(m_extent.lastCellRow, int(u16(r.data)) + 1);
+        }
     }
 
     static bool isCell(quint16 type) {
@@ -710,6 +725,7 @@ private:
     std::vector<QString> m_strings;
     std::vector<NumberFormat> m_xfFormats;
     RowBuilder m_rows;
+    SheetExtent& m_extent;
     bool m_collect = false;
     bool m_rowOpen = false;
     quint16 m_row = 0;
@@ -730,7 +746,7 @@ QByteArray readWholeFile(const QString& path) {
 
 } // namespace
 
-void readXls(const QString& path, const SheetRowHandler& onRow) {
+void readXls(const QString& path, const SheetRowHandler& onRow, SheetExtent& extent) {
     QByteArray workbook;
     {
         // The file's bytes are let go before the workbook is read.
@@ -744,7 +760,7 @@ void readXls(const QString& path, const SheetRowHandler& onRow) {
             throwCorrupt(path, kNoWorkbook);
         workbook = std::move(*stream);
     }
-    XlsReader(path, std::move(workbook), onRow).read();
+    XlsReader(path, std::move(workbook), onRow, extent).read();
 }
 
 } // namespace tv::sheet

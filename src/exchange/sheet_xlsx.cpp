@@ -286,9 +286,10 @@ int columnOfReference(std::string_view ref) {
 class SheetHandler {
 public:
     SheetHandler(const ZipArchive& zip, const QString& part, const SharedStrings& strings,
-                 const std::vector<NumberFormat>& formats, bool date1904, const SheetRowHandler& onRow)
+                 const std::vector<NumberFormat>& formats, bool date1904, const SheetRowHandler& onRow,
+                 SheetExtent& extent)
         : m_zip(zip), m_part(part), m_strings(strings), m_formats(formats), m_date1904(date1904),
-          m_row(zip.path(), onRow) {}
+          m_row(zip.path(), onRow), m_extent(extent) {}
 
     void run(qint64 index) {
         scanPart(m_zip, index, m_part, *this);
@@ -309,6 +310,8 @@ public:
             startRow(attrs);
         } else if (name == "rPh") {
             ++m_phonetic;
+        } else if (name == "dimension") {
+            readDimension(attrs);
         }
     }
 
@@ -349,6 +352,22 @@ private:
 
     enum class Type { Number, Shared, Inline, String, Bool, Error, Date };
 
+    // <dimension ref="A1:CR25"/>: the last row is the digits of the range's end.
+    void readDimension(const std::vector<XmlAttribute>& attrs) {
+        for (const XmlAttribute& a : attrs) {
+            if (a.name != "ref")
+                continue;
+            std::string_view end = a.value;
+            if (const size_t colon = end.find(':'); colon != std::string_view::npos)
+                end = end.substr(colon + 1);
+            const size_t digits = end.find_first_of("0123456789");
+            qint64 row = 0;
+            if (digits != std::string_view::npos && parseInt(end.substr(digits), row) && row >= 1 &&
+                row <= kMaxRows)
+                m_extent.declaredLastRow = int(row);
+        }
+    }
+
     void startRow(const std::vector<XmlAttribute>& attrs) {
         if (m_inRow)
             m_row.finish();
@@ -372,6 +391,7 @@ private:
             m_column = -1;
         }
         m_inCell = true;
+        m_extent.lastCellRow = std::max(m_extent.lastCellRow, m_rowNumber);
         m_raw.clear();
         m_type = Type::Number;
         m_style = 0;
@@ -436,6 +456,7 @@ private:
     const std::vector<NumberFormat>& m_formats;
     const bool m_date1904;
     RowBuilder m_row;
+    SheetExtent& m_extent;
     std::string m_raw;
     Type m_type = Type::Number;
     size_t m_style = 0;
@@ -449,7 +470,7 @@ private:
 
 } // namespace
 
-void readXlsx(const QString& path, const SheetRowHandler& onRow) {
+void readXlsx(const QString& path, const SheetRowHandler& onRow, SheetExtent& extent) {
     ZipArchive zip(path);
 
     // The package names its workbook part; almost always xl/workbook.xml.
@@ -491,7 +512,7 @@ void readXlsx(const QString& path, const SheetRowHandler& onRow) {
 
     const SharedStrings strings = readSharedStrings(zip, stringsPart);
     const std::vector<NumberFormat> formats = readCellFormats(zip, stylesPart);
-    SheetHandler(zip, sheetPart, strings, formats, date1904, onRow).run(sheetIndex);
+    SheetHandler(zip, sheetPart, strings, formats, date1904, onRow, extent).run(sheetIndex);
 }
 
 } // namespace tv::sheet

@@ -263,6 +263,32 @@ TEST_F(SheetReaderTest, XlsxWrittenByOtherProgramsIsReadToo) {
     EXPECT_EQ(test::readAll(path("hand.xlsx")), expected);
 }
 
+TEST_F(SheetReaderTest, XlsAndXlsxStateTheirUsedRangeAndACutOneDisagrees) {
+    // Written by libxlsxwriter and LibreOffice, the range agrees with the cells; .ods states none.
+    test::writeSampleXlsx(path("sample.xlsx"));
+    const int lastRow = test::sampleRows().back().first;
+    for (const auto& [file, states] : {std::pair{path("sample.xlsx"), true},
+                                       {kFixtures + "sample.xls", true},
+                                       {kFixtures + "sample.ods", false}}) {
+        SheetExtent extent;
+        readSheet(
+            file, [](int, const QStringList&) {}, nullptr, &extent);
+        EXPECT_EQ(extent.declaredLastRow >= lastRow, states) << file.toStdString();
+        EXPECT_TRUE(extent.agrees()) << file.toStdString();
+    }
+    // The hand-made sheet's cells reach row 4 (an empty formatted cell); it says row 9.
+    std::map<std::string, QByteArray> entries = handMadeXlsx();
+    QByteArray& sheet = entries["xl/worksheets/sheet1.xml"];
+    sheet.replace("<x:sheetData>", "<x:dimension ref=\"A1:I9\"/><x:sheetData>");
+    writeZip(path("cut.xlsx"), entries);
+    SheetExtent extent;
+    readSheet(
+        path("cut.xlsx"), [](int, const QStringList&) {}, nullptr, &extent);
+    EXPECT_EQ(extent.declaredLastRow, 9);
+    EXPECT_EQ(extent.lastCellRow, 4);
+    EXPECT_FALSE(extent.agrees());
+}
+
 // ---- .ods details --------------------------------------------------------------------------
 
 TEST_F(SheetReaderTest, OdsRepeatsAreExpandedOnlyWhereSomethingFollows) {

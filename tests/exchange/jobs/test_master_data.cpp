@@ -6,6 +6,8 @@
 #include "exchange/sheet_reader.h"
 #include "exchange/xls_writer.h"
 
+#include <QDir>
+
 namespace tv::test {
 namespace {
 
@@ -207,7 +209,9 @@ TEST_F(MasterDataTest, ImportsNeedAnOrganisationAndDataRows) {
     const QString path = tmp.filePath("leer.xls");
     XlsWriter::write(path, "Sheet 1", masterDataColumns(MasterKind::Direct), {});
     EXPECT_EQ(importMasterData(dm, prompter, MasterKind::Direct, path), 0);
-    EXPECT_EQ(restoreElectionType(dm, prompter, path), 0);
+    const QString backup = tmp.filePath("leer_sich.xls");
+    XlsWriter::write(backup, "Sheet 1", backupColumns(), {});
+    EXPECT_EQ(restoreElectionType(dm, prompter, backup), 0);
     EXPECT_TRUE(prompter.messages.isEmpty()); // no rows: no message
     EXPECT_EQ(typeCount(), 0);
 
@@ -240,6 +244,203 @@ TEST_F(MasterDataTest, ABrokenFileLeavesEverythingAsItWas) {
         ASSERT_TRUE(dm.t_import->isOpen());
         EXPECT_EQ(dm.t_import->recordCount(), importRows);
     }
+}
+
+TEST_F(MasterDataTest, RestoreKeepsEveryCandidacyAndBacksUpInNumberOrder) {
+    // One person in two areas, taken over from the member file (bew_wk_nr empty), and more than
+    // ten areas and list positions.
+    const QString type = addType("J");
+    for (int a = 11; a >= 1; --a)
+        addArea(type, QString::number(a), "Bezirk");
+    const Fields anna{{"bew_vorname", "Anna"},
+                      {"bew_nachname", "Meier"},
+                      {"bew_gebdat", "01.02.1970"},
+                      {"bew_wk_nr", ""},
+                      {"wk_bez", "Bezirk"}};
+    for (const char* area : {"1", "2"}) {
+        Fields f = anna;
+        f["bew_nr"] = "1";
+        addCandidate(type, area, f);
+    }
+    for (int position = 12; position >= 2; --position)
+        addCandidate(
+            type, "2",
+            {{"bew_nr", QString::number(position)}, {"bew_nachname", "Platz"}, {"wk_bez", "Bezirk"}});
+    addTrustedPersons(type, "2", "Vogt");
+    const Snapshot before = snapshot(type);
+    ASSERT_EQ(before.candidates.size(), 13);
+
+    const QString path = tmp.filePath("sich.xls");
+    backupElectionType(dm, type, path);
+    QStringList order; // area/position of each row
+    readSheet(path, [&](int row, const QStringList& cells) {
+        if (row > 1)
+            order << cells.value(columnIndex(u"W")) + "/" + cells.value(columnIndex(u"BF"));
+    });
+    EXPECT_EQ(order,
+              (QStringList{"1/1",  "2/1",  "2/2", "2/3", "2/4", "2/5", "2/6", "2/7", "2/8", "2/9", "2/10",
+                           "2/11", "2/12", "3/",  "4/",  "5/",  "6/",  "7/",  "8/",  "9/",  "10/", "11/"}));
+    EXPECT_EQ(snapshot(restore(path)), before);
+}
+
+// Master-data and backup workbooks written by the test: the heading row of a layout, then
+// rows given as column letter → value.
+class ForeignFileTest : public MasterDataTest {
+protected:
+    using Cells = QMap<QString, QString>;
+    QString write(const QString& name, const QStringList& head, const QList<Cells>& rows) {
+        QList<QStringList> data;
+        for (const Cells& cells : rows) {
+            QStringList row(head.size());
+            for (auto it = cells.begin(); it != cells.end(); ++it) {
+                const int c = columnIndex(it.key());
+                while (row.size() <= c)
+                    row << QString();
+                row[c] = it.value();
+            }
+            data << row;
+        }
+        const QString path = tmp.filePath(name);
+        XlsWriter::write(path, "Sheet 1", head, data);
+        return path;
+    }
+    static QStringList without(QStringList list, const QString& name) {
+        list.removeAll(name);
+        return list;
+    }
+};
+
+TEST_F(ForeignFileTest, OtherLayoutsAndCutOrDamagedFilesAreRefusedAndChangeNothing) {
+    const QStringList backup = backupColumns();
+    const QStringList base = backup.mid(0, 96);
+    const QStringList kw = masterDataColumns(MasterKind::List);
+    const QStringList dw = masterDataColumns(MasterKind::Direct);
+    const Cells candidate{{"A", "17"}, {"B", "Ratswahl"}, {"F", "J"},
+                          {"W", "1"},  {"BF", "1"},       {"BM", "Krause"}};
+    Cells otherType = candidate;
+    otherType["A"] = "18";
+    Cells headingAgain = candidate;
+    headingAgain["BM"] = "BEW_NACHNAME";
+    enum Job { Restore, ImportKw, ImportDw };
+    struct Case {
+        const char* name;
+        Job job;
+        QString path;
+        QString message; // after „file“
+    };
+    const Case cases[] = {
+        {"backup with a column deleted", Restore,
+         write("ohne.xls", without(base, "BEW_NACHNAME"), {candidate}),
+         "ist keine Sicherung einer Wahlart: In Spalte BM steht „BEW_RUFNAME“ statt „BEW_NACHNAME“."},
+        {"backup with the assembly cut short", Restore, write("kurz.xls", backup.mid(0, 100), {candidate}),
+         QString("ist keine Sicherung einer Wahlart: Spalte CW „%1“ fehlt.").arg(backup[100])},
+        {"backup with a column of its own", Restore,
+         write("mehr.xls", base + QStringList{"NOTIZ"}, {candidate}),
+         "ist keine Sicherung einer Wahlart: In Spalte CS steht „NOTIZ“ statt „VERS_ART“."},
+        {"list master data as backup", Restore, write("kw.xls", kw, {{{"A", "1"}, {"B", "1"}}}),
+         "ist keine Sicherung einer Wahlart: In Spalte B steht „WAHLBER_NR“ statt „WAHLART_BEZ“."},
+        {"a member list", Restore,
+         write("mitglieder.xls", {"MTGL_NACHNAME", "MTGL_VORNAME"}, {{{"A", "Krause"}}}),
+         "ist keine Sicherung einer Wahlart: In Spalte A steht „MTGL_NACHNAME“ statt „WA_NR_TXT“."},
+        {"data in the first row", Restore, write("daten.xls", QStringList{"17", "Ratswahl"}, {candidate}),
+         "ist keine Sicherung einer Wahlart: In Spalte A steht „17“ statt „WA_NR_TXT“."},
+        {"the heading row again among the data", Restore,
+         write("doppelt.xls", base, {candidate, headingAgain}),
+         "ist beschädigt: Zeile 3 enthält in Spalte BM den Spaltennamen „BEW_NACHNAME“."},
+        {"two election types in one backup", Restore, write("zwei.xls", base, {candidate, otherType}),
+         "enthält mehr als eine Wahlart (Zeile 3: „18“, davor „17“); eine Sicherung enthält genau eine."},
+        {"a backup as list master data", ImportKw, write("sich.xls", base, {candidate}),
+         "ist keine Stammdaten-Datei der Wahl zu den Vertretungen: In Spalte B steht „WAHLART_BEZ“ statt "
+         "„WAHLBER_NR“."},
+        {"list master data as direct", ImportDw, write("kw2.xls", kw, {{{"A", "1"}}}),
+         "ist keine Stammdaten-Datei der Direktwahlen: In Spalte B steht „WAHLBER_NR“ statt „WAHLART_BEZ“."},
+        {"direct master data as list", ImportKw, write("dw.xls", dw, {{{"A", "1"}}}),
+         "ist keine Stammdaten-Datei der Wahl zu den Vertretungen: In Spalte B steht „WAHLART_BEZ“ statt "
+         "„WAHLBER_NR“."},
+    };
+    const QString type = addListElection();
+    restore(write("gut.xls", base, {candidate})); // import.db holds a good backup
+    const int types = typeCount();
+    const int importRows = dm.t_import->recordCount();
+    for (const Case& c : cases) {
+        prompter.messages.clear();
+        try {
+            c.job == Restore
+                ? restoreElectionType(dm, prompter, c.path)
+                : importMasterData(dm, prompter, c.job == ImportKw ? MasterKind::List : MasterKind::Direct,
+                                   c.path);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.message(), QString("Die Datei „%1“ %2\nEs wurde nichts geändert.")
+                                       .arg(QDir::toNativeSeparators(c.path), c.message))
+                << c.name;
+        }
+        EXPECT_TRUE(prompter.messages.isEmpty()) << c.name;
+        EXPECT_EQ(typeCount(), types) << c.name;
+        EXPECT_EQ(dm.t_import->recordCount(), importRows) << c.name;
+    }
+    Q_UNUSED(type);
+}
+
+TEST_F(ForeignFileTest, ASheetThatStatesMoreRowsThanItHoldsIsRefused) {
+    // A cut or damaged .xls: its used range says more rows than its cells reach.
+    const QString path = write("sich.xls", backupColumns().mid(0, 96), {{{"A", "17"}, {"BM", "Krause"}}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype dimensions = bytes.indexOf(QByteArray::fromHex("00020E00")); // DIMENSIONS, 14 bytes
+    ASSERT_GT(dimensions, 0);
+    ASSERT_EQ(bytes[dimensions + 8], 2); // the sheet's last row + 1
+    bytes[dimensions + 8] = 24;
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    try {
+        restoreElectionType(dm, prompter, path);
+        ADD_FAILURE() << "restored";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(
+            e.message().contains("ist unvollständig oder beschädigt: Das Tabellenblatt gibt 24 Zeilen an, "
+                                 "gelesen wurden 2."))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(typeCount(), 0);
+}
+
+TEST_F(ForeignFileTest, MasterDataFindTypesOfTheirOwnKindAndNeverImportAnAreaTwice) {
+    const QStringList kw = masterDataColumns(MasterKind::List);
+    const QString list = write("kw.xls", kw,
+                               {{{"A", "1"}, {"B", "1"}, {"C", "Ratswahl"}, {"W", "Nord"}, {"X", "J"}},
+                                {{"A", "1"}, {"B", "2"}, {"C", "Ratswahl"}, {"W", "Süd"}, {"X", "J"}}});
+    const QString direct = write("dw.xls", masterDataColumns(MasterKind::Direct),
+                                 {{{"A", "1"}, {"B", "Bürgermeisterwahl"}, {"V", "N"}}});
+    auto typesAndAreas = [&] {
+        Query q(&dm.tvw_work,
+                "SELECT w.nr || ':' || w.wahlbereich || ':' || w.wahlart_bez || ':' || "
+                "COALESCE((SELECT group_concat(b.wahlber_nr, ',') FROM wahlbereich b WHERE b.wahlart_nr = "
+                "CAST(w.nr AS TEXT)), '') AS t FROM wahlart w ORDER BY w.nr");
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.text("t");
+        return out;
+    };
+    EXPECT_EQ(importMasterData(dm, prompter, MasterKind::List, list), 2);
+    EXPECT_EQ(importMasterData(dm, prompter, MasterKind::Direct, direct), 1); // not the list type 1
+    EXPECT_EQ(typesAndAreas(), (QStringList{"1:J:Ratswahl:1,2", "2:N:Bürgermeisterwahl:"}));
+
+    // the list file again: its number 1 is the list type's own now; both areas are there
+    EXPECT_EQ(importMasterData(dm, prompter, MasterKind::List, list), 2);
+    EXPECT_EQ(typesAndAreas(), (QStringList{"1:J:Ratswahl:1,2", "2:N:Bürgermeisterwahl:"}));
+    EXPECT_EQ(prompter.messages.last(),
+              "IMPORT BEENDET !\r\r2 Wahlbereiche waren schon vorhanden und wurden übersprungen.");
+
+    // a list file whose number is that of the direct election: a list type of its own
+    const QString two = write("kw2.xls", kw, {{{"A", "2"}, {"B", "7"}, {"C", "Kreistagswahl"}, {"X", "N"}}});
+    EXPECT_EQ(importMasterData(dm, prompter, MasterKind::List, two), 1);
+    EXPECT_EQ(typesAndAreas(),
+              (QStringList{"1:J:Ratswahl:1,2", "2:N:Bürgermeisterwahl:", "3:J:Kreistagswahl:7"}));
+    EXPECT_EQ(prompter.messages.last(), "IMPORT BEENDET !");
 }
 
 TEST_F(MasterDataTest, ProposedNames) {
