@@ -37,10 +37,11 @@ const QStringList& identityFields() {
 
 const QStringList& carriedOverFields() {
     static const QStringList fields = fieldList(
-        "bew_titel bew_auswahl bew_vorname bew_nachname bew_name_zusatz bew_strasse bew_hsnr bew_hsnr_zusatz "
-        "bew_plz bew_ort bew_gebdat bew_geb_tag_monat bew_geb_jahr bew_gebort bew_beruf bew_staat "
-        "bew_staat_schl bew_staat_angeh bew_partei_mitgl bew_tel_d bew_tel_p bew_fax bew_mail bew_pass_art "
-        "bew_pass_nr bew_pass_dat_ausst bew_pass_beh_ausst bew_pass_beh_verl bew_wohnsitz_dat");
+        "bew_anrede bew_anrede_02 bew_geschl bew_titel bew_auswahl bew_vorname bew_nachname bew_name_zusatz "
+        "bew_strasse bew_hsnr bew_hsnr_zusatz bew_plz bew_ort bew_gebdat bew_geb_tag_monat bew_geb_jahr "
+        "bew_gebort bew_beruf bew_staat bew_staat_schl bew_staat_angeh bew_partei_mitgl bew_tel_d bew_tel_p "
+        "bew_fax bew_mail bew_pass_art bew_pass_nr bew_pass_dat_ausst bew_pass_beh_ausst bew_pass_dat_verl "
+        "bew_pass_beh_verl bew_wohnsitz_dat");
     return fields;
 }
 
@@ -91,12 +92,25 @@ void fillCandidateFields(DmLt& dm, ElectionKind kind, const CandidateBoxes& boxe
     deriveFromSalutation(bew);
 }
 
+namespace {
+
+// A record without surname, first name and birth date (one started with only a list
+// position) identifies nobody: its other "candidacies" would be every other such record.
+bool identifiesAPerson(const QStringList& identity) {
+    for (const char* field : {"bew_vorname", "bew_nachname", "bew_gebdat"})
+        if (!identity.value(identityFields().indexOf(QLatin1String(field))).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
 // The copies are written before the record itself: if its post fails, the rollback takes
 // the copies back and the entry is still open with everything the user typed.
 void saveCandidate(DmLt& dm, const QStringList& identityBefore) {
     Table* bew = dm.t_bew;
     Store::Transaction tx(*bew->store());
-    if (!identityBefore.isEmpty() && bew->state() == Table::State::Edit) {
+    if (identifiesAPerson(identityBefore) && bew->state() == Table::State::Edit) {
         Filter samePerson = Filter::ne(QStringLiteral("nr"), QString::number(bew->key()));
         for (int i = 0; i < identityFields().size(); ++i)
             samePerson = samePerson && Filter::eq(identityFields()[i], identityBefore.value(i));

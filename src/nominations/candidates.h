@@ -42,7 +42,8 @@ void fillCandidateFields(DmLt& dm, ElectionKind kind, const CandidateBoxes& boxe
 // Posts the entry open on t_bew. After a change (identityBefore holds the values noted
 // before it) every other candidacy in the whole election store with exactly those values
 // receives the carried-over fields, in the same transaction: the record and its copies
-// change together or not at all, and on failure the entry stays open.
+// change together or not at all, and on failure the entry stays open. A record whose
+// surname, first name and birth date were all empty before reaches nobody.
 void saveCandidate(DmLt& dm, const QStringList& identityBefore);
 
 // The candidates of an election type (direct) or of one of its areas (list), as text.
