@@ -202,8 +202,7 @@ void TF_Stamm_Mitglieder::suchbegriffChange(const QString& text) {
     m_s.dm.t_mitglieder->locate(QStringLiteral("mtgl_auswahl"), text, LocateOptions{true, true});
 }
 
-void TF_Stamm_Mitglieder::transfer(const std::function<void()>& copy) {
-    const QString obstacle = transferObstacle(m_s.dm);
+void TF_Stamm_Mitglieder::transfer(const QString& obstacle, const std::function<void()>& copy) {
     if (!obstacle.isEmpty()) {
         m_s.prompter.information(obstacle);
         return;
@@ -213,15 +212,15 @@ void TF_Stamm_Mitglieder::transfer(const std::function<void()>& copy) {
 }
 
 void TF_Stamm_Mitglieder::Button1Click() {
-    transfer([this] { transferToCandidates(m_s.dm); });
+    transfer(candidateTransferObstacle(m_s.dm), [this] { transferToCandidates(m_s.dm); });
 }
 
 void TF_Stamm_Mitglieder::Button2Click() {
-    transfer([this] { transferToTrustedPerson(m_s.dm, TrustedPerson::First); });
+    transfer(transferObstacle(m_s.dm), [this] { transferToTrustedPerson(m_s.dm, TrustedPerson::First); });
 }
 
 void TF_Stamm_Mitglieder::Button3Click() {
-    transfer([this] { transferToTrustedPerson(m_s.dm, TrustedPerson::Second); });
+    transfer(transferObstacle(m_s.dm), [this] { transferToTrustedPerson(m_s.dm, TrustedPerson::Second); });
 }
 
 void TF_Stamm_Mitglieder::BeendenClick() { close(); }

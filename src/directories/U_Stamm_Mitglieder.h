@@ -37,7 +37,7 @@ private:
     QLayout* buildMemberList();
     QLayout* buildTransferPanel();
     void FormCreate();
-    void transfer(const std::function<void()>& copy);
+    void transfer(const QString& obstacle, const std::function<void()>& copy);
 
     Services m_s;
     QLabel* m_statusBar;

@@ -62,8 +62,7 @@ std::pair<QString, QString> salutation(const QString& gender) {
 
 bool isListElection(DmLt& dm) { return dm.ctx_wahlbereich == QLatin1String("J"); }
 
-void requireTransferable(DmLt& dm) {
-    const QString obstacle = transferObstacle(dm);
+void requireNoObstacle(const QString& obstacle) {
     if (!obstacle.isEmpty())
         throw StoreError(obstacle);
 }
@@ -88,8 +87,17 @@ QString transferObstacle(DmLt& dm) {
     return {};
 }
 
+QString candidateTransferObstacle(DmLt& dm) {
+    const QString obstacle = transferObstacle(dm);
+    if (!obstacle.isEmpty() || isListElection(dm))
+        return obstacle;
+    if (dm.t_bew->count(Filter::eq(QStringLiteral("wa_nr"), dm.t_wahlart->text(QStringLiteral("nr")))) > 0)
+        return QStringLiteral("Bei Direktwahlen ist nur ein Bewerber zulässig !");
+    return {};
+}
+
 void transferToCandidates(DmLt& dm) {
-    requireTransferable(dm);
+    requireNoObstacle(candidateTransferObstacle(dm));
     Table* member = dm.t_mitglieder;
     Table* bew = dm.t_bew;
     bew->append();
@@ -119,7 +127,7 @@ void transferToCandidates(DmLt& dm) {
 }
 
 void transferToTrustedPerson(DmLt& dm, TrustedPerson person) {
-    requireTransferable(dm);
+    requireNoObstacle(transferObstacle(dm));
     Table* member = dm.t_mitglieder;
     Table* vtp = dm.t_vtp;
     const QString typeNr = dm.t_wahlart->text(QStringLiteral("nr"));

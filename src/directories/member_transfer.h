@@ -16,9 +16,13 @@ enum class TrustedPerson { First, Second };
 // (the current row of t_wahlbereich, which the window's area chooser moves).
 QString transferObstacle(DmLt& dm);
 
+// As transferObstacle() for a transfer into the candidates; a direct election admits only
+// its one candidate.
+QString candidateTransferObstacle(DmLt& dm);
+
 // Appends a candidate to bew.db for the active election type (and area), filled from the
-// member, the organisation and the party. Throws StoreError when transferObstacle() names
-// a reason.
+// member, the organisation and the party. Throws StoreError when candidateTransferObstacle()
+// names a reason.
 void transferToCandidates(DmLt& dm);
 
 // Writes the member as trusted person 1 or 2 into the one vtp.db record of the election type

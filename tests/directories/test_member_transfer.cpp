@@ -103,7 +103,8 @@ TEST_F(MemberTransferTest, CandidateGetsTheMemberContextAndFixedValues) {
 }
 
 TEST_F(MemberTransferTest, BirthDatePartsAndSalutationFollowTheMember) {
-    addElectionType("N", "Bürgermeisterwahl");
+    addArea(addElectionType("J"), "1", "Nord");
+    chooseArea("1");
     struct Case {
         QString gender, birth, anrede, anrede02, dayMonth, year;
     };
@@ -129,8 +130,7 @@ TEST_F(MemberTransferTest, BirthDatePartsAndSalutationFollowTheMember) {
         EXPECT_EQ(candidates("bew_geb_jahr").value(i), c.year);
         ++i;
     }
-    // a direct election takes a second candidate all the same, without area
-    EXPECT_EQ(candidates("wk_nr"), QStringList(4, ""));
+    EXPECT_EQ(candidates("wk_nr"), QStringList(4, "1"));
 }
 
 TEST_F(MemberTransferTest, TrustedPersonOneOverwritesOnlyThePersonOne) {
@@ -194,6 +194,20 @@ TEST_F(MemberTransferTest, DirectElectionKeepsBothPersonsInOneRecord) {
     EXPECT_EQ(dm.t_vtp->text("vt1_anrede_02"), "Herrn");
     EXPECT_EQ(dm.t_vtp->text("vt2_nachname"), "Zweiter");
     EXPECT_EQ(dm.t_vtp->text("vt2_anrede"), "Frau");
+}
+
+// A direct election admits one candidate: a second member is refused with the message of
+// the candidate takeover, and only the candidate's own transfer counts.
+TEST_F(MemberTransferTest, ADirectElectionTakesOnlyItsOneCandidate) {
+    addElectionType("N", "Bürgermeisterwahl");
+    addMember("Erster", "m", "");
+    EXPECT_EQ(candidateTransferObstacle(dm), "");
+    transferToCandidates(dm);
+    addMember("Zweiter", "w", "");
+    EXPECT_EQ(candidateTransferObstacle(dm), "Bei Direktwahlen ist nur ein Bewerber zulässig !");
+    EXPECT_THROW(transferToCandidates(dm), StoreError);
+    EXPECT_EQ(candidates("bew_nachname"), QStringList{"Erster"});
+    EXPECT_EQ(transferObstacle(dm), ""); // trusted persons can still be taken
 }
 
 TEST_F(MemberTransferTest, WithoutMemberTypeOrAreaNothingIsCreated) {
