@@ -135,17 +135,20 @@ void TF_WVS_VTP::FormActivate() {
         showArea();
         return;
     }
+    const bool fromArea = dm.ctx_mode == kModeFromArea;
+    if (!dm.ctx_mode.isEmpty() && !fromArea)
+        return;
     Table* areas = dm.t_wahlbereich;
-    if (dm.ctx_mode.isEmpty()) {
-        areas->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), m_electionTypeNr));
-        if (!areas->isEmpty())
-            showArea();
-    } else if (dm.ctx_mode == kModeFromArea) {
-        const qint64 area = dm.ctx_wb_pos.toLongLong();
-        areas->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), m_electionTypeNr));
-        areas->gotoKey(area);
-        showArea(); // without an area the record gets an empty area number
+    areas->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), m_electionTypeNr));
+    if (areas->isEmpty()) {
+        m_noArea = true;
+        m_s.prompter.information(QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!\r"
+                                                "Vertrauenspersonen werden je Wahlbereich erfasst."));
+        return;
     }
+    if (fromArea)
+        areas->gotoKey(dm.ctx_wb_pos.toLongLong());
+    showArea();
 }
 
 QString TF_WVS_VTP::areaNr() const {
@@ -168,8 +171,8 @@ void TF_WVS_VTP::dbcb_1Click() { showArea(); }
 void TF_WVS_VTP::modeChanged(Mode mode) {
     const bool editing = mode == Mode::Editing;
     const bool noRecord = mode == Mode::Empty || !m_showing;
-    toolbarButton(QStringLiteral("neu"))->setEnabled(noRecord && m_showing);
-    toolbarButton(QStringLiteral("import"))->setEnabled(noRecord && !editing);
+    toolbarButton(QStringLiteral("neu"))->setEnabled(noRecord && m_showing && !m_noArea);
+    toolbarButton(QStringLiteral("import"))->setEnabled(noRecord && !editing && !m_noArea);
     if (!m_showing) {
         toolbarButton(QStringLiteral("aendern"))->setEnabled(false);
         toolbarButton(QStringLiteral("loeschen"))->setEnabled(false);
@@ -190,7 +193,7 @@ void TF_WVS_VTP::fillDerivedFields() {
 }
 
 bool TF_WVS_VTP::deleteCurrent() {
-    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?'")))
+    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?")))
         return false;
     table()->remove();
     return true;

@@ -44,6 +44,9 @@ private:
     // False until a record (or the lack of one) is shown: opened with no area, or by a job
     // the window does not know, only "Übernahme" and "Beenden" are offered.
     bool m_showing = false;
+    // A list election without areas: its trusted persons would belong to no area, so
+    // neither "Neu" nor "Übernahme" is offered.
+    bool m_noArea = false;
 };
 
 class TF_WVS_VTP_KW : public TF_WVS_VTP {

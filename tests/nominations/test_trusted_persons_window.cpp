@@ -95,7 +95,7 @@ TEST_F(TrustedPersonsWindowTest, EachAreaHasOneRecordThatOnlyItsAreaShows) {
 
     prompter.answers = {true};
     click(&w, "loeschen");
-    EXPECT_EQ(prompter.messages, QStringList{"Datensatz wirklich löschen ?'"});
+    EXPECT_EQ(prompter.messages, QStringList{"Datensatz wirklich löschen ?"});
     EXPECT_EQ(enabled(&w, kToolbar), "neu import Beenden");
     EXPECT_TRUE(vtpRows("wa_nr").isEmpty());
 }
@@ -141,18 +141,20 @@ TEST_F(TrustedPersonsWindowTest, OpeningFollowsTheCallersJob) {
     }
 }
 
-// Opened for a list election that has no area yet, the window still takes a record; it
-// carries an empty area number.
-TEST_F(TrustedPersonsWindowTest, WithoutAreasTheRecordHasAnEmptyAreaNumber) {
-    const QString nr = addType("Ratswahl");
+// Opened for a list election that has no area yet (from the election-type window), the
+// window says that trusted persons wait for an area and offers neither "Neu" nor "Übernahme",
+// so no record without an area can be made.
+TEST_F(TrustedPersonsWindowTest, WithoutAreasNothingCanBeRecordedAndTheWindowSaysWhy) {
+    addType("Ratswahl");
     dm.ctx_mode = "wahlbereich";
     dm.ctx_wb_pos.clear();
     TF_WVS_VTP_KW w(services);
     showActive(&w);
-    click(&w, "neu");
-    typeInto(&w, "vt1_nachname", "Vogt");
-    click(&w, "Speichern");
-    EXPECT_EQ(vtpRows("wa_nr, wk_nr, vt1_nachname"), QStringList{nr + "||Vogt"});
+    EXPECT_EQ(prompter.messages, QStringList{"Für diese Wahlart wurde noch kein Wahlbereich definiert!\r"
+                                             "Vertrauenspersonen werden je Wahlbereich erfasst."});
+    EXPECT_EQ(enabled(&w, kToolbar), "Beenden");
+    click(&w, "Beenden");
+    EXPECT_TRUE(vtpRows("wa_nr").isEmpty());
 }
 
 // Closing the list-election window lifts the filter of vtp.db; the direct-election window
