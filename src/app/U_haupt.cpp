@@ -260,12 +260,24 @@ bool TF_Haupt::directContext() const {
     return m_s.dm.ctx_wa_nr == QLatin1String("4") && m_s.dm.ctx_wahlbereich == QLatin1String("N");
 }
 
-bool TF_Haupt::hasElectionType() {
+// The entries that work on the active election type say so when there is none and offer
+// the chooser that makes one active; the entry goes on when the user chose one there.
+bool TF_Haupt::hasActiveElectionType() {
+    auto active = [this] {
+        return m_s.dm.ctx_wahlbereich == QLatin1String("J") || m_s.dm.ctx_wahlbereich == QLatin1String("N");
+    };
     if (m_s.dm.t_wahlart->isEmpty()) {
         m_s.prompter.information(QStringLiteral("Es wurde noch keine Wahlart definiert!"));
         return false;
     }
-    return true;
+    if (active())
+        return true;
+    if (!m_s.prompter.warningYesNo(QStringLiteral("Es ist keine Wahlart aktiv.\r"
+                                                  "Möchten Sie jetzt unter „Aktive Wahlart wechseln“ "
+                                                  "eine Wahlart auswählen ?")))
+        return false;
+    AktiveWahlartWechselnClick();
+    return active();
 }
 
 void TF_Haupt::open(const QString& id) { m_s.host.open(id, this); }
@@ -296,6 +308,8 @@ void TF_Haupt::WahlkreiseClick() {
 }
 
 void TF_Haupt::VertrauenspersonenClick() {
+    if (!hasActiveElectionType())
+        return;
     if (listContext()) {
         m_s.dm.ctx_mode.clear();
         filterAreasToActiveType();
@@ -311,10 +325,11 @@ void TF_Haupt::VertrauenspersonenClick() {
 }
 
 void TF_Haupt::BewerberDatenClick() {
-    if (!hasElectionType())
+    if (!hasActiveElectionType())
         return;
     if (listContext()) {
         m_s.dm.ctx_mode.clear();
+        m_s.dm.ctx_wb_pos.clear(); // the window starts on the first area
         filterAreasToActiveType();
         open(QStringLiteral("TF_BEW_KW_01"));
     } else if (directContext()) {
@@ -323,12 +338,12 @@ void TF_Haupt::BewerberDatenClick() {
 }
 
 void TF_Haupt::MitgliederversammlungClick() {
-    if (hasElectionType())
+    if (hasActiveElectionType())
         open(QStringLiteral("TF_STAMM_VERS"));
 }
 
 void TF_Haupt::BriefClick(bool candidates, int number) {
-    if (!listContext() && !directContext())
+    if (!hasActiveElectionType() || (!listContext() && !directContext()))
         return;
     if (!runLetter) {
         m_s.prompter.information(
@@ -339,7 +354,7 @@ void TF_Haupt::BriefClick(bool candidates, int number) {
 }
 
 void TF_Haupt::FormulareClick() {
-    if (m_s.dm.t_bundesland->text(QStringLiteral("bl_nr")) != QLatin1String("1"))
+    if (m_s.dm.t_bundesland->text(QStringLiteral("bl_nr")) != QLatin1String("1") || !hasActiveElectionType())
         return;
     if (listContext())
         open(QStringLiteral("TF_FORM_NDS_KW"));
@@ -348,6 +363,8 @@ void TF_Haupt::FormulareClick() {
 }
 
 void TF_Haupt::ExportClick() {
+    if (!hasActiveElectionType())
+        return;
     if (listContext()) {
         filterAreasToActiveType();
         if (m_s.dm.t_wahlbereich->isEmpty()) {

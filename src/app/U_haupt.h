@@ -54,7 +54,7 @@ protected:
 private:
     bool listContext() const;
     bool directContext() const;
-    bool hasElectionType();
+    bool hasActiveElectionType();
     void open(const QString& id);
     void filterAreasToActiveType();
     void buildMenu();

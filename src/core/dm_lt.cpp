@@ -79,6 +79,8 @@ QString DmLt::moduleUserLine() {
 }
 
 QString DmLt::organisationLine() {
+    if (!t_mandant->isOpen() || t_mandant->isEmpty())
+        return QStringLiteral("Noch keine Organisation erfasst");
     return t_mandant->text(QStringLiteral("auswahl")) + QStringLiteral(" - ") +
            t_wahlart->text(QStringLiteral("wahlart_bez")) + QLatin1Char('/') +
            t_wahlart->text(QStringLiteral("wahlgeb_bez"));

@@ -116,7 +116,7 @@ public:
 
     // The usual texts of the context lines, from the current rows. The organisation is named
     // by its display name everywhere, so the line reads the same during a session and after a
-    // restart.
+    // restart. Before the first organisation the line says that there is none yet.
     QString moduleUserLine();
     QString organisationLine();
     QString noElectionTypeLine(); // the organisation, then that it has no election type

@@ -1,6 +1,7 @@
 #include "elections/U_Stamm_Wahlart.h"
 
 #include "core/dm_lt.h"
+#include "core/election_type_name.h"
 #include "elections/election_data.h"
 #include "elections/status_rows.h"
 #include "elections/takeover.h"
@@ -319,11 +320,18 @@ void TF_Stamm_Wahlart::focusFirstEntryField() {
         m_wahlart->setFocus(Qt::OtherFocusReason);
 }
 
+// A restored type keeps its restore mark through changes; a new type (a takeover's copy of
+// a restored one included) has none.
 void TF_Stamm_Wahlart::fillDerivedFields() {
     Table* types = m_s.dm.t_wahlart;
-    types->setText(QStringLiteral("wahlart_ausw"), types->text(QStringLiteral("wahlart_bez")) +
-                                                       QStringLiteral(" - ") +
-                                                       types->text(QStringLiteral("wahlgeb_bez")));
+    m_savingNew = types->state() == Table::State::Insert;
+    const QString mark = types->state() == Table::State::Edit
+                             ? restoreMark(types->text(QStringLiteral("wahlart_ausw")))
+                             : QString();
+    types->setText(QStringLiteral("wahlart_ausw"),
+                   electionTypeName(types->text(QStringLiteral("wahlart_bez")),
+                                    types->text(QStringLiteral("wahlgeb_bez"))) +
+                       mark);
     types->setText(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr")));
 }
 
@@ -335,6 +343,10 @@ void TF_Stamm_Wahlart::afterSave() {
     types->edit();
     types->setText(QStringLiteral("wa_nr_txt"), types->text(QStringLiteral("nr")));
     types->post();
+    // A new election type saved while the organisation has none active (its first one, say)
+    // becomes the active one, and stays so when the window closes.
+    if (m_savingNew && activateIfNoneActive(dm))
+        rememberContextRow();
 
     dm.ctx_wahlbereich = types->text(QStringLiteral("wahlbereich"));
     const int areas = filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), currentNr()));
@@ -352,7 +364,7 @@ void TF_Stamm_Wahlart::afterSave() {
 
 bool TF_Stamm_Wahlart::deleteCurrent() {
     if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?\r"
-                                                   "Alle Daten für diese Wahlart werden gelöscht !'")))
+                                                   "Alle Daten für diese Wahlart werden gelöscht !")))
         return false;
     const QString nr = currentNr();
     if (!m_s.prompter.deletionYesNo(
@@ -438,6 +450,7 @@ void TF_Stamm_Wahlart::Button3Click() {
             QStringLiteral("Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"));
         return;
     }
+    dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key()); // the first area of the type
     openWindow(QStringLiteral("TF_BEW_KW_01"));
 }
 

@@ -67,6 +67,7 @@ private:
     QLabel* m_trustedStatus;
     QPushButton* m_areasButton;
     bool m_newEntryShown = false; // "Neu" presented a list election that is not stored yet
+    bool m_savingNew = false;     // the save in progress stores a new election type
 };
 
 } // namespace tv

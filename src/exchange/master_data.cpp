@@ -1,6 +1,7 @@
 #include "exchange/master_data.h"
 
 #include "core/dm_lt.h"
+#include "core/election_type_name.h"
 #include "core/interaction.h"
 #include "core/paths.h"
 #include "exchange/handover.h"
@@ -12,6 +13,7 @@
 #include "store/sql.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -615,7 +617,10 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
         if (q.next()) {
             // All rows of a backup carry the same type; the number it had is not used.
             const QString n = TypeAppender(store).append(q, mdNr, QString());
-            store.exec(QStringLiteral("UPDATE wahlart SET wa_nr_txt = ? WHERE nr = ?"), {n, n.toLongLong()});
+            // The restored type is told apart from the one it was saved from in every chooser.
+            store.exec(QStringLiteral("UPDATE wahlart SET wa_nr_txt = ?, wahlart_ausw = ? WHERE nr = ?"),
+                       {n, restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDate::currentDate()),
+                        n.toLongLong()});
             const bool list = q.text(QStringLiteral("WAHLBEREICH")) != QLatin1String("N");
             RowAppender areas(store, QStringLiteral("wahlbereich.db"), kAreaFields);
             RowAppender vtp(store, QStringLiteral("vtp.db"), QStringList{"wa_nr", "wk_nr"} + vtFields);

@@ -108,7 +108,7 @@ void TF_Stamm_Mandant::fillDerivedFields() {
 
 bool TF_Stamm_Mandant::deleteCurrent() {
     if (!m_s.prompter.deletionYesNo(QStringLiteral(
-            "Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'")))
+            "Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !")))
         return false;
     if (!m_s.prompter.deletionYesCancel(
             QStringLiteral("Bestätigen Sie bitte nochmals die Löschung aller Daten für diese Organisation!")))

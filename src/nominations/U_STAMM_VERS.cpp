@@ -178,7 +178,7 @@ void TF_STAMM_VERS::fillDerivedFields() {
 }
 
 bool TF_STAMM_VERS::deleteCurrent() {
-    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?'")))
+    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?")))
         return false;
     table()->remove();
     return true;

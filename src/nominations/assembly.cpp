@@ -56,8 +56,12 @@ QList<RadioChoice> assemblyKinds(const QString& partyCode) {
             "Eine Versammlung der von den wahlberechtigten Anhängern der Wählergruppe in geheimer Wahl "
             "bestimmten Delegierten (Delegiertenvers.)"),
         QStringLiteral(
+            "Eine Versammlung der von den wahlberechtigten Anhängerinnen/Anhängern der Wählergruppe in "
+            "geheimer Wahl bestimmten Delegierten (Delegiertenversammlung)"),
+        // earlier versions stored the word misspelt
+        {QStringLiteral(
             "Eine Versammlung der von den wahlberechtigten Anhägerinnen/Anhängern der Wählergruppe in "
-            "geheimer Wahl bestimmten Delegierten (Delegiertenversammlung)")};
+            "geheimer Wahl bestimmten Delegierten (Delegiertenversammlung)")}};
     return {{members, members},      supporters, delegates, supportersDelegates, competentMembers,
             competentDelegatesShown, partial};
 }

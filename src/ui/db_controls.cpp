@@ -157,7 +157,7 @@ DbRadioGroup::DbRadioGroup(const QString& caption, DataSource* source, QString f
 void DbRadioGroup::showField() {
     const QString value = m_binding.text();
     for (int i = 0; i < m_choices.size(); ++i) {
-        if (m_choices[i].stored == value) {
+        if (m_choices[i].stored == value || m_choices[i].formerlyStored.contains(value)) {
             m_group->button(i)->setChecked(true);
             return;
         }

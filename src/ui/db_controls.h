@@ -125,6 +125,7 @@ private:
 struct RadioChoice {
     QString shown;
     QString stored;
+    QStringList formerlyStored = {}; // older texts of this choice that stored records may hold
 };
 
 // A radio group in a framed box with a caption, its buttons filled into columns row by

@@ -164,12 +164,16 @@ void RecordEditingWindow::lockPanel(QWidget* panel, bool locked) {
 void RecordEditingWindow::setFirstEntryField(QWidget* field) { m_firstField = field; }
 
 void RecordEditingWindow::windowCreated() {
-    m_rememberedKey = m_table->key();
-    m_rememberedRecNo = m_table->recNo();
+    rememberContextRow();
     installEnterAsTab(this);
     refreshView();
     if (m_mode == Mode::Editing)
         focusFirstEntryField();
+}
+
+void RecordEditingWindow::rememberContextRow() {
+    m_rememberedKey = m_table->key();
+    m_rememberedRecNo = m_table->recNo();
 }
 
 void RecordEditingWindow::refreshView() {
@@ -268,7 +272,7 @@ void RecordEditingWindow::loeschenClick() {
 }
 
 bool RecordEditingWindow::deleteCurrent() {
-    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?\r'")))
+    if (!m_s.prompter.deletionYesNo(QStringLiteral("Datensatz wirklich löschen ?")))
         return false;
     m_table->remove();
     return true;

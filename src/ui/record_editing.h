@@ -98,6 +98,8 @@ protected:
     void openWindow(const QString& id);
     // Puts the buttons, chooser and panels into the state the table is in.
     void syncMode();
+    // Makes the current row the one closing returns to (the window made it the context row).
+    void rememberContextRow();
 
     // ---- extension points; the defaults are the plain pattern
     virtual QString contextLine();                  // the status bar text

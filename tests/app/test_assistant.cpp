@@ -44,6 +44,14 @@ TEST_F(AssistantTest, ImportNeedsAnOrganisationFirst) {
     EXPECT_EQ(host.opened, QStringList{"TF_IMPORT_WVS"});
 }
 
+// Before the first organisation the context line says so instead of showing " - /".
+TEST_F(AssistantTest, BeforeTheFirstOrganisationTheContextLineSaysSo) {
+    TF_Hinweis_Erstinstallation w(services);
+    w.show();
+    click(&w, "Beenden");
+    EXPECT_EQ(dm.statusLine2(), "Noch keine Organisation erfasst");
+}
+
 TEST_F(AssistantTest, ClosingMakesTheCurrentRowsTheMarkedContext) {
     for (const char* bez : {"OV Mitte", "OV Nord"}) {
         dm.t_mandant->append();

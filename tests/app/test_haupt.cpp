@@ -69,6 +69,9 @@ TEST_F(MainWindowTest, CaptionMenusAndStatusLines) {
     EXPECT_EQ(window->findChild<QLabel*>("DBText1")->text(), "Niedersachsen");
 }
 
+const QString kNoneActive = "Es ist keine Wahlart aktiv.\rMöchten Sie jetzt unter „Aktive Wahlart wechseln“ "
+                            "eine Wahlart auswählen ?";
+
 TEST_F(MainWindowTest, EntriesOpenTheirWindowsOrExplainWhy) {
     struct Case {
         const char* action;
@@ -83,9 +86,10 @@ TEST_F(MainWindowTest, EntriesOpenTheirWindowsOrExplainWhy) {
         {"BewerberDaten", "4", "J", false, {}, {"Es wurde noch keine Wahlart definiert!"}},
         {"BewerberDaten", "4", "J", true, {"TF_BEW_KW_01"}, {}},
         {"BewerberDaten", "4", "N", true, {"TF_BEW_DW_01"}, {}},
-        {"BewerberDaten", "4", "", true, {}, {}},
+        {"BewerberDaten", "4", "", true, {}, {kNoneActive}},
         {"Mitgliederversammlung", "", "", false, {}, {"Es wurde noch keine Wahlart definiert!"}},
-        {"Mitgliederversammlung", "", "", true, {"TF_STAMM_VERS"}, {}},
+        {"Mitgliederversammlung", "", "N", true, {"TF_STAMM_VERS"}, {}},
+        {"Mitgliederversammlung", "", "", true, {}, {kNoneActive}},
         {"Vertrauenspersonen",
          "4",
          "J",
@@ -93,11 +97,12 @@ TEST_F(MainWindowTest, EntriesOpenTheirWindowsOrExplainWhy) {
          {},
          {"Für diese Wahlart wurde noch kein Wahlbereich definiert!"}},
         {"Vertrauenspersonen", "4", "N", true, {"TF_WVS_VTP_DW"}, {}},
-        {"Vertrauenspersonen", "4", "", true, {}, {}},
+        {"Vertrauenspersonen", "4", "", true, {}, {kNoneActive}},
         {"Export", "4", "J", true, {}, {"Für diese Wahlart wurde noch kein Wahlbereich definiert!"}},
         {"Export", "4", "N", true, {"TF_EXPORT_WVS"}, {}},
         {"Formulare", "4", "J", true, {"TF_FORM_NDS_KW"}, {}},
-        {"Formulare", "4", "", true, {}, {}},
+        {"Formulare", "4", "", true, {}, {kNoneActive}},
+        {"Export", "4", "", true, {}, {kNoneActive}},
         {"Import", "", "", false, {"TF_IMPORT_WVS"}, {}},
         {"Wahlkreise", "", "", false, {"TF_Stamm_Wahlbereich"}, {}},
     };
@@ -110,10 +115,33 @@ TEST_F(MainWindowTest, EntriesOpenTheirWindowsOrExplainWhy) {
         dm.ctx_mode = "alt";
         host.opened.clear();
         prompter.messages.clear();
+        if (c.messages.contains(kNoneActive))
+            prompter.answers = {false};
         trigger(c.action);
         EXPECT_EQ(host.opened, c.opened) << c.action << " " << c.kind;
         EXPECT_EQ(prompter.messages, c.messages) << c.action << " " << c.kind;
     }
+}
+
+// Without an active election type an entry that needs one offers the context chooser; when
+// a type was made active there, the entry goes on to its window.
+TEST_F(MainWindowTest, WithoutAnActiveElectionTypeTheEntryOffersTheChooserAndGoesOn) {
+    addElectionType("N");
+    setContext("4", "");
+    host.factories["TF_Auswahl_Gemeinde_WA"] = [](QWidget* owner) { return new QDialog(owner); };
+    host.uses["TF_Auswahl_Gemeinde_WA"] = [this](QDialog*) { dm.ctx_wahlbereich = "N"; };
+    prompter.answers = {true};
+    trigger("BewerberDaten");
+    EXPECT_EQ(prompter.messages, QStringList{kNoneActive});
+    EXPECT_EQ(host.opened, (QStringList{"TF_Auswahl_Gemeinde_WA", "TF_BEW_DW_01"}));
+
+    // left without a choice, the entry ends there
+    setContext("4", "");
+    host.opened.clear();
+    host.uses["TF_Auswahl_Gemeinde_WA"] = [](QDialog*) {};
+    prompter.answers = {true};
+    trigger("BewerberBrief1");
+    EXPECT_EQ(host.opened, QStringList{"TF_Auswahl_Gemeinde_WA"});
 }
 
 TEST_F(MainWindowTest, AreaMenuFilterAndModeForTrustedPersons) {
@@ -160,6 +188,8 @@ TEST_F(MainWindowTest, ReportsBranchesFollowContext) {
 TEST_F(MainWindowTest, LettersOnlyInListOrDirectContext) {
     QStringList runs;
     window->runLetter = [&](bool candidates, int n) { runs << QString("%1%2").arg(candidates).arg(n); };
+    addElectionType("J");
+    setContext("1", "J"); // another kind of module
     trigger("BewerberBrief1");
     setContext("4", "J");
     trigger("VertrauenspersonenBrief3");

@@ -156,7 +156,7 @@ TEST_F(StreetTest, NewStreetAndDeletingTheLast) {
     prompter.answers = {true};
     click(&w, "loeschen");
     EXPECT_EQ(prompter.messages,
-              (QStringList{"Datensatz wirklich löschen ?\r'", "Keine Datensätze vorhanden!"}));
+              (QStringList{"Datensatz wirklich löschen ?", "Keine Datensätze vorhanden!"}));
     EXPECT_EQ(enabled(&w, {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "dbcb_2"}), "neu");
 }
 

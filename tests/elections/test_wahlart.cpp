@@ -104,6 +104,49 @@ TEST_F(WahlartTest, ChangingAnElectionTypeRewritesItsDisplayTextWithoutAskingWhe
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
+// The first election type an organisation saves becomes its active one at once (marked,
+// named in the main window's context line, kept current when the window closes); a further
+// one leaves the active type alone.
+TEST_F(WahlartTest, ANewElectionTypeBecomesActiveWhenNoneIs) {
+    dm.ctx_wahlbereich.clear();
+    dm.setStatusLine2("OV Mitte -  K E I N E   W A H L A R T   D E F I N I E R T  !");
+    {
+        TF_Stamm_Wahlart w(services);
+        showActive(&w);
+        for (const auto& [bez, direct] : {std::pair{"Buergermeisterwahl", true}, {"Ratswahl", false}}) {
+            click(&w, "neu");
+            type(&w, "wahlart_text", bez);
+            type(&w, "wahlgebiet_text", "Stadt");
+            if (direct)
+                w.findChild<QCheckBox*>("cb_1")->click();
+            else
+                prompter.answers = {false}; // no areas now
+            click(&w, "Speichern");
+            EXPECT_EQ(dm.statusLine2(), "OV Mitte - Buergermeisterwahl/Stadt");
+        }
+        click(&w, "Beenden");
+    }
+    EXPECT_EQ(rows("SELECT wahlart_bez, wa_kennz FROM wahlart ORDER BY nr"),
+              (QStringList{"Buergermeisterwahl|X", "Ratswahl|"}));
+    EXPECT_EQ(dm.t_wahlart->text("wahlart_bez"), "Buergermeisterwahl");
+    EXPECT_EQ(dm.ctx_wahlbereich, "N");
+}
+
+// A restored election type keeps the restore day in its chooser name through a change.
+TEST_F(WahlartTest, ARestoredTypeKeepsItsRestoreMarkWhenChanged) {
+    addType("Ratswahl");
+    dm.tvw_work.exec("UPDATE wahlart SET wahlart_ausw = 'Ratswahl - Stadt (Rücksicherung vom 01.02.2026)'");
+    dm.t_wahlart->refresh();
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    prompter.answers = {false};
+    click(&w, "aendern");
+    type(&w, "wahlgebiet_text", "Stadt Nord");
+    click(&w, "Speichern");
+    EXPECT_EQ(rows("SELECT wahlart_ausw FROM wahlart"),
+              QStringList{"Ratswahl - Stadt Nord (Rücksicherung vom 01.02.2026)"});
+}
+
 TEST_F(WahlartTest, DeleteAsksTwiceAndOnlyTheSecondYesDeletesEverything) {
     const QString a = addType("Ratswahl");
     addArea(a, "1");
@@ -135,7 +178,7 @@ TEST_F(WahlartTest, DeleteAsksTwiceAndOnlyTheSecondYesDeletesEverything) {
         EXPECT_EQ(counts(), QStringList{c.left});
     }
     EXPECT_EQ(prompter.messages.value(0),
-              "Datensatz wirklich löschen ?\rAlle Daten für diese Wahlart werden gelöscht !'");
+              "Datensatz wirklich löschen ?\rAlle Daten für diese Wahlart werden gelöscht !");
     EXPECT_TRUE(prompter.messages.value(1).startsWith(
         "Bestätigen Sie nochmals die Löschung aller Daten für diese Wahlart!\r"));
     EXPECT_EQ(rows("SELECT wa_nr FROM bew"), QStringList{b});

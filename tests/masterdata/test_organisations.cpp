@@ -103,7 +103,7 @@ TEST_F(OrganisationTest, CascadeDeleteRemovesOnlyTheOrganisationsElectionData) {
     click(w.get(), "loeschen");
     EXPECT_EQ(
         prompter.messages.mid(3),
-        (QStringList{"Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !'",
+        (QStringList{"Datensatz wirklich löschen ?\rAlle Daten für diese Organisation werden gelöscht !",
                      "Bestätigen Sie bitte nochmals die Löschung aller Daten für diese Organisation!"}));
     EXPECT_EQ(prompter.deletions, prompter.messages) << "every question here deletes: Enter must not";
     EXPECT_EQ(dm.t_mandant->recordCount(), 1);

@@ -86,9 +86,8 @@ TEST_F(RecordEditingTest, DeletingTheLastRowSaysSoAndEndsEmpty) {
     EXPECT_EQ(dm.t_user->recordCount(), 1);
     EXPECT_EQ(state(w.get()), kBrowse);
     click(w.get(), "loeschen");
-    EXPECT_EQ(prompter.messages,
-              (QStringList{"Datensatz wirklich löschen ?\r'", "Datensatz wirklich löschen ?\r'",
-                           "Keine Datensätze vorhanden!"}));
+    EXPECT_EQ(prompter.messages, (QStringList{"Datensatz wirklich löschen ?", "Datensatz wirklich löschen ?",
+                                              "Keine Datensätze vorhanden!"}));
     EXPECT_EQ(dm.t_user->recordCount(), 0);
     EXPECT_EQ(state(w.get()), kEmpty);
 }

@@ -82,7 +82,7 @@ TEST_F(AssemblyTest, AnElectionTypeHasOneAssembly) {
     EXPECT_EQ(shown(&again, "vers_leiter"), "Lange");
     prompter.answers = {true};
     click(&again, "loeschen");
-    EXPECT_EQ(prompter.messages, QStringList{"Datensatz wirklich löschen ?'"});
+    EXPECT_EQ(prompter.messages, QStringList{"Datensatz wirklich löschen ?"});
     EXPECT_EQ(enabled(&again, kToolbar), "neu import Beenden");
 }
 
@@ -148,6 +148,25 @@ TEST_F(AssemblyTest, AStoredTextOfTheOtherEditionIsKeptUnchanged) {
     click(&w, "Speichern");
     EXPECT_EQ(rows("SELECT vers_art, vers_mitglieder, vers_leiter FROM vers"),
               QStringList{foreign + "|Anhängerinnen/Anhänger der Wählergruppe.|Lange"});
+}
+
+// Earlier versions stored "Anhägerinnen": such a record still shows its choice, and choosing
+// it again stores the word spelt right.
+TEST_F(AssemblyTest, TheOldMisspeltSupportersTextIsStillRecognised) {
+    const QString nr = addType("Ratswahl");
+    const QString shownText = "Eine Versammlung der von den wahlberechtigten Anhängern der Wählergruppe in "
+                              "geheimer Wahl bestimmten Delegierten (Delegiertenvers.)";
+    const QString stored = "Eine Versammlung der von den wahlberechtigten %1/Anhängern der Wählergruppe in "
+                           "geheimer Wahl bestimmten Delegierten (Delegiertenversammlung)";
+    insert("vers", {"wa_nr", "vers_art"}, {nr, stored.arg("Anhägerinnen")});
+    dm.ctx_party_code = "OPK";
+    TF_STAMM_VERS w(services);
+    showActive(&w);
+    EXPECT_EQ(checked(&w, "dbrg_1"), shownText);
+    click(&w, "aendern");
+    press(&w, "dbrg_1", shownText);
+    click(&w, "Speichern");
+    EXPECT_EQ(rows("SELECT vers_art FROM vers"), QStringList{stored.arg("Anhängerinnen")});
 }
 
 TEST_F(AssemblyTest, TheAreaNumbersAreJoinedInTableOrder) {
