@@ -64,6 +64,7 @@ void TF_AUSWAHL_WA_WBER_BEW::FormCreate() {
     m_target.electionTypeNr = dm.t_wahlart->text(QStringLiteral("nr"));
     m_target.organisationNr = dm.t_mandant->text(QStringLiteral("md_nr"));
     m_targetTypeKey = dm.t_wahlart->key();
+    m_typesFilterBefore = dm.t_wahlart->filter();
     if (m_target.kind == ElectionKind::List) {
         m_target.areaNr = dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
         m_target.areaBez = dm.t_wahlbereich->text(QStringLiteral("wahlber_bez"));
@@ -150,16 +151,15 @@ void TF_AUSWAHL_WA_WBER_BEW::done(int result) {
     QDialog::done(result);
 }
 
-// The shared tables go back to the target: the organisation's election types with the
-// target current, its areas with the target area, and its candidates with the copy (or
-// the first candidate) current. The target window is then told to show the copy.
+// The shared tables go back to the target: the election types as the window behind listed
+// them, with the target current, its areas with the target area, and its candidates with
+// the copy (or the first candidate) current. The target window is then told to show the copy.
 void TF_AUSWAHL_WA_WBER_BEW::FormDeactivate() {
     if (m_restored)
         return;
     m_restored = true;
     DmLt& dm = m_s.dm;
-    dm.t_wahlart->setFilter(Filter::eq(QStringLiteral("md_nr"), m_target.organisationNr) ||
-                            Filter::eq(QStringLiteral("md_nr"), QString()));
+    dm.t_wahlart->setFilter(m_typesFilterBefore);
     dm.t_wahlart->gotoKey(m_targetTypeKey);
     if (m_target.kind == ElectionKind::List) {
         dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), m_target.electionTypeNr));

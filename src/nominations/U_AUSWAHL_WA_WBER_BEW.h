@@ -36,6 +36,7 @@ private:
 
     Services m_s;
     CandidateTarget m_target;
+    Filter m_typesFilterBefore; // the list of election types the window behind showed
     qint64 m_targetTypeKey = -1;
     qint64 m_targetAreaKey = -1;
     qint64 m_copyKey = -1;

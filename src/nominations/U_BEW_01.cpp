@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ namespace {
 const QString kGermany = QStringLiteral("000");
 const QString kNoAreasMessage =
     QStringLiteral("Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!");
+const QString kPositionsFaulty = QStringLiteral("Listenpositionen nicht oder doppelt vergeben !");
 
 // The text of a masked box, or empty while it holds nothing but its points.
 QString maskedText(const QLineEdit* box) {
@@ -34,8 +36,25 @@ QString maskedText(const QLineEdit* box) {
     return {};
 }
 
+// A box with an input mask. Qt puts the cursor where the click lands, which behind the
+// digits typed so far is a place where typing does nothing; a click there goes to the first
+// free position instead, as tabbing into the box does.
+class MaskedBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QLineEdit::mousePressEvent(event);
+        const int firstFree = displayText().indexOf(QLatin1Char('_'));
+        if (event->button() == Qt::LeftButton && !hasSelectedText() && firstFree >= 0 &&
+            cursorPosition() > firstFree)
+            setCursorPosition(firstFree);
+    }
+};
+
 QLineEdit* maskedBox(QWidget* parent, const char* name, const QString& mask, int width) {
-    auto* box = new QLineEdit(parent);
+    auto* box = new MaskedBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setInputMask(mask);
     box->setFixedWidth(width);
@@ -339,7 +358,9 @@ QWidget* TF_BEW_01::buildAdditionalPage() {
 QString TF_BEW_01::electionTypeNr() const { return m_s.dm.t_wahlart->text(QStringLiteral("nr")); }
 
 // Runs once, when the window is created, so a takeover returning to the window does not
-// repeat it (the chooser leaves the tables on this window's election type and area).
+// repeat it (the chooser leaves the tables on this window's election type and area). A
+// caller that works on one area (the area window) hands it over in ctx_wb_pos; otherwise
+// the window starts on the first area.
 void TF_BEW_01::FormActivate() {
     DmLt& dm = m_s.dm;
     if (!isList()) {
@@ -353,9 +374,14 @@ void TF_BEW_01::FormActivate() {
         m_s.prompter.information(kNoAreasMessage);
         return;
     }
+    bool handedOver = false;
+    const qint64 area = dm.ctx_wb_pos.toLongLong(&handedOver);
+    if (handedOver)
+        dm.t_wahlbereich->gotoKey(area);
     filterCandidatesToArea();
     if (!dm.t_bew->isEmpty() && dm.ctx_mode == QLatin1String("wahlbereich"))
         m_s.prompter.information(QStringLiteral("Bewerber vorhanden!"));
+    checkListPositions();
 }
 
 void TF_BEW_01::filterCandidatesToArea() {
@@ -366,9 +392,14 @@ void TF_BEW_01::filterCandidatesToArea() {
 void TF_BEW_01::dbcb_3Click() {
     filterCandidatesToArea();
     syncMode();
+    checkListPositions();
+}
+
+// Says so once when a candidate of the area shown has no list position or shares it.
+void TF_BEW_01::checkListPositions() {
     if (listPositionsFaulty(m_s.dm, electionTypeNr(),
                             m_s.dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"))))
-        m_s.prompter.information(QStringLiteral("Listenpositionen nicht oder doppelt vergeben !"));
+        m_s.prompter.information(kPositionsFaulty);
 }
 
 // ---------------------------------------------------------------- state of the window
@@ -391,7 +422,7 @@ void TF_BEW_01::modeChanged(Mode mode) {
         set("import", !editing);
         m_areaChooser->setEnabled(!editing && !m_noAreas);
         if (m_noAreas)
-            for (const char* name : {"neu", "aendern", "Speichern", "Abbrechen", "loeschen", "Beenden"})
+            for (const char* name : {"neu", "aendern", "Speichern", "Abbrechen", "loeschen"})
                 set(name, false);
     } else {
         // One candidate per direct election: "Neu" and "Übernahme" only while there is none.
@@ -432,7 +463,7 @@ void TF_BEW_01::showState(const QString& key) {
         m_stateKey->clear();
         m_nationality->clear();
     }
-    m_euHint->setVisible(key != kGermany);
+    m_euHint->setVisible(!key.isEmpty() && key != kGermany); // a state other than Germany
 }
 
 void TF_BEW_01::TabSheet1Show() {
@@ -490,6 +521,9 @@ void TF_BEW_01::focusFirstEntryField() {
 }
 
 void TF_BEW_01::fillDerivedFields() {
+    Table* bew = m_s.dm.t_bew;
+    m_positionChanged = isList() && (bew->state() == Table::State::Insert ||
+                                     bew->text(QStringLiteral("bew_nr")) != m_listPosition->text());
     CandidateBoxes boxes;
     boxes.listPosition = m_listPosition ? m_listPosition->text() : QString();
     boxes.dayMonth = maskedText(m_dayMonth);
@@ -497,6 +531,12 @@ void TF_BEW_01::fillDerivedFields() {
     boxes.stateChosen = m_stateChosen;
     fillCandidateFields(m_s.dm, m_kind, boxes);
     saveCandidate(m_s.dm, m_identityBefore);
+}
+
+// A new position may be empty or another candidate's: the area is checked again.
+void TF_BEW_01::afterSave() {
+    if (m_positionChanged)
+        checkListPositions();
 }
 
 // Only this candidacy goes; the person's others stay.

@@ -45,6 +45,7 @@ protected:
     void initNewRecord() override;
     void initEdit() override;
     void fillDerivedFields() override;
+    void afterSave() override;
     bool deleteCurrent() override;
     void afterDelete() override {}
     void importClick() override;
@@ -60,6 +61,7 @@ private:
     void FormActivate();
     QString electionTypeNr() const;
     void filterCandidatesToArea();
+    void checkListPositions();
     void loadUnboundBoxes();
     void clearUnboundBoxes();
     // Sets the state chooser to the row with this key; without such a row it is cleared.
@@ -70,7 +72,8 @@ private:
     ElectionKind m_kind;
     bool m_noAreas = false;
     bool m_stateChosen = false;
-    QStringList m_identityBefore; // noted at "Ändern"; empty outside a change
+    bool m_positionChanged = false; // by the save in progress
+    QStringList m_identityBefore;   // noted at "Ändern"; empty outside a change
 
     DbLookupCombo* m_areaChooser = nullptr;
     QTabWidget* m_pages;

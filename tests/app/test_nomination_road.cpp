@@ -5,6 +5,8 @@
 
 #include "app/U_haupt.h"
 #include "directories/U_Stamm_Mitglieder.h"
+#include "elections/U_Stamm_Wahlart.h"
+#include "elections/U_Stamm_Wahlbereich.h"
 #include "nominations/U_BEW_01.h"
 #include "nominations/U_WVS_VTP.h"
 
@@ -80,6 +82,54 @@ TEST_F(NominationRoadTest, AMemberBecomesCandidateAndTrustedPersonOfTheSameArea)
     };
     trigger(main, "Vertrauenspersonen");
     EXPECT_EQ(host.opened, (QStringList{"TF_Stamm_Mitglieder", "TF_BEW_KW_01", "TF_WVS_VTP_KW"}));
+}
+
+// A volunteer's first election type, on an organisation without any: saved under
+// "Wahlarten" (with its first area), it is the active one at once, so "Bewerber - Daten"
+// opens its candidates without the context chooser; the birth date is typed after a click
+// into its boxes, as a user does.
+TEST_F(NominationRoadTest, ANewElectionTypeTakesCandidatesWithoutTheContextChooser) {
+    dm.ctx_wa_nr = "4";
+    dm.ctx_wahlbereich.clear();
+    registerWindow<TF_Stamm_Wahlart>("TF_Stamm_Wahlart");
+    registerWindow<TF_Stamm_Wahlbereich>("TF_Stamm_Wahlbereich");
+    registerWindow<TF_BEW_KW_01>("TF_BEW_KW_01");
+    TF_Haupt main(services);
+
+    host.uses["TF_Stamm_Wahlart"] = [this](QDialog* w) {
+        click(w, "neu");
+        type(w, "wahlart_text", "Rat");
+        type(w, "wahlgebiet_text", "Musterstadt");
+        prompter.answers = {true}; // an area now
+        click(w, "Speichern");
+        click(w, "Beenden");
+    };
+    host.uses["TF_Stamm_Wahlbereich"] = [](QDialog* w) {
+        click(w, "neu");
+        type(w, "wahlbereich_nr_text", "1");
+        type(w, "wahlbereich_bez", "Nord");
+        click(w, "Speichern");
+        click(w, "Beenden");
+    };
+    trigger(main, "Wahlarten");
+    EXPECT_EQ(dm.statusLine2(), "OV Mitte - Rat/Musterstadt");
+
+    host.uses["TF_BEW_KW_01"] = [](QDialog* w) {
+        click(w, "neu");
+        type(w, "bew_nachname", "Lange");
+        for (const auto& [box, digits] :
+             {std::pair{"Edit_Geb_Tag_Monat", "0307"}, {"Edit_Geb_Jahr", "1967"}}) {
+            auto* edit = w->findChild<QLineEdit*>(box);
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+            QTest::keyClicks(edit, digits);
+        }
+        click(w, "Speichern");
+    };
+    trigger(main, "BewerberDaten");
+    EXPECT_EQ(host.opened, (QStringList{"TF_Stamm_Wahlart", "TF_Stamm_Wahlbereich", "TF_BEW_KW_01"}));
+    EXPECT_EQ(rows("SELECT wk_nr, bew_nachname, bew_gebdat FROM bew"), QStringList{"1|Lange|03.07.1967"});
+    EXPECT_EQ(prompter.messages.count("Listenpositionen nicht oder doppelt vergeben !"),
+              1); // no position yet
 }
 
 } // namespace

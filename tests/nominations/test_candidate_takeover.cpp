@@ -10,6 +10,18 @@ using namespace tv::test;
 
 namespace {
 
+// Written out here, not taken from the code: every field the takeover copies.
+const QStringList kCopied{
+    "bew_anrede",        "bew_anrede_02",     "bew_geschl",         "bew_titel",
+    "bew_auswahl",       "bew_vorname",       "bew_nachname",       "bew_name_zusatz",
+    "bew_strasse",       "bew_hsnr",          "bew_hsnr_zusatz",    "bew_plz",
+    "bew_ort",           "bew_gebdat",        "bew_geb_jahr",       "bew_geb_tag_monat",
+    "bew_gebort",        "bew_beruf",         "bew_staat",          "bew_staat_schl",
+    "bew_staat_angeh",   "bew_partei_mitgl",  "bew_tel_p",          "bew_tel_d",
+    "bew_fax",           "bew_mail",          "bew_partei",         "bew_partei_kurz",
+    "bew_pass_art",      "bew_pass_nr",       "bew_pass_dat_ausst", "bew_pass_beh_ausst",
+    "bew_pass_dat_verl", "bew_pass_beh_verl", "bew_wohnsitz_dat"};
+
 // The council election (areas 1 Nord and 2 Süd, Hans Meyer at position 3 in area 1), the
 // district election (area 7 Ost) and a direct election.
 class TakeoverTest : public CandidatesTest {
@@ -50,6 +62,13 @@ protected:
 };
 
 TEST_F(TakeoverTest, ACopyIntoAListElectionTakesTheTargetAreaAndNoListPosition) {
+    ASSERT_EQ(kCopied.size(), 35);
+    QStringList sets, expected;
+    for (const QString& f : kCopied) {
+        sets << f + " = '" + f + "-quelle'"; // a distinct value in every field
+        expected << f + "-quelle";
+    }
+    dm.tvw_work.exec("UPDATE bew SET " + sets.join(", ") + " WHERE nr = ?", {source});
     auto w = takeOver(district, ElectionKind::List, chooseCouncilNord);
     EXPECT_EQ(dm.ctx_mode, "uebernahme_bewerber");
     EXPECT_EQ(dm.ctx_target_wa_nr, district);
@@ -58,14 +77,13 @@ TEST_F(TakeoverTest, ACopyIntoAListElectionTakesTheTargetAreaAndNoListPosition) 
     ASSERT_NE(copy, source);
     EXPECT_EQ(rows("SELECT wa_nr, wk_nr, bew_wk_nr, wk_bez, md_nr, bew_nr FROM bew WHERE nr = ?", {copy}),
               QStringList{district + "|7|7|Ost|" + md + "|"});
-    for (const QString& f : takeoverFields())
-        EXPECT_EQ(field(copy, f), field(source, f)) << f.toStdString();
+    EXPECT_EQ(rows("SELECT " + kCopied.join(", ") + " FROM bew WHERE nr = ?", {copy}).value(0).split('|'),
+              expected);
     // The window is back on its election type and area, showing the copy.
     EXPECT_EQ(dm.t_wahlart->text("nr"), district);
     EXPECT_EQ(dm.t_wahlbereich->text("wahlber_nr"), "7");
     EXPECT_EQ(dm.t_bew->recordCount(), 1);
     EXPECT_EQ(boxText(w.get(), "Edit_Listenposition"), "");
-    EXPECT_EQ(boxText(w.get(), "Edit_Geb_Jahr"), "1967");
     EXPECT_EQ(enabled(w.get(), toolbar()), "neu aendern loeschen import Beenden");
 }
 
@@ -92,6 +110,7 @@ TEST_F(TakeoverTest, ACopyIntoADirectElectionHasNoAreaAndASecondOneIsRefused) {
              "FROM bew WHERE nr = ?",
              {copy}),
         QStringList{mayor + "|||||Reisepasses|X1|OPK"});
+    EXPECT_EQ(boxText(w.get(), "Edit_Geb_Jahr"), "1967");
     EXPECT_EQ(enabled(w.get(), toolbar()), "aendern loeschen Beenden");
 
     // The chooser itself refuses a direct election that has its candidate.
@@ -127,6 +146,21 @@ TEST_F(TakeoverTest, TheChoosersSayWhatIsMissingAndAbbrechenWritesNothing) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM bew"), QStringList{"1"});
     EXPECT_EQ(QString::number(dm.t_wahlart->key()), typeKey);
     EXPECT_EQ(dm.t_wahlbereich->text("wahlber_nr"), "7");
+}
+
+// The election-type window behind lists only its organisation's types; the chooser gives
+// that list back, so a type of another organisation (or of none) does not appear in it.
+TEST_F(TakeoverTest, TheChooserGivesBackTheListOfElectionTypesItFound) {
+    addType("Fremd", "J", "999");
+    addType("Ohne", "J", "");
+    dm.tvw_work.exec("UPDATE wahlart SET md_nr = '' WHERE wahlart_bez = 'Ohne'");
+    const Filter own = Filter::eq("md_nr", md);
+    dm.t_wahlart->setFilter(own);
+    const int ownTypes = dm.t_wahlart->recordCount();
+    takeOver(district, ElectionKind::List, chooseCouncilNord);
+    EXPECT_EQ(dm.t_wahlart->filter().text(), own.text());
+    EXPECT_EQ(dm.t_wahlart->recordCount(), ownTypes);
+    EXPECT_EQ(dm.t_wahlart->text("nr"), district);
 }
 
 TEST_F(TakeoverTest, AnOrganisationWithoutListElectionsHasNothingToOffer) {

@@ -3,6 +3,8 @@
 #include "core/dm_lt.h"
 #include "ui/help.h"
 
+#include "elections/U_Stamm_Wahlbereich.h"
+
 #include <QGroupBox>
 
 using namespace tv;
@@ -37,15 +39,98 @@ TEST_F(CandidatesTest, ChoosingAnAreaChecksItsListPositionsOnce) {
     }
 }
 
-TEST_F(CandidatesTest, OpeningWithoutAreasLeavesOnlyTheTakeoverWhichRefusesWithoutATargetArea) {
+TEST_F(CandidatesTest, OpeningWithoutAreasLeavesTheTakeoverWhichRefusesWithoutATargetAreaAndBeenden) {
     addType("Rat");
     auto w = openWindow(ElectionKind::List);
     EXPECT_EQ(prompter.messages,
               QStringList{"Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"});
-    EXPECT_EQ(enabled(w.get(), toolbar() + QStringList{"dbcb_3"}), "import");
+    EXPECT_EQ(enabled(w.get(), toolbar() + QStringList{"dbcb_3"}), "import Beenden");
     click(w.get(), "import");
     EXPECT_TRUE(host.opened.isEmpty());
     EXPECT_EQ(rows("SELECT COUNT(*) FROM bew"), QStringList{"0"});
+    click(w.get(), "Beenden");
+    EXPECT_FALSE(w->isVisible());
+}
+
+// "Bewerber erfassen" in the area window opens the candidates of the area chosen there, so
+// "Neu" at once enters the candidate into that area.
+TEST_F(CandidatesTest, TheAreaWindowOpensTheCandidatesOfItsChosenArea) {
+    const QString wa = addType("Rat");
+    addArea(wa, "1", "Nord");
+    addArea(wa, "2", "Süd");
+    host.factories["TF_BEW_KW_01"] = [this](QWidget* owner) -> QDialog* {
+        return new TF_BEW_KW_01(services, owner);
+    };
+    QString shownArea;
+    host.uses["TF_BEW_KW_01"] = [&](QDialog* w) {
+        shownArea = w->findChild<QComboBox*>("dbcb_3")->currentText();
+        click(w, "neu");
+        setText(w, "bew_nachname", "Lange");
+        click(w, "Speichern");
+        click(w, "Beenden");
+    };
+    TF_Stamm_Wahlbereich areas(services);
+    showActive(&areas);
+    choose(&areas, "dbcb_2", "2 - Süd");
+    click(&areas, "Button3");
+    EXPECT_EQ(shownArea, "2 - Süd");
+    EXPECT_EQ(rows("SELECT wk_nr, wk_bez FROM bew"), QStringList{"2|Süd"});
+}
+
+// The positions are checked whenever the window shows an area, at opening too, and after a
+// save that changed a position; a save that leaves the positions alone says nothing.
+TEST_F(CandidatesTest, ThePositionCheckRunsAtOpeningAndAfterASaveThatChangesAPosition) {
+    const QString wa = addType("Rat");
+    addArea(wa, "1", "Nord");
+    addPerson(wa, "1", "1");
+    const qint64 second = addPerson(wa, "1", "1", "Schulz");
+    auto w = openWindow(ElectionKind::List);
+    EXPECT_EQ(prompter.messages, QStringList{kPositions});
+    struct Step {
+        const char* box;
+        const char* text;
+        int messages;
+    } steps[] = {
+        {"Edit_Listenposition", "2", 0}, // mended
+        {"bew_tel_p", "0511 5", 0},      // no position changed
+        {"Edit_Listenposition", "1", 1}, // doubled again
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        prompter.messages.clear();
+        ASSERT_TRUE(dm.t_bew->gotoKey(second));
+        click(w.get(), "aendern");
+        setText(w.get(), step.box, step.text);
+        click(w.get(), "Speichern");
+        EXPECT_EQ(prompter.messages.count(kPositions), step.messages);
+    }
+    prompter.messages.clear();
+    click(w.get(), "neu"); // a new candidate without a position
+    setText(w.get(), "bew_nachname", "Lange");
+    click(w.get(), "Speichern");
+    EXPECT_EQ(prompter.messages, QStringList{kPositions});
+}
+
+// A click into a birth-date box puts the cursor on the first free place of its mask, so the
+// digits typed after it land, wherever in the box the click was.
+TEST_F(CandidatesTest, DigitsTypedAfterAClickIntoTheBirthDateBoxesLand) {
+    const QString wa = addType("Rat");
+    addArea(wa, "1");
+    auto w = openWindow(ElectionKind::List);
+    click(w.get(), "neu");
+    auto* dayMonth = w->findChild<QLineEdit*>("Edit_Geb_Tag_Monat");
+    auto* year = w->findChild<QLineEdit*>("Edit_Geb_Jahr");
+    const QPoint rightEdge(dayMonth->width() - 4, dayMonth->height() / 2);
+    QTest::mouseClick(dayMonth, Qt::LeftButton, {}, rightEdge);
+    QTest::keyClicks(dayMonth, "03");
+    QTest::mouseClick(dayMonth, Qt::LeftButton, {}, rightEdge); // half filled: on behind the "03."
+    QTest::keyClicks(dayMonth, "07");
+    QTest::mouseClick(year, Qt::LeftButton, {}, QPoint(year->width() - 4, year->height() / 2));
+    QTest::keyClicks(year, "1967");
+    EXPECT_EQ(dayMonth->text(), "03.07.");
+    EXPECT_EQ(year->text(), "1967");
+    click(w.get(), "Speichern");
+    EXPECT_EQ(rows("SELECT bew_gebdat FROM bew"), QStringList{"03.07.1967"});
 }
 
 TEST_F(CandidatesTest, OpeningFromTheElectionTypeWindowReportsCandidatesAndShowsTheFirst) {
@@ -121,6 +206,12 @@ TEST_F(CandidatesTest, ChoosingAStateWritesItsKeyAndShowsTheHintForUnionCitizens
                       "'französisch')");
     auto w = openWindow(ElectionKind::List);
     auto* hint = w->findChild<QLabel*>("Label_Unionsbuerger");
+    // A candidate without a state (one restored from an old backup) shows no hint.
+    insert("bew", {"wa_nr", "wk_nr", "bew_nachname"}, {wa, "1", "Ohne"});
+    dm.t_bew->refresh();
+    dm.t_bew->first();
+    w->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+    EXPECT_FALSE(hint->isVisibleTo(w.get()));
     click(w.get(), "neu");
     EXPECT_FALSE(hint->isVisibleTo(w.get()));
     choose(w.get(), "dbcb_4", "Frankreich");
@@ -131,7 +222,8 @@ TEST_F(CandidatesTest, ChoosingAStateWritesItsKeyAndShowsTheHintForUnionCitizens
     EXPECT_FALSE(hint->isVisibleTo(w.get()));
     choose(w.get(), "dbcb_4", "Frankreich");
     click(w.get(), "Speichern");
-    EXPECT_EQ(rows("SELECT bew_staat, bew_staat_angeh FROM bew"), QStringList{"Frankreich|französisch"});
+    EXPECT_EQ(rows("SELECT bew_staat, bew_staat_angeh FROM bew WHERE bew_nachname IS NOT 'Ohne'"),
+              QStringList{"Frankreich|französisch"});
 }
 
 // Hans Meyer stands in the list election and in the direct election; another Hans Meyer
@@ -159,7 +251,7 @@ TEST_F(CandidatesTest, AChangeReachesThePersonsOtherCandidaciesFoundByTheOldValu
         rows("SELECT bew_nachname, bew_auswahl, bew_tel_p, bew_anrede, bew_pass_dat_verl, wk_nr, bew_nr "
              "FROM bew WHERE nr = ?",
              {mayor}),
-        QStringList{"Schulz|Schulz, Hans|0511 2|Herr|01.01.20||"});
+        QStringList{"Schulz|Schulz, Hans|0511 2|Frau|02.02.22||"}); // one person, described one way
     EXPECT_EQ(field(other, "bew_nachname"), "Meyer");
     EXPECT_EQ(dm.t_bew->key(), council);
 
