@@ -1,8 +1,9 @@
 #include "exchange/csv_writer.h"
 
+#include "files/output_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tv {
 
@@ -81,10 +82,9 @@ void saveFile(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(info.absolutePath()))
         throw SheetError(QStringLiteral("Das Verzeichnis „%1“ kann nicht angelegt werden.")
                              .arg(QDir::toNativeSeparators(info.absolutePath())));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                             .arg(shown, file.errorString()));
+    const QString why = saveBytes(path, bytes);
+    if (!why.isEmpty())
+        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(shown, why));
 }
 
 } // namespace tv

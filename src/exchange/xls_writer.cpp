@@ -5,11 +5,11 @@
 #include "exchange/xls_writer.h"
 
 #include "exchange/biff.h"
+#include "files/output_file.h"
 
 #include "store/files.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace tv {
 
@@ -439,11 +439,9 @@ void XlsWriter::save(const QString& path) const {
                              .arg(shown));
     }
     const QByteArray bytes = biff::compoundDocument(workbookStream());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                             .arg(shown, fileErrorText(file)));
-    }
+    const QString why = saveBytes(path, bytes);
+    if (!why.isEmpty())
+        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(shown, why));
 }
 
 void XlsWriter::write(const QString& path, const QString& sheetName, const QStringList& header,

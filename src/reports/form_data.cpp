@@ -3,12 +3,11 @@
 #include "core/dm_lt.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
+#include "files/output_file.h"
 #include "store/error.h"
 
 #include <QDate>
 #include <QDir>
-#include <QLocale>
-#include <QSaveFile>
 
 namespace tv {
 
@@ -120,13 +119,47 @@ QString expand(DmLt& dm, const QString& pattern, const QString& town, const QStr
     return out;
 }
 
-// A value as a PDF string: the viewer would end the string early at ")" or read "\" as
-// the start of an escape.
-QString escaped(QString value) {
-    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    value.replace(QLatin1Char('('), QLatin1String("\\("));
-    value.replace(QLatin1Char(')'), QLatin1String("\\)"));
-    return value;
+// A viewer reads a value as a PDF text string: PDFDocEncoding, or UTF-16BE after a byte-order
+// mark. Text whose characters have the same byte in PDFDocEncoding and Windows-1252 (ASCII,
+// tab and line breaks, and U+00A1 to U+00FF but the soft hyphen) stays as the single bytes the
+// receivers have always read; anything else ("€", "„", "Ł") is written as UTF-16BE, so no
+// character arrives changed or as "?".
+bool sameInBothEncodings(const QString& value) {
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        const bool ascii = (u >= 0x20 && u < 0x7f) || u == u'\t' || u == u'\r' || u == u'\n';
+        if (!ascii && (u < 0xa1 || u > 0xff || u == 0xad))
+            return false;
+    }
+    return true;
+}
+
+// A value as a PDF literal string: a viewer would end it early at ")" or read "\" as the
+// start of an escape; in UTF-16 a line-break byte would be read as a line end and changed,
+// so those bytes are written as escapes too.
+QByteArray pdfString(const QString& value) {
+    const bool utf16 = !sameInBothEncodings(value);
+    QByteArray raw;
+    if (utf16) {
+        raw = QByteArray("\xfe\xff", 2);
+        for (const QChar c : value)
+            raw += char(c.unicode() >> 8), raw += char(c.unicode() & 0xff);
+    } else {
+        raw = value.toLatin1();
+    }
+    QByteArray out;
+    out.reserve(raw.size() + 8);
+    for (const char b : raw) {
+        if (b == '\\' || b == '(' || b == ')')
+            out += '\\', out += b;
+        else if (utf16 && b == '\r')
+            out += "\\r";
+        else if (utf16 && b == '\n')
+            out += "\\n";
+        else
+            out += b;
+    }
+    return out;
 }
 
 } // namespace
@@ -150,18 +183,16 @@ QString formBlankName(const QString& formCode) {
 }
 
 QByteArray formDataFileBytes(const QList<FormFieldValue>& fields, const QString& formCode) {
-    QStringList lines{QStringLiteral("%FDF-1.2"), QStringLiteral("1 0 obj"), QStringLiteral("<<"),
-                      QStringLiteral("/FDF << /Fields [")};
+    QByteArray bytes = "%FDF-1.2\r\n1 0 obj\r\n<<\r\n/FDF << /Fields [\r\n";
     for (const FormFieldValue& f : fields)
-        lines << QStringLiteral("<< /V (%1)/T (%2)>>").arg(escaped(f.value), f.name);
-    lines << QStringLiteral("]");
+        bytes += "<< /V (" + pdfString(f.value) + ")/T (" + toWindows1252(f.name) + ")>>\r\n";
+    QStringList lines{QStringLiteral("]")};
     const QString blank = formBlankName(formCode);
     if (!blank.isEmpty())
         lines << QStringLiteral("/F (%1)>>").arg(blank);
     lines << QStringLiteral(">>") << QStringLiteral("endobj") << QStringLiteral("trailer")
           << QStringLiteral("<<") << QStringLiteral("/Root 1 0 R") << QStringLiteral(">>")
           << QStringLiteral("%%EOF");
-    QByteArray bytes;
     for (const QString& line : lines)
         bytes += toWindows1252(line) + "\r\n";
     return bytes;
@@ -175,12 +206,13 @@ QString writeFormDataFile(DmLt& dm, const QString& formCode, const QList<FormFie
 
 void writeFormDataFile(const QString& path, const QString& formCode, const QList<FormFieldValue>& fields) {
     const QByteArray bytes = formDataFileBytes(fields, formCode);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const QString why = saveBytes(path, bytes);
+    if (!why.isEmpty())
         throw StoreError(QStringLiteral("Die Formulardatei „%1“ kann nicht geschrieben werden:\r%2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+                             .arg(QDir::toNativeSeparators(path), why));
 }
 
-QString shortDateToday() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+// The forms are German whatever language the desktop speaks.
+QString shortDateToday() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
 
 } // namespace tv

@@ -17,16 +17,17 @@ struct FormFieldValue {
 };
 
 // The 56 fields in file order, read from the current rows of stamm, mandant, wahlart,
-// wahlbereich, vtp, bew, vers, user and Bundesland. `date` is today's date as the desktop
-// writes it short. The pieces of a value are joined as they stand: an empty piece keeps its
+// wahlbereich, vtp, bew, vers, user and Bundesland. `date` is today's date (shortDateToday).
+// The pieces of a value are joined as they stand: an empty piece keeps its
 // separators.
 QList<FormFieldValue> formFieldValues(DmLt& dm, const QString& date);
 
 // The blank a form code names ("052562" gives "052562.pdf"); empty for a code without one.
 QString formBlankName(const QString& formCode);
 
-// The bytes of the file: CRLF line ends, Windows-1252 text, "\", "(" and ")" escaped as
-// PDF strings require.
+// The bytes of the file: CRLF line ends; each value as a PDF text string, single bytes where
+// they mean the same in PDFDocEncoding and Windows-1252, else UTF-16BE with a byte-order mark;
+// "\", "(" and ")" escaped as PDF strings require.
 QByteArray formDataFileBytes(const QList<FormFieldValue>& fields, const QString& formCode);
 
 // Writes ctx_pdf_dir + "\import.fdf" anew and returns its path. A file that cannot be
@@ -34,7 +35,7 @@ QByteArray formDataFileBytes(const QList<FormFieldValue>& fields, const QString&
 QString writeFormDataFile(DmLt& dm, const QString& formCode, const QList<FormFieldValue>& fields);
 void writeFormDataFile(const QString& path, const QString& formCode, const QList<FormFieldValue>& fields);
 
-// Today's date in the desktop's short format.
+// Today's date as a German form writes it (dd.MM.yyyy), whatever the desktop's language.
 QString shortDateToday();
 
 } // namespace tv

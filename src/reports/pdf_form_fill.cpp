@@ -1,10 +1,14 @@
 #include "reports/pdf_form_fill.h"
 
+#include "files/output_file.h"
 #include "store/error.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 #include <poppler-form.h>
 #include <poppler-qt6.h>
@@ -13,16 +17,36 @@ namespace tv {
 
 namespace {
 
-[[noreturn]] void fail(const QString& text, const QString& path) {
-    throw StoreError(text.arg(QDir::toNativeSeparators(path)));
+// `text` names the file as %1; `why` (the German reason, if known) follows it.
+[[noreturn]] void fail(const QString& text, const QString& path, const QString& why = {}) {
+    const QString message = text.arg(QDir::toNativeSeparators(path));
+    throw StoreError(why.isEmpty() ? message + QLatin1Char('.') : message + QStringLiteral(": ") + why);
+}
+
+// poppler reports what it meets in a blank (a font it cannot embed) in English on the
+// terminal; that means nothing to the user. It goes to the debug log in the user's cache
+// directory instead, for whoever looks into a form that fills wrongly.
+void toDebugLog(const QString& message, const QVariant&) {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return;
+    QFile log(dir + QStringLiteral("/debug.log"));
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + " PDF: " + message.toUtf8() +
+                  '\n');
 }
 
 } // namespace
 
+QString debugLogPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/debug.log");
+}
+
 FilledForm fillPdfForm(const QString& blank, const QString& output, const QList<FormFieldValue>& values) {
+    Poppler::setDebugErrorFunction(toDebugLog, QVariant());
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(blank);
     if (!document || document->isLocked())
-        fail(QStringLiteral("Das Formular „%1“ kann nicht gelesen werden."), blank);
+        fail(QStringLiteral("Das Formular „%1“ kann nicht gelesen werden"), blank);
 
     QHash<QString, QString> byName;
     for (const FormFieldValue& v : values)
@@ -49,11 +73,19 @@ FilledForm fillPdfForm(const QString& blank, const QString& output, const QList<
     if (result.fieldsInBlank == 0)
         return result;
 
+    // Written beside the target and renamed when complete: a full disk must not leave a torn
+    // copy in place of a good one.
+    const QString kNotWritten = QStringLiteral("Das ausgefüllte Formular „%1“ kann nicht geschrieben werden");
+    OutputFile file(output);
+    if (!file.open())
+        fail(kNotWritten, output, file.error());
     std::unique_ptr<Poppler::PDFConverter> converter = document->pdfConverter();
-    converter->setOutputFileName(output);
+    converter->setOutputDevice(file.device());
     converter->setPDFOptions(converter->pdfOptions() | Poppler::PDFConverter::WithChanges);
     if (!converter->convert())
-        fail(QStringLiteral("Das ausgefüllte Formular „%1“ kann nicht geschrieben werden."), output);
+        fail(kNotWritten, output);
+    if (!file.commit())
+        fail(kNotWritten, output, file.error());
     return result;
 }
 

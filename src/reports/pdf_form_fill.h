@@ -17,6 +17,9 @@ struct FilledForm {
 // throws StoreError naming the file.
 FilledForm fillPdfForm(const QString& blank, const QString& output, const QList<FormFieldValue>& values);
 
+// Where the PDF library's own messages go instead of the terminal.
+QString debugLogPath();
+
 // Where the filled copy of a blank goes: beside it, "052562.pdf" giving "052562_ausgefuellt.pdf".
 QString filledCopyPath(const QString& blank);
 

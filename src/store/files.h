@@ -1,8 +1,8 @@
 #pragma once
-// Outside files: what went wrong with one, in German and saying what to do (Qt's own error
-// texts are English, "Unknown error", and must not reach the user), and reading a picture file
-// within bounds.
+// Outside files: reading a picture file within bounds. What went wrong with a file is said by
+// files/output_file.h, which also writes them.
 
+#include "files/output_file.h"
 #include "store/error.h"
 
 #include <QDir>
@@ -11,27 +11,6 @@
 #include <QString>
 
 namespace tv {
-
-inline QString fileErrorText(const QFileDevice& file) {
-    switch (file.error()) {
-    case QFileDevice::ReadError: return QStringLiteral("Lesefehler. Ist der Datenträger noch erreichbar?");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("Schreibfehler. Ist der Datenträger voll? Schaffen Sie Platz und versuchen Sie "
-                              "es erneut.");
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Die Datei kann nicht geöffnet werden. Prüfen Sie, ob das Verzeichnis besteht "
-                              "und Sie dort schreiben dürfen.");
-    case QFileDevice::RemoveError:
-    case QFileDevice::RenameError:
-    case QFileDevice::CopyError:
-        return QStringLiteral("Die Datei kann nicht ersetzt werden. Ist sie in einem anderen Programm "
-                              "geöffnet?");
-    case QFileDevice::AbortError: return QStringLiteral("Der Vorgang wurde abgebrochen.");
-    default: return QStringLiteral("Dateifehler. Prüfen Sie den Datenträger und versuchen Sie es erneut.");
-    }
-}
 
 // The bytes of a picture file. A device or pipe (/dev/zero) would be read without end, and no
 // picture of a form or letter comes near 32 MB: both are refused. Throws StoreError.

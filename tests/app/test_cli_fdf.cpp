@@ -1,6 +1,7 @@
 // tessavon-cli fdf: the form data file of a form for a chosen area and candidate of the
 // active election type, and with --fill the filled copy of a blank.
 #include "../common/cli_run.h"
+#include "../common/file_size_limit.h"
 
 #include "../reports/forms_fixture.h"
 
@@ -80,6 +81,22 @@ TEST_F(CliFdfTest, AnAreaOrCandidateThatIsNotThereIsAnError) {
     EXPECT_EQ(run.rc, 1);
     EXPECT_FALSE(QFileInfo::exists(data));
     EXPECT_EQ(cli({"--data-root", root, "fdf", "052562"}).rc, 2);
+}
+
+// A full disk: exit 1 with the German message, the old file as it was.
+TEST_F(CliFdfTest, AFullDiskIsAnErrorAndKeepsTheOldFile) {
+    const QString dir = tmp.filePath("voll");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const tv::test::FullDiskRun run =
+        tv::test::cliOnFullDisk({"--data-root", root, "fdf", "052562", "--area", "2", "--candidate",
+                                 candidate, "--out", dir + "/daten.fdf"},
+                                dir, "daten.fdf", "alt");
+    if (!run.mounted)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_TRUE(run.err.contains("Der Datenträger ist voll")) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("geschrieben")) << run.out.toStdString();
+    EXPECT_EQ(run.fileAfter, "alt");
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // The form data file for the blank PDF forms, and the filled copy of a blank.
 
+#include "../common/file_size_limit.h"
 #include "forms_fixture.h"
 
 #include "reports/form_data.h"
 #include "reports/pdf_form_fill.h"
 #include "store/error.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <poppler-form.h>
 #include <poppler-qt6.h>
@@ -103,6 +106,40 @@ TEST_F(FormDataTest, ADirectoryThatCannotTakeTheFileIsAnErrorNamingIt) {
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("fehlt")));
 }
 
+// A viewer reads a value as PDFDocEncoding or, after a byte-order mark, as UTF-16BE; where the
+// bytes mean the same as in Windows-1252 they stay single bytes, as the receivers read them.
+// "\", "(" and ")" are escaped in both forms, and so is a line-break byte inside UTF-16.
+TEST(FormDataBytes, EachValueIsWrittenAsAViewerReadsIt) {
+    const struct {
+        const char16_t* value;
+        const char* hex; // the bytes between "<< /V (" and ")/T"
+    } cases[] = {
+        {u"Müller, Straße", "4d fc 6c 6c 65 72 2c 20 53 74 72 61 df 65"},
+        {u"5 €", "fe ff 00 35 00 20 20 ac"},
+        {u"Łucja", "fe ff 01 41 00 75 00 63 00 6a 00 61"},
+        {u"„Ja“ – (ž)", "fe ff 20 1e 00 4a 00 61 20 1c 00 20 20 13 00 20 00 5c 28 01 7e 00 5c 29"},
+        {u"č\nÅ", "fe ff 01 5c 72 00 5c 6e 00 c5"},
+        {u"a\\b (c)", "61 5c 5c 62 20 5c 28 63 5c 29"},
+        {u"", ""},
+    };
+    for (const auto& c : cases) {
+        const QByteArray line = "\r\n<< /V (" + QByteArray::fromHex(c.hex) + ")/T (f)>>\r\n";
+        const QByteArray bytes = formDataFileBytes({{"f", QString::fromUtf16(c.value)}}, "052562");
+        EXPECT_TRUE(bytes.contains(line)) << c.hex << ": " << bytes.toHex(' ').constData();
+    }
+}
+
+TEST(FormDataDate, IsGermanWhateverTheDesktopSpeaks) {
+    const QLocale before;
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(shortDateToday(), QDate::currentDate().toString("dd.MM.yyyy"))
+            << locale.name().toStdString();
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(FormBlank, TheCodesOfTheBlanks) {
     for (const char* code :
          {"052559", "052561", "052562", "0525615", "052565", "052567", "052568", "052572", "052573"})
@@ -128,6 +165,31 @@ QMap<QString, QString> textFields(const QString& path) {
             if (field->type() == Poppler::FormField::FormText)
                 out.insert(field->name(), static_cast<Poppler::FormFieldText*>(field.get())->text());
     return out;
+}
+
+TEST_F(FormDataTest, AFullDiskKeepsTheOldFilesAndSaysSo) {
+    const QString blank = writeBlank(dm.ctx_pdf_dir + "/052562.pdf", {"bew_name", "beh_ort"});
+    const QString copy = filledCopyPath(blank);
+    const QString data = dm.ctx_pdf_dir + "/import.fdf";
+    for (const QString& path : {data, copy}) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    const QList<FormFieldValue> values = formFieldValues(dm, "13.12.2026");
+    const test::FileSizeLimit full(200);
+    for (const auto& write : std::initializer_list<std::function<void()>>{
+             [&] { writeFormDataFile(dm, "052562", values); }, [&] { fillPdfForm(blank, copy, values); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "no error";
+        } catch (const StoreError& e) {
+            EXPECT_TRUE(e.message().contains("Der Datenträger ist voll")) << e.what();
+        }
+    }
+    EXPECT_EQ(readFile(data), "alt");
+    EXPECT_EQ(readFile(copy), "alt");
+    EXPECT_EQ(QDir(dm.ctx_pdf_dir).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(FormDataTest, TheFilledCopyCarriesTheValuesAndTheBlankStaysEmpty) {

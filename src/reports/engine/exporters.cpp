@@ -11,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <xlsxwriter.h>
@@ -42,9 +41,9 @@ const FormatInfo formatInfos[] = {
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        writeFailed(path, fileErrorText(f));
+    const QString why = saveBytes(path, bytes);
+    if (!why.isEmpty())
+        writeFailed(path, why);
 }
 
 QString plainOf(const PageItem& it) {
@@ -136,15 +135,15 @@ QString rtfEscape(const QString& s) {
     return out;
 }
 
-// Written through a QSaveFile: a failed write (a full disk) is noticed at commit, and the
+// Streamed through an OutputFile: a failed write (a full disk) is noticed at commit, and the
 // previous file stays until the new one is complete.
 void exportPdf(const RenderedReport& r, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        writeFailed(path, fileErrorText(file));
+    OutputFile file(path);
+    if (!file.open())
+        writeFailed(path, file.error());
     bool painted = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.device());
         writer.setResolution(MeasureDevice::Dpi);
         writer.setCreator(QStringLiteral("TESSAVON (P)"));
         writer.setTitle(r.title);
@@ -164,12 +163,10 @@ void exportPdf(const RenderedReport& r, const QString& path) {
             p.drawText(QPointF(0, 0), QString());
         painted = p.end() && painted;
     }
-    if (!painted) {
-        file.cancelWriting();
+    if (!painted)
         writeFailed(path, QStringLiteral("Die PDF-Ausgabe ist fehlgeschlagen."));
-    }
     if (!file.commit())
-        writeFailed(path, fileErrorText(file));
+        writeFailed(path, file.error());
 }
 
 // A spreadsheet cell holds at most 32,767 characters; a longer text (the writer would drop

@@ -1,7 +1,8 @@
 #pragma once
 // The one error type of the report engine: a German message for the user.
 
-#include <QFileDevice>
+#include "files/output_file.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -18,26 +19,6 @@ private:
     QString m_message;
 };
 
-// What went wrong with a file, in German and saying what to do (Qt's own texts are English).
-inline QString fileErrorText(const QFileDevice& file) {
-    switch (file.error()) {
-    case QFileDevice::ReadError: return QStringLiteral("Lesefehler. Ist der Datenträger noch erreichbar?");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("Schreibfehler. Ist der Datenträger voll? Schaffen Sie Platz und versuchen Sie "
-                              "es erneut.");
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("Die Datei kann nicht geöffnet werden. Prüfen Sie, ob das Verzeichnis besteht "
-                              "und Sie dort schreiben dürfen.");
-    case QFileDevice::RemoveError:
-    case QFileDevice::RenameError:
-    case QFileDevice::CopyError:
-        return QStringLiteral("Die Datei kann nicht ersetzt werden. Ist sie in einem anderen Programm "
-                              "geöffnet?");
-    case QFileDevice::AbortError: return QStringLiteral("Der Vorgang wurde abgebrochen.");
-    default: return QStringLiteral("Dateifehler. Prüfen Sie den Datenträger und versuchen Sie es erneut.");
-    }
-}
+using tv::fileErrorText;
 
 } // namespace tv::report

@@ -1,0 +1,63 @@
+// The exchange commands on a full disk: exit 1 with the German message and the user's old
+// file as it was. Their outputs are smaller than the 16 KB that Qt keeps in its buffer until
+// the file is closed, where a failed write went unnoticed.
+#include "../../common/cli_run.h"
+#include "../../common/file_size_limit.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using tv::test::cli;
+using tv::test::CliRun;
+
+TEST(ExchangeFullDisk, NoCommandReportsAFileItCouldNotWrite) {
+    QTemporaryDir tmp;
+    const QString root = tmp.filePath("root");
+    ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
+    {
+        tv::test::DataModuleOn session(root);
+        tv::DmLt& dm = session.dm;
+        dm.t_mandant->append();
+        dm.t_mandant->setText("auswahl", "OV Mitte");
+        dm.t_mandant->setText("md_kennz", "X");
+        dm.t_mandant->post();
+        dm.t_wahlart->append();
+        dm.t_wahlart->setText("md_nr", dm.t_mandant->text("md_nr"));
+        dm.t_wahlart->setText("wahlart_bez", "Landratswahl");
+        dm.t_wahlart->setText("wahlbereich", "N");
+        dm.t_wahlart->setText("wa_kennz", "X");
+        dm.t_wahlart->post();
+        dm.t_bew->append();
+        dm.t_bew->setText("wa_nr", dm.t_wahlart->text("nr"));
+        dm.t_bew->setText("bew_nachname", "Krause");
+        dm.t_bew->post();
+        dm.t_vtp->append();
+        dm.t_vtp->setText("wa_nr", dm.t_wahlart->text("nr"));
+        dm.t_vtp->setText("vt1_nachname", "Vogt");
+        dm.t_vtp->post();
+    }
+    const QString dir = tmp.filePath("aus");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString out = dir + "/ausgabe";
+    const QList<QStringList> commands = {
+        {"handover", "korvina", "--out", out},
+        {"backup", "--out", out},
+        {"export-master", "dw", "--out", out},
+    };
+    for (const QStringList& command : commands) {
+        const tv::test::FullDiskRun run = tv::test::cliOnFullDisk(QStringList{"--data-root", root} + command,
+                                                                  dir, "ausgabe", "gute alte Datei");
+        if (!run.mounted)
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        const std::string name = command.first().toStdString();
+        EXPECT_EQ(run.rc, 1) << name << ": " << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains("Der Datenträger ist voll")) << name << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("geschrieben") || run.out.contains("gesichert")) << name;
+        EXPECT_EQ(run.fileAfter, "gute alte Datei") << name;
+    }
+}
+
+} // namespace
