@@ -9,6 +9,8 @@
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_io.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace tv::report;
@@ -73,6 +75,9 @@ TEST(Condition, ReadsAndEvaluatesItsForms) {
          "Frau"},
         {R"(Wenn(t_bew.bew_partei_mitgl = "J"; t_bew.bew_nachname; "—"))", "O'Brien"},
         {R"(t_bew.bew_nachname = "O'Brien")", "1"},
+        {R"(Leer(t_bew.bew_geschl) oder Leer(bew_nr) oder bew_nr = 12 oder x)", "1"},
+        {R"(bew_nr = 12 und t_bew.bew_geschl = "w" und Leer(t_vtp.vt2_nachname) und bew_nr = 13)", ""},
+        {R"(bew_nr = 12 und t_bew.bew_geschl = "w" und nicht nicht Leer(t_vtp.vt2_nachname))", "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(valueOf(QString::fromUtf8(c.expression), fields), QString::fromUtf8(c.value))
@@ -195,6 +200,65 @@ TEST(Condition, AFaultyConditionStopsTheReportNamingTemplateBandAndElement) {
     m = message();
     EXPECT_TRUE(m.contains(QStringLiteral("„Bewerber“")) && m.contains(QStringLiteral("Bedingung")))
         << m.toStdString();
+}
+
+// A template is a file users exchange: nesting of any depth and conditions of any length must
+// give the template error, not end the program, also on the 1 MB stack of a Windows main
+// thread.
+TEST(Condition, DeepOrLongConditionsAreReadOrRefusedOnASmallStack) {
+    auto repeat = [](const char* piece, int times) { return QString::fromUtf8(piece).repeated(times); };
+    const struct {
+        QString expression;
+        const char* outcome; // the value, or the start of the reason it is refused
+    } cases[] = {
+        {repeat("Wenn(a; ", 7000) + "1" + repeat(")", 7000), "tiefer als 100 Ebenen"},
+        {repeat("(", 9000) + "a" + repeat(")", 9000), "tiefer als 100 Ebenen"},
+        {repeat("nicht ", 30000) + "a", "tiefer als 100 Ebenen"},
+        {repeat("!", 30000) + "a", "tiefer als 100 Ebenen"},
+        {repeat("(", 99) + "a" + repeat(")", 99), "x"},
+        {"a" + repeat(" oder a", 50000), "1"},
+        {"b" + repeat(" und b", 50000) + " und Leer(a)", ""},
+        {repeat("a = \"y\" oder ", 20000) + "b", "1"},
+    };
+    for (const auto& c : cases) {
+        QString error, value;
+        QThread* thread = QThread::create([&] {
+            const Condition condition = Condition::parse(c.expression, &error);
+            value = condition.value([](const FieldRef& ref) {
+                return ref.field == QLatin1String("a") ? QStringLiteral("x") : QStringLiteral("b");
+            });
+        });
+        thread->setStackSize(1024 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(60000));
+        delete thread;
+        const QString outcome = QString::fromUtf8(c.outcome);
+        if (outcome.startsWith(QStringLiteral("tiefer")))
+            EXPECT_TRUE(error.contains(outcome))
+                << c.expression.left(40).toStdString() << ": " << error.toStdString();
+        else
+            EXPECT_EQ(value, outcome) << c.expression.left(40).toStdString() << error.toStdString();
+    }
+
+    // in a template: the template, band and element are named, and the condition by its start
+    MemoryDataProvider data;
+    addCandidates(data, 1);
+    RenderOptions options;
+    options.source = QStringLiteral("/vorlagen/rep_052559.xrpt");
+    Report r;
+    Band b = band(BandType::Detail, 8, {withCondition(label(QStringLiteral("X"), 0, 0), cases[0].expression)},
+                  QStringLiteral("t_bew"));
+    b.name = QStringLiteral("Bewerber");
+    b.elements[0].name = QStringLiteral("Kreuz");
+    r.bands = {b};
+    try {
+        renderReport(r, data, options);
+        FAIL() << "no error";
+    } catch (const ReportError& e) {
+        for (const char* part : {"rep_052559.xrpt", "„Bewerber“", "„Kreuz“", "tiefer als 100 Ebenen"})
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(part))) << part;
+        EXPECT_LT(e.message().size(), 400);
+    }
 }
 
 TEST(Condition, StoredInTheFileWhoseVersionRisesOnlyWhenUsed) {

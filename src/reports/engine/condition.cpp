@@ -6,6 +6,9 @@
 
 namespace tv::report {
 
+// "a oder b oder c" is one Or node with three arguments, not a chain of two, so a long
+// condition makes a wide tree and never a deep one: the tree is only as deep as its nesting,
+// which the parser bounds, and evaluating or freeing it recurses no deeper than that.
 struct Condition::Node {
     enum Kind { Text, Field, Not, And, Or, Compare, If, Empty, Contains };
     Kind kind = Text;
@@ -20,6 +23,11 @@ using NodePtr = std::shared_ptr<const Condition::Node>;
 using Node = Condition::Node;
 
 QString truth(bool b) { return b ? QStringLiteral("1") : QString(); }
+
+// Nesting deeper than any form needs ("(", "Wenn(", "nicht") is refused: a template is a file
+// users exchange, and a parser or evaluation that recursed without bound would end the
+// program on its stack (1 MB for the main thread on Windows) instead of naming the fault.
+constexpr int kMaxDepth = 100;
 
 class Parser {
 public:
@@ -83,28 +91,50 @@ private:
         return n;
     }
 
+    // One level of nesting for as long as it lives.
+    class Level {
+    public:
+        explicit Level(Parser& p) : m_p(p) {
+            if (++m_p.m_depth > kMaxDepth)
+                m_p.fail(QStringLiteral("sie ist tiefer als %1 Ebenen verschachtelt").arg(kMaxDepth));
+        }
+        ~Level() { --m_p.m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& m_p;
+    };
+
     NodePtr orExpr() {
-        NodePtr left = andExpr();
+        const Level level(*this);
+        QList<NodePtr> terms{andExpr()};
         while (takeAny({"oder", "or", "||"}))
-            left = make(Node::Or, {left, andExpr()});
-        return left;
+            terms.append(andExpr());
+        return terms.size() == 1 ? terms.first() : make(Node::Or, std::move(terms));
     }
     NodePtr andExpr() {
-        NodePtr left = notExpr();
+        QList<NodePtr> terms{notExpr()};
         while (takeAny({"und", "and", "&&"}))
-            left = make(Node::And, {left, notExpr()});
-        return left;
+            terms.append(notExpr());
+        return terms.size() == 1 ? terms.first() : make(Node::And, std::move(terms));
     }
     NodePtr notExpr() {
-        if (takeAny({"nicht", "not"}))
-            return make(Node::Not, {notExpr()});
-        skipBlanks();
-        if (m_pos < m_s.size() && m_s.at(m_pos) == QLatin1Char('!') &&
-            !(m_pos + 1 < m_s.size() && m_s.at(m_pos + 1) == QLatin1Char('='))) {
-            ++m_pos;
-            return make(Node::Not, {notExpr()});
+        bool negated = false;
+        if (takeAny({"nicht", "not"})) {
+            negated = true;
+        } else {
+            skipBlanks();
+            if (m_pos < m_s.size() && m_s.at(m_pos) == QLatin1Char('!') &&
+                !(m_pos + 1 < m_s.size() && m_s.at(m_pos + 1) == QLatin1Char('='))) {
+                ++m_pos;
+                negated = true;
+            }
         }
-        return comparison();
+        if (!negated)
+            return comparison();
+        const Level level(*this);
+        return make(Node::Not, {notExpr()});
     }
     NodePtr comparison() {
         NodePtr left = primary();
@@ -204,6 +234,7 @@ private:
 
     QString m_s;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 int compareValues(const QString& a, const QString& b) {
@@ -221,8 +252,16 @@ QString evaluate(const Node& n, const Condition::FieldLookup& field) {
     case Node::Text: return n.text;
     case Node::Field: return field(n.field);
     case Node::Not: return truth(arg(0).isEmpty());
-    case Node::And: return truth(!arg(0).isEmpty() && !arg(1).isEmpty());
-    case Node::Or: return truth(!arg(0).isEmpty() || !arg(1).isEmpty());
+    case Node::And:
+        for (const NodePtr& term : n.args)
+            if (evaluate(*term, field).isEmpty())
+                return truth(false);
+        return truth(true);
+    case Node::Or:
+        for (const NodePtr& term : n.args)
+            if (!evaluate(*term, field).isEmpty())
+                return truth(true);
+        return truth(false);
     case Node::Compare: {
         const int c = compareValues(arg(0), arg(1));
         const QString& op = n.text;

@@ -365,6 +365,11 @@ void PropertyPanel::rebuild() {
                 [](const Band& b) { return b.startNewPage; },
                 [](Band& b, const QVariant& v) { b.startNewPage = v.toBool(); });
         }
+        if (t == BandType::Detail)
+            addBandRow(
+                QStringLiteral("Auf Folgeseiten wiederholen"), QStringLiteral("folgeseiten_wiederholen"),
+                Editor::Check, [](const Band& b) { return b.repeatOnNewPage; },
+                [](Band& b, const QVariant& v) { b.repeatOnNewPage = v.toBool(); });
         if (band->isDataBand())
             addBandRow(
                 QStringLiteral("Drucken wenn leer"), QStringLiteral("band_drucken_wenn_leer"), Editor::Check,

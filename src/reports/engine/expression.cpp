@@ -24,6 +24,7 @@ Placeholder parsePlaceholder(const QString& innerText) {
     const QString body = inner.mid(1).trimmed();
     const QString head = body.section(QLatin1Char('('), 0, 0).trimmed().toLower();
     if ((head == QLatin1String("wenn") || head == QLatin1String("if")) && body.contains(QLatin1Char('('))) {
+        p.conditionText = body;
         p.condition = Condition::parse(body, &p.error);
         p.kind = p.error.isEmpty() ? Placeholder::Conditional : Placeholder::Unknown;
         return p;
@@ -31,8 +32,16 @@ Placeholder parsePlaceholder(const QString& innerText) {
     const int open = body.indexOf(QLatin1Char('('));
     if (open > 0 && body.endsWith(QLatin1Char(')'))) {
         const QString fn = body.left(open).trimmed().toLower();
-        const QString arg = body.mid(open + 1, body.size() - open - 2).trimmed();
+        QString arg = body.mid(open + 1, body.size() - open - 2).trimmed();
         if (fn == QLatin1String("count") || fn == QLatin1String("anzahl")) {
+            const qsizetype semicolon = arg.indexOf(QLatin1Char(';'));
+            if (semicolon >= 0) {
+                p.conditionText = arg.mid(semicolon + 1).trimmed();
+                p.condition = Condition::parse(p.conditionText, &p.error);
+                arg = arg.left(semicolon).trimmed();
+                if (!p.error.isEmpty())
+                    return p;
+            }
             p.kind = Placeholder::Aggregation;
             p.aggregate = Aggregate::Count;
             const FieldRef r = FieldRef::parse(arg);

@@ -3,6 +3,8 @@
 // (a field of the band's dataset), "[@Datum]", "[@Uhrzeit]", "[@Seite]",
 // "[@Seiten]" (system values), "[@Anzahl(t_bew)]", "[@Summe(t_bew.feld)]"
 // (aggregates; English names date, time, page, pages, count, sum work too).
+// "[@Anzahl(t_bew; t_bew.bew_staat_schl <> "000")]" counts the rows for which the
+// condition after the ";" holds (see condition.h).
 // "[@Wenn(t_bew.bew_geschl = "w"; "Sehr geehrte Frau"; "Sehr geehrter Herr")]"
 // (a conditional value, see condition.h). "[[" is a literal "[".
 
@@ -27,9 +29,10 @@ struct Placeholder {
     FieldRef ref; // field; aggregate argument (count: dataset only)
     SystemValue system = SystemValue::Date;
     Aggregate aggregate = Aggregate::None;
-    Condition condition; // conditional value
-    QString error;       // why a conditional value cannot be read
-    QString source;      // the text between the brackets
+    Condition condition;   // conditional value; the rows a count counts
+    QString conditionText; // its text, to name it in a fault
+    QString error;         // why the condition cannot be read
+    QString source;        // the text between the brackets
 };
 
 // Parses one placeholder's inner text ("t_bew.x", "@Seite", "@Summe(t_bew.x)").

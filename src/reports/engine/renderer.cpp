@@ -52,6 +52,8 @@ struct Accumulator {
     Aggregate aggregate = Aggregate::None;
     QString dataset; // lower case
     QString field;
+    QString conditionText; // a count of the rows for which `condition` holds
+    Condition condition;
     double sum = 0;
     qint64 count = 0;
 };
@@ -172,7 +174,7 @@ private:
     void placeBand(int band);
 
     bool runDataBand(int band);
-    void countRow(const QString& dataset);
+    void countRow(const QString& dataset, int band);
     void resetAccumulators(int band);
     void finalizeTokens();
 
@@ -190,6 +192,7 @@ private:
     QHash<QByteArray, QImage> m_images;
     QSet<QString> m_warned;
     int m_evalBand = -1;
+    QList<int> m_repeated; // master bands whose rows continue on a new page under them again
     qsizetype m_textBudget = kMaxElementText; // characters an element's text may still take
     QString m_mainDataset;                    // of the first detail band: fields without a dataset
     int m_firstDetail = -1;
@@ -217,9 +220,13 @@ Condition Renderer::parseCondition(const QString& text, const QString& what, int
     Condition c = Condition::parse(text, &error);
     if (!error.isEmpty()) {
         const QString source = m_opt.source.isEmpty() ? m_r.title : QDir::toNativeSeparators(m_opt.source);
+        // a condition of thousands of terms is named by its start
+        QString shown = text.trimmed();
+        if (shown.size() > 120)
+            shown = shown.left(100) + QStringLiteral(" …");
         throw ReportError(QStringLiteral("In der Berichtsvorlage „%1“ kann %2 im Band „%3“ nicht gelesen "
                                          "werden: „%4“ – %5.")
-                              .arg(source, what, m_r.bands.at(band).name, text.trimmed(), error));
+                              .arg(source, what, m_r.bands.at(band).name, shown, error));
     }
     return c;
 }
@@ -361,7 +368,7 @@ void Renderer::prepare() {
             if (e.type == ElementType::Text || e.type == ElementType::RichText)
                 for (const Placeholder& ph : placeholdersOf(e.text))
                     if (!ph.error.isEmpty())
-                        parseCondition(ph.source.trimmed().mid(1),
+                        parseCondition(ph.conditionText,
                                        QStringLiteral("der Platzhalter des Elements „%1“").arg(e.name), b);
             p.font = makeFont(e.font, m_r.font);
             p.metrics = textMetrics(p.font);
@@ -369,13 +376,18 @@ void Renderer::prepare() {
                 p.fileImage = loadPictureFile(e.file);
             preps.append(p);
             // aggregates of this band
-            auto addAcc = [&](Aggregate a, const FieldRef& ref) {
+            auto addAcc = [&](Aggregate a, const FieldRef& ref, const Placeholder* ph = nullptr) {
                 Accumulator acc;
                 acc.aggregate = a;
                 acc.dataset = lower(ref.dataset.isEmpty() ? defaultDataset(b) : ref.dataset);
                 acc.field = lower(ref.field);
+                if (ph) {
+                    acc.conditionText = ph->conditionText;
+                    acc.condition = ph->condition;
+                }
                 for (const Accumulator& x : m_acc.value(b))
-                    if (x.aggregate == a && x.dataset == acc.dataset && x.field == acc.field)
+                    if (x.aggregate == a && x.dataset == acc.dataset && x.field == acc.field &&
+                        x.conditionText == acc.conditionText)
                         return;
                 m_acc[b].append(acc);
             };
@@ -388,7 +400,7 @@ void Renderer::prepare() {
             if (e.type == ElementType::Text || e.type == ElementType::RichText)
                 for (const Placeholder& ph : placeholdersOf(e.text))
                     if (ph.kind == Placeholder::Aggregation)
-                        addAcc(ph.aggregate, ph.ref);
+                        addAcc(ph.aggregate, ph.ref, &ph);
         }
         m_prep.append(preps);
     }
@@ -489,7 +501,8 @@ QString Renderer::evaluate(const Placeholder& p) {
     case Placeholder::Aggregation: {
         const QString ds = lower(p.ref.dataset.isEmpty() ? defaultDataset(m_evalBand) : p.ref.dataset);
         for (const Accumulator& a : m_acc.value(m_evalBand))
-            if (a.aggregate == p.aggregate && a.dataset == ds && a.field == lower(p.ref.field))
+            if (a.aggregate == p.aggregate && a.dataset == ds && a.field == lower(p.ref.field) &&
+                a.conditionText == p.conditionText)
                 return a.aggregate == Aggregate::Count ? QString::number(a.count) : formatNumber(a.sum);
         return {};
     }
@@ -889,6 +902,12 @@ void Renderer::startPage() {
         emitAt(bl, m_y);
         m_y += bl.height;
     }
+    // an area whose candidates continue here is named again, with its column headings
+    for (int band : m_repeated) {
+        const BandLayout bl = layoutBand(band);
+        emitAt(bl, m_y);
+        m_y += bl.height;
+    }
     m_contentTop = m_y;
     m_pageEmpty = true;
 }
@@ -1018,14 +1037,16 @@ void Renderer::placeBand(int band) {
 
 // Aggregates ------------------------------------------------------------------
 
-void Renderer::countRow(const QString& dataset) {
+// `band` is the data band whose row is counted: a count's condition reads its fields.
+void Renderer::countRow(const QString& dataset, int band) {
     const QString ds = lower(dataset);
     for (auto it = m_acc.begin(); it != m_acc.end(); ++it) {
         for (Accumulator& a : it.value()) {
             if (a.dataset != ds)
                 continue;
             if (a.aggregate == Aggregate::Count) {
-                if (a.field.isEmpty() || !m_active.value(ds)->text(a.field).isEmpty())
+                if ((a.field.isEmpty() || !m_active.value(ds)->text(a.field).isEmpty()) &&
+                    holds(a.condition, band))
                     ++a.count;
             } else {
                 bool ok = false;
@@ -1159,7 +1180,7 @@ bool Renderer::runDataBand(int band) {
             }
         }
         if (holds(m_bandCondition.at(band), band))
-            countRow(ds);
+            countRow(ds, band);
         const BandLayout bl = layoutBand(band);
         if (!bl.hidden) {
             if (b.startNewPage && !m_pageEmpty)
@@ -1169,8 +1190,13 @@ bool Renderer::runDataBand(int band) {
         }
         any = true;
 
-        for (int i : subDetailsOf(band))
+        const QList<int> subDetails = subDetailsOf(band);
+        if (!subDetails.isEmpty() && b.repeatOnNewPage && !bl.hidden)
+            m_repeated.append(band);
+        for (int i : subDetails)
             runDataBand(i);
+        if (!m_repeated.isEmpty() && m_repeated.last() == band)
+            m_repeated.removeLast();
 
         int endLevel = int(levels.size());
         if (!aheadValid) {

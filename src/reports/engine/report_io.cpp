@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -169,6 +168,7 @@ void writeBand(QXmlStreamWriter& w, const Band& b) {
     writeBool(w, "printOnFirstPage", b.printOnFirstPage, d.printOnFirstPage);
     writeBool(w, "printOnLastPage", b.printOnLastPage, d.printOnLastPage);
     writeBool(w, "everyPage", b.everyPage, d.everyPage);
+    writeBool(w, "repeatOnNewPage", b.repeatOnNewPage, d.repeatOnNewPage);
     writeText(w, "condition", b.condition);
     for (const FieldLink& l : b.links) {
         w.writeEmptyElement(QStringLiteral("link"));
@@ -344,6 +344,7 @@ private:
         b.printOnFirstPage = boolean("printOnFirstPage", b.printOnFirstPage);
         b.printOnLastPage = boolean("printOnLastPage", b.printOnLastPage);
         b.everyPage = boolean("everyPage", b.everyPage);
+        b.repeatOnNewPage = boolean("repeatOnNewPage", b.repeatOnNewPage);
         b.condition = attr("condition");
         while (m_xml.readNextStartElement()) {
             ElementType type;
@@ -477,11 +478,10 @@ Report loadReport(const QString& path) {
 }
 
 void saveReport(const Report& report, const QString& path) {
-    QSaveFile f(path);
-    const QByteArray bytes = reportToXml(report);
-    if (path.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    const QString why = saveBytes(path, reportToXml(report));
+    if (!why.isEmpty())
         throw ReportError(QStringLiteral("Die Berichtsvorlage „%1“ kann nicht gespeichert werden: %2")
-                              .arg(QDir::toNativeSeparators(path), fileErrorText(f)));
+                              .arg(QDir::toNativeSeparators(path), why));
 }
 
 } // namespace tv::report

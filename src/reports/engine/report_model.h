@@ -109,6 +109,7 @@ struct Band {
     bool printOnFirstPage = true; // page header/footer
     bool printOnLastPage = true;  // page footer
     bool everyPage = true;        // column header: repeat on every page
+    bool repeatOnNewPage = false; // detail with sub-details: repeated above its rows on a new page
     QString condition;            // printed only when it holds (condition.h); empty: always
     QList<Element> elements;
     bool operator==(const Band&) const = default;
