@@ -61,7 +61,11 @@ TF_FORM_NDS_DW::TF_FORM_NDS_DW(Services services, QWidget* owner)
     addForm(
         extra, QStringLiteral("052/672"), QStringLiteral("b052672"),
         QStringLiteral("Bescheinigung des Eingangs eines Wahlvorschlags - zur Vorlage bei Ihrer Wahlbehörde"),
-        [this] { run(QStringLiteral("\\rep_052672.qr2")); });
+        [this] {
+            // the receipt names the trusted person of this election, not the current row of another
+            m_s.dm.t_vtp->setFilter(typeBlock(m_s.dm));
+            run(QStringLiteral("\\rep_052672.qr2"));
+        });
     addForm(extra, QStringLiteral("052/673"), QStringLiteral("b052673"),
             QStringLiteral("Erklärung für parteilose Bewerber"), [this] {
                 runOverCandidates(typeBlock(m_s.dm) && nonMembersBlock(), QStringLiteral("\\rep_052673.qr2"),

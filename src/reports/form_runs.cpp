@@ -19,7 +19,8 @@ void runReport(DmLt& dm, const ReportOutput& out, const QString& name) {
 namespace {
 
 // The jobs of the area chooser: the candidates' filter for the chosen area and the template.
-enum class AreaFilter { None, Area, AreaAndTrusted, EuCitizens, Members, NonMembers };
+// Trusted: the receipt names the area's trusted person, so vtp.db is filtered as well.
+enum class AreaFilter { None, Area, AreaAndTrusted, Trusted, EuCitizens, Members, NonMembers };
 
 struct AreaJob {
     const char* token;
@@ -36,7 +37,7 @@ const AreaJob kAreaJobs[] = {
     {"0525615", AreaFilter::EuCitizens, "\\rep_0525615.qr2"},
     {"052562_bew_kw", AreaFilter::Area, "\\rep_052562.qr2"},
     {"052571", AreaFilter::Members, "\\rep_052571.qr2"},
-    {"052572", AreaFilter::None, "\\rep_052572.qr2"},
+    {"052572", AreaFilter::Trusted, "\\rep_052572.qr2"},
     {"052573", AreaFilter::NonMembers, "\\rep_052573.qr2"},
 };
 
@@ -51,6 +52,7 @@ bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QSt
         return false;
     switch (job->filter) {
     case AreaFilter::None: break;
+    case AreaFilter::Trusted: dm.t_vtp->setFilter(areaBlock(dm)); break;
     case AreaFilter::AreaAndTrusted: dm.t_vtp->setFilter(areaBlock(dm)); [[fallthrough]];
     case AreaFilter::Area: dm.t_bew->setFilter(areaBlock(dm)); break;
     case AreaFilter::EuCitizens:

@@ -10,6 +10,7 @@ namespace {
 enum class Scope {
     None,       // no filter
     Candidates, // bew.db and vtp.db: the area (list) or the type (direct)
+    Trusted,    // vtp.db alone: the receipt names the trusted person of the area or type
     EuCitizens, // … and state key not "000"
     Members,    // … and party members
     NonMembers, // … and not party members
@@ -34,7 +35,7 @@ const FormDef listForms[] = {
     {"052567_einlage", Scope::None, nullptr},
     {"052568", Scope::Oath, nullptr},
     {"052571", Scope::Members, nullptr},
-    {"052572", Scope::None, nullptr},
+    {"052572", Scope::Trusted, nullptr},
     {"052573", Scope::NonMembers, nullptr},
 };
 
@@ -47,7 +48,7 @@ const FormDef directForms[] = {
     {"052667_work", Scope::Assembly, nullptr},
     {"052668", Scope::Oath, nullptr},
     {"052671", Scope::Members, "Bewerber ist nicht als Parteimitglied definiert!"},
-    {"052672", Scope::None, nullptr},
+    {"052672", Scope::Trusted, nullptr},
     {"052673", Scope::NonMembers, "Bewerber wurde nicht als parteilos definiert!"},
 };
 
@@ -87,7 +88,7 @@ CatalogueForm catalogueForm(const QString& code) {
     form.forAllKinds = def == &agreement;
     form.perArea = !form.direct && (def->scope == Scope::Candidates || def->scope == Scope::EuCitizens ||
                                     def->scope == Scope::Members || def->scope == Scope::NonMembers ||
-                                    c == QLatin1String("052572"));
+                                    def->scope == Scope::Trusted);
     return form;
 }
 
@@ -158,6 +159,7 @@ QString runCatalogueForm(DmLt& dm, const CatalogueForm& form, bool single, const
     const Filter candidates = form.direct ? typeBlock(dm) : areaBlock(dm);
     switch (def->scope) {
     case Scope::None: break;
+    case Scope::Trusted: dm.t_vtp->setFilter(candidates); break;
     case Scope::Candidates:
         if (form.code.endsWith(QLatin1String("59")))
             dm.t_vtp->setFilter(candidates);

@@ -104,7 +104,7 @@ TEST_F(CliFormTest, PrintsTheFormsOfTheDirectElectionOrTheirMessage) {
     selectDirectElection();
     const QString pdf = tmp.filePath("d.pdf");
     ASSERT_EQ(form({"052659", "--out", pdf}).rc, 0);
-    EXPECT_TRUE(pdfText(pdf).contains("Schäfer, Dr. Hannelore"));
+    EXPECT_TRUE(pdfText(pdf).contains("Dr. Schäfer, Hannelore"));
     EXPECT_EQ(form({"052671", "--out", pdf}).rc, 0); // a party member
     const CliRun r = form({"0526615", "--out", tmp.filePath("eu.pdf")});
     EXPECT_EQ(r.rc, 1);

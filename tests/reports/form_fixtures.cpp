@@ -74,6 +74,7 @@ Values candidate(const QString& type, const QString& area, const QString& pos, c
 
 Election fillSmallElection(tv::DmLt& dm) {
     append(dm.t_mandant, {{"beh_bez_01", "Ortsverband Lüneburg"},
+                          {"beh_bez_02", "im Kreisverband Heide"},
                           {"beh_str", "Marktplatz 1"},
                           {"beh_plz", "21335"},
                           {"beh_ort", "Lüneburg"},

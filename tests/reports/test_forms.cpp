@@ -9,6 +9,7 @@
 
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
+#include "reports/form_runs.h"
 #include "reports/forms.h"
 #include "reports/report_data.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +37,14 @@ protected:
 
     // Chooses the election type of the form and area 1, sets the form's filters as the
     // forms window does and prints it; a form that is not printed gives its message.
-    RenderedReport print(const QString& code, QString* message) {
+    RenderedReport print(const QString& code, QString* message, const QString& area = QStringLiteral("1")) {
         const CatalogueForm form = catalogueForm(code);
         EXPECT_FALSE(form.code.isEmpty()) << code.toStdString();
         const QString type = form.direct ? election.directType : election.listType;
         dm.t_wahlart->setFiltered(false);
         dm.t_wahlart->locate("nr", type);
         dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", type));
-        dm.t_wahlbereich->locate("wahlber_nr", "1");
+        dm.t_wahlbereich->locate("wahlber_nr", area);
         RenderedReport r;
         *message = runCatalogueForm(dm, form, false, [&] {
             DmLtReportData data(dm);
@@ -99,7 +101,9 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
                      "III. Vertrauenspersonen",
                      "IV. Beigefügte Anlagen",
                      "Anlage 8",
-                     "Anlage 9",
+                     "Unionsbürger (Anlage 9) 1 Stück", // Amélie Dubois
+                     "1. Vertrauensperson",
+                     "2. Vertrauensperson",
                      "Anlage 10",
                      "Anlage 11",
                      "Anlage 12",
@@ -111,7 +115,7 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
              voters},
         {"052659", 0,
          QStringList{"052/659", "Anlage 5a", "Direktwahl", "Oberbürgermeisterin/Oberbürgermeister",
-                     "Schäfer, Dr. Hannelore", "Anlage 10a", "Anlage 11a", "Vertrauenspersonen"} +
+                     "Dr. Schäfer, Hannelore", "Anlage 10a", "Anlage 11a", "Vertrauenspersonen"} +
              voters},
         {"052561",
          3,
@@ -152,12 +156,12 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
           "Sabine Köhler"}},
         {"052667_bew",
          0,
-         {"052/667", "Anlage 11a", "Niederschrift", "Schäfer, Dr. Hannelore", "Klaus Bärwald"}},
+         {"052/667", "Anlage 11a", "Niederschrift", "1 Dr. Schäfer, Hannelore", "Klaus Bärwald"}},
         {"052567_work",
          0,
          {"052/567", "Arbeitsversion", "Niederschrift", "Partei für Niedersachsen", "Einlegeblätter",
           "Ende"}},
-        {"052667_work", 0, {"052/667", "Anlage 11a", "Arbeitsversion"}},
+        {"052667_work", 0, {"052/667", "Anlage 11a", "Arbeitsversion", "Ja-Stimmen", "Nein-Stimmen"}},
         {"052567_einlage", 0, {"Einlegeblatt", "Ergebnis der geheimen Abstimmung", "Gewählt ist"}},
         {"052568",
          0,
@@ -168,7 +172,7 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
         {"052571",
          1,
          {"052/571", "Bescheinigung über die Parteimitgliedschaft", "Müller-Lüdenscheidt", "Mitglied seit",
-          "Mitgliedsnummer", "Ortsverband Lüneburg"}},
+          "Mitgliedsnummer", "Ortsverband Lüneburg im Kreisverband Heide"}},
         {"052671", 1, {"052/671", "Parteimitgliedschaft", "Schäfer"}},
         {"052572",
          0,
@@ -178,7 +182,10 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
         {"052573",
          2,
          {"052/573", "parteilose", "keiner Partei", "Dubois", "Özdemir", "Kenntnisnahme der Partei"}},
-        {"052999", 0, {"052/999", "Satzung/Finanzordnung", "Mandatsträgerbeiträge"}},
+        {"052999",
+         0,
+         {"052/999", "Satzung/Finanzordnung", "Mandatsträgerbeiträge",
+          "Ortsverband Lüneburg im Kreisverband Heide", "bei der Wahl „Ratswahl“ in"}},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.stem);
@@ -199,6 +206,124 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
                     << page << name.toStdString();
             }
         }
+    }
+}
+
+// The receipts name the trusted person of their own area or election, whichever row of the
+// trusted persons was current before: through the command line's catalogue and through the
+// area chooser's job alike.
+TEST_F(FormsTest, ReceiptsNameTheTrustedPersonOfTheirAreaAndElection) {
+    dm.t_vtp->setFiltered(false);
+    for (dm.t_vtp->first(); !dm.t_vtp->eof(); dm.t_vtp->next()) {
+        const QString name = dm.t_vtp->text("wa_nr") == election.directType
+                                 ? QStringLiteral("Direktvertreterin")
+                                 : QStringLiteral("Bereichsvertreterin%1").arg(dm.t_vtp->text("wk_nr"));
+        dm.t_vtp->edit();
+        dm.t_vtp->setText("vt1_nachname", name);
+        dm.t_vtp->post();
+    }
+    const QStringList everyone = {"Bereichsvertreterin1", "Bereichsvertreterin2", "Direktvertreterin"};
+    const struct {
+        const char* code;
+        const char* area;
+        const char* named;
+    } cases[] = {
+        {"052572", "2", "Bereichsvertreterin2"},
+        {"052572", "1", "Bereichsvertreterin1"},
+        {"052672", "", "Direktvertreterin"},
+    };
+    for (const auto& c : cases) {
+        for (const char* current : {"Bereichsvertreterin1", "Bereichsvertreterin2", "Direktvertreterin"}) {
+            SCOPED_TRACE(std::string(c.code) + " area " + c.area + ", current row " + current);
+            dm.t_vtp->setFiltered(false);
+            ASSERT_TRUE(dm.t_vtp->locate("vt1_nachname", current));
+            QString message;
+            const QString text = pdfText(print(c.code, &message, c.area), c.code);
+            for (const QString& name : everyone)
+                EXPECT_EQ(text.contains(name), name == c.named) << name.toStdString();
+        }
+    }
+
+    // the area chooser's job for 052/572
+    dm.t_wahlart->locate("nr", election.listType);
+    dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", election.listType));
+    ASSERT_TRUE(dm.t_wahlbereich->locate("wahlber_nr", "2"));
+    dm.t_vtp->setFiltered(false);
+    ASSERT_TRUE(dm.t_vtp->locate("vt1_nachname", "Direktvertreterin"));
+    QString text;
+    ReportOutput out;
+    out.preview = [&](const QString& path) {
+        DmLtReportData data(dm);
+        text = pdfText(renderTemplate(path, data), "052572_chooser");
+    };
+    ASSERT_TRUE(runForArea(dm, prompter, out, "052572"));
+    EXPECT_TRUE(text.contains("Bereichsvertreterin2") && !text.contains("Direktvertreterin"))
+        << text.toStdString();
+}
+
+// What a reader of the printed pages needs on each page: a signature line is not alone on a
+// page, an area continued on the next page is named there again with its column headings, the
+// direct election's minutes number its one candidate and do not refer to insert sheets.
+TEST_F(FormsTest, EachPageCarriesWhatItsReaderNeeds) {
+    QString message;
+    const RenderedReport nomination = print("052659", &message);
+    int signatures = -1;
+    for (int page = 0; page < nomination.pageCount(); ++page)
+        if (fixtures::pageTexts(nomination, page).contains("Prüfvermerk der Wahlleitung"))
+            signatures = page;
+    ASSERT_GE(signatures, 0);
+    const QString signaturePage = fixtures::pageTexts(nomination, signatures).join(' ');
+    for (const char* part : {"VI. Unterschriften", "Ort, Datum", "1. Vor- und Familienname, Unterschrift"})
+        EXPECT_TRUE(signaturePage.contains(QString::fromUtf8(part))) << part;
+
+    {
+        Store::Transaction tx(*dm.t_bew->store());
+        for (int n = 2; n <= 45; ++n) {
+            dm.t_bew->append();
+            for (const auto& [field, value] : std::initializer_list<std::pair<const char*, QString>>{
+                     {"wa_nr", election.listType},
+                     {"wk_nr", "2"},
+                     {"bew_nr", QString::number(n)},
+                     {"bew_nachname", QStringLiteral("Langliste%1").arg(n)}})
+                dm.t_bew->setText(field, value);
+            dm.t_bew->post();
+        }
+        tx.commit();
+    }
+    const RenderedReport minutes = print("052567_bew", &message);
+    int continued = 0;
+    for (int page = 0; page < minutes.pageCount(); ++page) {
+        const QStringList texts = fixtures::pageTexts(minutes, page);
+        if (!texts.join(' ').contains("Langliste"))
+            continue;
+        ++continued;
+        EXPECT_TRUE(texts.contains("Wahlbereich Nr. 2: Südstadt")) << page;
+        EXPECT_TRUE(texts.contains("Lfd. Nr.")) << page;
+    }
+    EXPECT_GE(continued, 2);
+
+    EXPECT_FALSE(pdfText(print("052667_work", &message), "052667_work").contains("Einlegeblatt"));
+    // the first names without the title, which stays with the name
+    const QStringList consent = fixtures::pageTexts(print("052661", &message), 0);
+    EXPECT_TRUE(consent.contains("Hannelore") && consent.contains("Dr. Schäfer"))
+        << consent.join('|').toStdString();
+}
+
+// The form templates are written by scripts/make-form-templates; what is committed must be what
+// it writes, or a change to one is lost at the next run of the other.
+TEST(FormTemplates, AreWhatTheGeneratorWrites) {
+    QTemporaryDir out;
+    QProcess p;
+    p.start("python3", {TV_TEST_DATA "/../../scripts/make-form-templates", out.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const QStringList written = QDir(out.path()).entryList({"*.xrpt"});
+    EXPECT_GE(written.size(), 22);
+    for (const QString& name : written) {
+        QFile generated(out.filePath(name)), committed(TV_TEST_DATA "/../../resources/reports/" + name);
+        ASSERT_TRUE(generated.open(QIODevice::ReadOnly) && committed.open(QIODevice::ReadOnly))
+            << name.toStdString();
+        EXPECT_TRUE(generated.readAll() == committed.readAll()) << name.toStdString();
     }
 }
 
