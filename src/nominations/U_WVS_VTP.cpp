@@ -178,7 +178,7 @@ void TF_WVS_VTP::modeChanged(Mode mode) {
         toolbarButton(QStringLiteral("loeschen"))->setEnabled(false);
     }
     if (m_areas)
-        m_areas->setEnabled(!editing);
+        m_areas->setEnabled(!editing && !m_noArea);
 }
 
 // ---------------------------------------------------------------- save and delete

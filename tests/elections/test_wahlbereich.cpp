@@ -46,6 +46,7 @@ TEST_F(WahlbereichTest, ANewAreaStartsOnlyWithANumberNotYetUsedInTheElectionType
     TF_Stamm_Wahlbereich w(services);
     showActive(&w);
     auto* designation = w.findChild<QLineEdit*>("wahlbereich_bez");
+    EXPECT_FALSE(designation->isEnabled()); // locked like the number box while browsing
     struct Case {
         QString number;
         bool bySaving; // leaving the box by "Speichern" instead of moving on
@@ -64,6 +65,7 @@ TEST_F(WahlbereichTest, ANewAreaStartsOnlyWithANumberNotYetUsedInTheElectionType
         choose(&w, "dbcb_2", "3 - Süd");
         click(&w, "neu");
         EXPECT_EQ(enabled(&w, kControls), "Speichern Abbrechen wahlbereich_nr_text");
+        EXPECT_TRUE(designation->isEnabled());
         EXPECT_EQ(number(&w), "");
         type(&w, "wahlbereich_nr_text", c.number);
         if (!c.bySaving) {

@@ -152,7 +152,7 @@ TEST_F(TrustedPersonsWindowTest, WithoutAreasNothingCanBeRecordedAndTheWindowSay
     showActive(&w);
     EXPECT_EQ(prompter.messages, QStringList{"Für diese Wahlart wurde noch kein Wahlbereich definiert!\r"
                                              "Vertrauenspersonen werden je Wahlbereich erfasst."});
-    EXPECT_EQ(enabled(&w, kToolbar), "Beenden");
+    EXPECT_EQ(enabled(&w, kToolbar + QStringList{"dbcb_1"}), "Beenden");
     click(&w, "Beenden");
     EXPECT_TRUE(vtpRows("wa_nr").isEmpty());
 }
