@@ -2,8 +2,10 @@
 // while the forms print it as before.
 #include "fixture.h"
 
+#include "app/U_Auswahl_Gemeinde_WA.h"
 #include "exchange/master_data.h"
 
+#include <QComboBox>
 #include <QDate>
 
 namespace tv::test {
@@ -40,6 +42,15 @@ TEST_F(RestoredNameTest, TheChooserNameCarriesTheRestoreDayOnce) {
     const QString again = rows("SELECT max(nr) FROM wahlart");
     EXPECT_EQ(backupAndRestore(again), restored);
     EXPECT_EQ(rows("SELECT wahlart_ausw FROM wahlart WHERE nr = " + type), "Ratswahl - Stadt Hameln");
+
+    // the context chooser lists the original and its restored copies apart
+    TF_Auswahl_Gemeinde_WA chooser(services);
+    auto* types = chooser.findChild<QComboBox*>("dbcb_1");
+    QStringList listed;
+    for (int i = 0; i < types->count(); ++i)
+        listed << types->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"Ratswahl - Stadt Hameln", "Ratswahl - Stadt Hameln" + mark,
+                                   "Ratswahl - Stadt Hameln" + mark}));
 }
 
 } // namespace
