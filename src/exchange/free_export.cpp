@@ -2,6 +2,7 @@
 
 #include "exchange/csv_writer.h"
 #include "exchange/xls_writer.h"
+#include "files/output_file.h"
 #include "store/query.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <xlsxwriter.h>
+
+#include <cerrno>
 
 namespace tv {
 
@@ -48,15 +51,16 @@ void writeXlsx(const Query& rows, const ExportSettings& s, const QString& path) 
                 worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v[c].toUtf8().constData(),
                                        nullptr);
     }
+    errno = 0;
     if (workbook_close(wb) != LXW_NO_ERROR) {
+        const int error = errno; // of the write or close that failed
         QFile::remove(tmp);
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(shown));
+        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
+                             .arg(shown, writeErrorText(error != 0 ? error : -1, path)));
     }
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(shown));
-    }
+    const QString why = replaceWithFinished(tmp, path);
+    if (!why.isEmpty())
+        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(shown, why));
 }
 
 QByteArray html(const Query& rows, const ExportSettings& s) {

@@ -1,10 +1,12 @@
 #include "files/output_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace tv {
 
@@ -122,6 +124,16 @@ bool OutputFile::commit() {
         return false;
     }
     return true;
+}
+
+QString replaceWithFinished(const QString& written, const QString& path) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(written.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (!error)
+        return {};
+    QFile::remove(written);
+    return writeErrorText(error.value(), path);
 }
 
 QString saveBytes(const QString& path, const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 // Every export format is written and reads back: PDF text through pdftotext,
 // CSV and .xlsx rows equal the data band rows.
 
+#include "../common/file_size_limit.h"
 #include "report_fixtures.h"
 
 #include "reports/engine/exporters.h"
@@ -9,6 +10,7 @@
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_print.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -189,6 +191,31 @@ TEST(Export, XlsxRowsAreTheDetailRows) {
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows.at(0), (QStringList{"Nr.", "Name", "Vorname", "Ort"}));
     EXPECT_EQ(rows.mid(1), r.detailRows);
+}
+
+// Every format on a full disk: the German message, the old file as it was, nothing left beside it.
+TEST(Export, AFullDiskKeepsTheOldFileInEveryFormat) {
+    QTemporaryDir dir;
+    const RenderedReport r = listReport();
+    for (const char* suffix : {"pdf", "html", "txt", "csv", "xlsx", "rtf"}) {
+        const QString path = dir.filePath(QStringLiteral("liste.") + QLatin1String(suffix));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+        old.close();
+        const tv::test::FileSizeLimit full(40); // smaller than each of the outputs
+        try {
+            exportReport(r, path);
+            ADD_FAILURE() << suffix << ": no error";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Der Datenträger ist voll")))
+                << suffix << ": " << e.what();
+        }
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "alt") << suffix;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << suffix;
+        QFile::remove(path);
+    }
 }
 
 TEST(Export, HtmlTextAndRtfCarryTheText) {

@@ -16,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tv::report {
 
@@ -208,16 +209,16 @@ QStringList exportXlsx(const RenderedReport& r, const QString& path) {
         writeRow(cells, nullptr);
     for (int c = 0; c < widths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths.at(c), nullptr);
+    errno = 0;
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) {
+        const int error = errno; // of the write or close that failed
         QFile::remove(tmp);
-        writeFailed(path, QString::fromUtf8(lxw_strerror(err)));
+        writeFailed(path, error != 0 ? writeErrorText(error, path) : QString::fromUtf8(lxw_strerror(err)));
     }
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
-        writeFailed(path, QStringLiteral("Die Datei kann nicht angelegt werden."));
-    }
+    const QString why = replaceWithFinished(tmp, path);
+    if (!why.isEmpty())
+        writeFailed(path, why);
     if (cut == 0)
         return {};
     return {QStringLiteral("%1 Zelle(n) der Datei „%2“ waren länger als %L3 Zeichen, so viel wie eine Zelle "
