@@ -3,8 +3,8 @@
 // type, areas, trusted persons, candidates: one transaction); the master-data import of 1,000
 // to 8,000 election types, whose time grows linearly; the peak memory of restoring the largest
 // backup an .xls holds (65,535 rows) and of refusing a 100,000-row .xlsx.
-// Run: build-bench/bench/bench_exchange (each peak figure alone, as with
-// --benchmark_filter=Peak65535, is the process's peak during that restore only).
+// Run: build-bench/bench/bench_exchange. The peak figures are the process's peak during the
+// restore; run them with TV_BENCH_DIR set twice, the second time with the files already there.
 
 #include "bench_support.h"
 #include "core/dm_lt.h"
@@ -191,10 +191,18 @@ QStringList backupRow(const QStringList& head, int i) {
     return row;
 }
 
+// Where the large backups are written: TV_BENCH_DIR keeps them for the next run, so a run
+// that finds them measures the restore alone, without the memory their writing took.
+QString largeFile(Running& r, const QString& name) {
+    const QString dir = qEnvironmentVariable("TV_BENCH_DIR", r.temp->path());
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
 void BM_RestorePeak65535(benchmark::State& state) {
     Running& r = running();
-    const QString path = r.temp->filePath("sicherung_65535.xls");
-    {
+    const QString path = largeFile(r, "sicherung_65535.xls");
+    if (!QFile::exists(path)) {
         const QStringList head = backupColumns();
         XlsWriter writer("Sheet 1", head);
         for (int i = 1; i <= XlsWriter::kMaxDataRows; ++i)
@@ -216,8 +224,8 @@ BENCHMARK(BM_RestorePeak65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RestorePeakRefused100000Xlsx(benchmark::State& state) {
     Running& r = running();
-    const QString path = r.temp->filePath("sicherung_100000.xlsx");
-    {
+    const QString path = largeFile(r, "sicherung_100000.xlsx");
+    if (!QFile::exists(path)) {
         const QStringList head = backupColumns();
         // shared strings, as Excel writes them: the reader holds them while it reads the sheet
         lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
