@@ -83,7 +83,7 @@ TEST_F(CliFdfTest, AnAreaOrCandidateThatIsNotThereIsAnError) {
     EXPECT_EQ(cli({"--data-root", root, "fdf", "052562"}).rc, 2);
 }
 
-// A full disk: exit 1 with the German message, the old file as it was.
+// A full disk or a write-protected medium: exit 1 with the German message, the old file as it was.
 TEST_F(CliFdfTest, AFullDiskIsAnErrorAndKeepsTheOldFile) {
     const QString dir = tmp.filePath("voll");
     ASSERT_TRUE(QDir().mkpath(dir));
@@ -97,6 +97,15 @@ TEST_F(CliFdfTest, AFullDiskIsAnErrorAndKeepsTheOldFile) {
     EXPECT_TRUE(run.err.contains("Der Datenträger ist voll")) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains("geschrieben")) << run.out.toStdString();
     EXPECT_EQ(run.fileAfter, "alt");
+
+    const tv::test::FullDiskRun protectedRun =
+        tv::test::cliOnFullDisk({"--data-root", root, "fdf", "052562", "--area", "2", "--candidate",
+                                 candidate, "--out", dir + "/daten.fdf"},
+                                dir, "daten.fdf", "alt", true);
+    EXPECT_EQ(protectedRun.rc, 1);
+    EXPECT_TRUE(protectedRun.err.contains("Der Datenträger ist schreibgeschützt"))
+        << protectedRun.err.toStdString();
+    EXPECT_EQ(protectedRun.fileAfter, "alt");
 }
 
 } // namespace

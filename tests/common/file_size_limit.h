@@ -49,21 +49,24 @@ struct FullDiskRun {
 
 // tessavon-cli in a child whose directory `dir` is a full disk: a small tmpfs mounted over it
 // in a mount namespace of its own (unshare, no privileges needed), holding only the file
-// `name` with `old` and a filler that takes the rest. Its stores stay on the real disk.
+// `name` with `old` and a filler that takes the rest; or, `readOnly`, the file alone on a
+// medium mounted write-protected. Its stores stay on the real disk.
 inline FullDiskRun cliOnFullDisk(const QStringList& args, const QString& dir, const QString& name,
-                                 const QByteArray& old) {
+                                 const QByteArray& old, bool readOnly = false) {
     FullDiskRun run;
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty())
         return run;
-    const QString script =
-        QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; printf %s \"$3\" > \"$1/$2\"; "
-                       "dd if=/dev/zero of=\"$1/.fuellung\" bs=1k 2>/dev/null; d=\"$1\"; f=\"$2\"; shift 3; "
-                       "\"$@\"; rc=$?; printf '\\n@@%d@@' $rc; cat \"$d/$f\"");
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 99; printf %s \"$3\" > \"$1/$2\"; "
+        "if [ \"$4\" = ro ]; then mount -o remount,ro \"$1\" || exit 99; else "
+        "dd if=/dev/zero of=\"$1/.fuellung\" bs=1k 2>/dev/null; fi; d=\"$1\"; f=\"$2\"; shift 4; "
+        "\"$@\"; rc=$?; printf '\\n@@%d@@' $rc; cat \"$d/$f\"");
     QProcess p;
     p.start(unshare,
             QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                        QStringLiteral("sh"), dir, name, QString::fromUtf8(old), QStringLiteral(TV_CLI)} +
+                        QStringLiteral("sh"), dir, name, QString::fromUtf8(old),
+                        readOnly ? QStringLiteral("ro") : QStringLiteral("rw"), QStringLiteral(TV_CLI)} +
                 args);
     if (!p.waitForFinished(60000))
         p.kill();
