@@ -7,6 +7,7 @@
 #include "reports/letters.h"
 #include "reports/program_output.h"
 #include "ui/help.h"
+#include "ui/look.h"
 #include "ui/message_prompter.h"
 #include "ui/window_host.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tessavon-P"));
     QApplication::setOrganizationName(QStringLiteral("Tessavon"));
     tv::installGermanTranslations(app);
+    tv::installLockedLook(app);
 
     tv::MessagePrompter prompter;
     tv::ModalWindowHost host(prompter);

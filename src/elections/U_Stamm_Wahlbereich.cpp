@@ -161,8 +161,6 @@ void TF_Stamm_Wahlbereich::modeChanged(Mode mode) {
     Table* areas = m_s.dm.t_wahlbereich;
     m_number->setEnabled(areas->state() == Table::State::Insert);
     m_renumber->setEnabled(areas->state() == Table::State::Edit);
-    // Locked like the number box beside it while browsing, so it does not look typeable.
-    m_designation->setEnabled(mode == Mode::Editing);
     if (mode != Mode::Editing) {
         m_newNumber->clear();
         m_newNumber->hide();

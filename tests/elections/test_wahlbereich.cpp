@@ -46,7 +46,7 @@ TEST_F(WahlbereichTest, ANewAreaStartsOnlyWithANumberNotYetUsedInTheElectionType
     TF_Stamm_Wahlbereich w(services);
     showActive(&w);
     auto* designation = w.findChild<QLineEdit*>("wahlbereich_bez");
-    EXPECT_FALSE(designation->isEnabled()); // locked like the number box while browsing
+    EXPECT_TRUE(designation->isReadOnly()); // locked while browsing, yet readable and copyable
     struct Case {
         QString number;
         bool bySaving; // leaving the box by "Speichern" instead of moving on
@@ -65,7 +65,7 @@ TEST_F(WahlbereichTest, ANewAreaStartsOnlyWithANumberNotYetUsedInTheElectionType
         choose(&w, "dbcb_2", "3 - Süd");
         click(&w, "neu");
         EXPECT_EQ(enabled(&w, kControls), "Speichern Abbrechen wahlbereich_nr_text");
-        EXPECT_TRUE(designation->isEnabled());
+        EXPECT_FALSE(designation->isReadOnly());
         EXPECT_EQ(number(&w), "");
         type(&w, "wahlbereich_nr_text", c.number);
         if (!c.bySaving) {

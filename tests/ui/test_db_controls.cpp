@@ -3,7 +3,10 @@
 #include "store/filter.h"
 #include "store/table.h"
 #include "ui/db_controls.h"
+#include "ui/look.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest-spi.h>
@@ -198,3 +201,25 @@ TEST(ScriptPrompterTest, UnusedAnswersFailTheTest) {
 }
 
 } // namespace
+
+// A locked box must not look like one that takes typing: it is painted in the window's colour
+// while a writable box keeps the base colour, and turning the lock off gives the base back.
+TEST(LockedLook, ReadOnlyBoxesLookLockedAndWritableOnesDoNot) {
+    installLockedLook(*qApp);
+    QLineEdit writable, locked;
+    locked.setReadOnly(true);
+    const auto inner = [](QLineEdit& e) {
+        e.resize(120, 24);
+        e.ensurePolished();
+        return e.grab().toImage().pixelColor(60, 12);
+    };
+    const QColor base = writable.palette().color(QPalette::Base);
+    const QColor window = writable.palette().color(QPalette::Window);
+    ASSERT_NE(base, window);
+    EXPECT_EQ(inner(writable), base);
+    EXPECT_EQ(inner(locked), window);
+    locked.setReadOnly(false);
+    EXPECT_EQ(inner(locked), base);
+    locked.setReadOnly(true);
+    EXPECT_EQ(inner(locked), window);
+}
