@@ -111,6 +111,8 @@ void TF_Haupt::buildMenu() {
               [this] { BewerberDatenClick(); });
     addAction(wvs, QStringLiteral("Angaben zur Mitgliederversammlung"),
               QStringLiteral("Mitgliederversammlung"), [this] { MitgliederversammlungClick(); });
+    addAction(wvs, QStringLiteral("Prüfung der Wahlvorschläge"), QStringLiteral("Pruefung"),
+              [this] { PruefungClick(); });
     QMenu* wvsReports = addMenu(wvs, QStringLiteral("Reports"), QStringLiteral("WvsReports"));
     for (bool candidates : {true, false})
         for (int n = 1; n <= 3; ++n)
@@ -340,6 +342,11 @@ void TF_Haupt::BewerberDatenClick() {
 void TF_Haupt::MitgliederversammlungClick() {
     if (hasActiveElectionType())
         open(QStringLiteral("TF_STAMM_VERS"));
+}
+
+void TF_Haupt::PruefungClick() {
+    if (hasElectionType())
+        open(QStringLiteral("TF_PRUEFUNG_WVS"));
 }
 
 void TF_Haupt::BriefClick(bool candidates, int number) {

@@ -40,6 +40,7 @@ public:
     void VertrauenspersonenClick();
     void BewerberDatenClick();
     void MitgliederversammlungClick();
+    void PruefungClick();
     void BriefClick(bool candidates, int number);
     void FormulareClick();
     void ExportClick();

@@ -7,6 +7,7 @@
 #include "exchange/handover.h"
 #include "exchange/master_data.h"
 #include "exchange/sheet_reader.h"
+#include "nominations/nomination_check.h"
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
 #include "reports/form_data.h"
@@ -386,6 +387,35 @@ int restoreCommand(CliContext& c, const QStringList& args) {
     return 0;
 }
 
+// The check of the nominations of the active election type (with --all of every type of the
+// organisation): the deadline, each finding on a line of its own and the counts; with --out
+// also the printed list. Exit code 0 without "Fehler", 1 with one, 2 when the check failed.
+int checkCommand(CliContext& c, const QStringList& arguments) {
+    QStringList args = arguments;
+    const bool all = takeFlag(args, QStringLiteral("--all"));
+    const QString out = takeOption(args, QStringLiteral("--out"));
+    if (!args.isEmpty())
+        return usageError(c, "check [--all] [--out DATEI]");
+    const QStringList types = typesToCheck(c.dm, all);
+    if (types.isEmpty()) {
+        c.prompter.error(QStringLiteral("Es ist keine Wahlart aktiv."));
+        return 2;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const CheckResult result = checkNominations(c.dm, types, now);
+    for (const Deadline& d : result.deadlines)
+        c.out << d.typeName << ": " << deadlineText(d, now) << '\n';
+    for (const Finding& f : result.findings)
+        c.out << findingLine(f) << '\n';
+    c.out << summaryText(result) << '\n';
+    if (!out.isEmpty()) {
+        const auto data = checkReportData(c.dm, result, now);
+        for (const QString& note : report::renderTemplateToFile(checkReportPath(c.dm), *data, out))
+            c.err << "Hinweis: " << note << '\n';
+    }
+    return result.errors > 0 ? 1 : 0;
+}
+
 void usage(QTextStream& err) {
     err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
@@ -436,6 +466,11 @@ QList<CliCommand> cliCommands() {
          importMasterCommand},
         {QStringLiteral("restore"), QStringLiteral("restore DATEI    Gesicherte Wahlart rücksichern"),
          restoreCommand},
+        {QStringLiteral("check"),
+         QStringLiteral("check [--all] [--out DATEI]    Wahlvorschläge der aktiven Wahlart (mit --all aller "
+                        "Wahlarten der Organisation) prüfen; Rückgabe 0 ohne Fehler, 1 mit Fehlern, 2 bei "
+                        "Abbruch"),
+         checkCommand, 2},
     };
 }
 
@@ -470,17 +505,18 @@ int runCli(const QStringList& arguments) {
     QString dir = QDir(root).absolutePath();
     if (!QDir().mkpath(dir)) {
         err << "Das Verzeichnis " << root << " kann nicht angelegt werden.\n";
-        return 1;
+        return it->failure;
     }
     const StartupPaths paths{dir + QLatin1Char('/'), dir + QLatin1Char('/')};
     createDataModule(dm, paths, prompter, host);
     if (prompter.errors)
-        return 1;
+        return it->failure;
     CliContext context{dm, prompter, out, err};
-    int rc = 1;
-    guard(prompter, [&] { rc = it->run(context, args); });
+    int rc = it->failure;
+    if (!guard(prompter, [&] { rc = it->run(context, args); }))
+        rc = it->failure;
     out.flush();
-    return prompter.errors ? 1 : rc;
+    return prompter.errors ? it->failure : rc;
 }
 
 } // namespace tv

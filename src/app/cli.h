@@ -22,6 +22,7 @@ struct CliCommand {
     QString name;
     QString usage;
     std::function<int(CliContext&, const QStringList& args)> run; // exit code
+    int failure = 1; // exit code when the command fails (a message was shown)
 };
 
 // Every command of the tool; later features add theirs here.

@@ -24,6 +24,7 @@
 #include "nominations/U_AUSWAHL_WA_WBER.h"
 #include "nominations/U_AUSWAHL_WA_WBER_BEW.h"
 #include "nominations/U_BEW_01.h"
+#include "nominations/U_PRUEFUNG_WVS.h"
 #include "nominations/U_STAMM_VERS.h"
 #include "nominations/U_WVS_VTP.h"
 #include "reports/U_AUSWAHL_WBER.h"
@@ -72,6 +73,7 @@ void registerWindows(WindowRegistry& registry, Services services) {
     add<TF_BEW_KW_01>(registry, "TF_BEW_KW_01", services);
     add<TF_BEW_DW_01>(registry, "TF_BEW_DW_01", services);
     add<TF_AUSWAHL_WA_WBER_BEW>(registry, "TF_AUSWAHL_WA_WBER_BEW", services);
+    add<TF_PRUEFUNG_WVS>(registry, "TF_PRUEFUNG_WVS", services);
     add<TF_EXPORT_WVS>(registry, "TF_EXPORT_WVS", services);
     add<TF_AUSWAHL_EXPORT_BEW>(registry, "TF_AUSWAHL_EXPORT_BEW", services);
     add<TF_EXPORT_VERZ>(registry, "TF_EXPORT_VERZ", services);

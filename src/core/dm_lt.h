@@ -28,6 +28,13 @@ struct ImportChoice {
     bool rebuild = false; // member jobs: "Mitgliederdatei neu aufbauen" instead of adding
 };
 
+// The candidate the candidate window shows first when it is opened to put a finding of the
+// check right (the area goes in ctx_wb_pos, as other callers hand it over). The window takes
+// it when it opens; the opener clears what was not taken.
+struct OpenRequest {
+    qint64 candidateKey = -1;
+};
+
 // Every shared table once: its handle (the name windows and reports know it by), its data
 // source, its file and its store. The data module's members, the lookup by name and the
 // data sources all come from this list.
@@ -99,6 +106,7 @@ public:
     QString ctx_export_target;
     // what the import file chooser hands back to the window that opened it for ctx_mode
     ImportChoice importChoice;
+    OpenRequest openRequest;
 
     QString helpFile;    // the help index under the program directory
     QString programDir;  // with trailing separator

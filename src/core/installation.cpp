@@ -162,6 +162,13 @@ void createElectionStore(const QString& dir) {
 
 } // namespace
 
+bool isEuMemberState(const QString& stateKey) {
+    for (const State& s : kStates)
+        if (stateKey == QLatin1String(s.key))
+            return stateKey != QLatin1String("000");
+    return false;
+}
+
 ModuleDef deliveredModule() {
     return {QStringLiteral("4"),
             QStringLiteral("Kommunalwahlen Niedersachsen"),

@@ -13,6 +13,10 @@ bool isInstallation(const QString& root);
 // picture and the delivered report templates. Existing files are left alone.
 void createInstallation(const QString& root);
 
+// True for the nationality key of a member state of the European Union other than Germany
+// ("000"), as the delivered states list them.
+bool isEuMemberState(const QString& stateKey);
+
 // The delivered module rows: wa_nr, designation and the five relative directories.
 struct ModuleDef {
     QString waNr, bezeichnung, dataDir, pdfDir, reportDir, importDir, exportDir;

@@ -5,6 +5,7 @@
 #include "elections/election_data.h"
 #include "elections/status_rows.h"
 #include "elections/takeover.h"
+#include "nominations/nomination_check.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -140,6 +141,12 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     auto* year =
         named(addField(form2, QStringLiteral("Wahljahr:"), ds, QStringLiteral("wahljahr")), "DBEdit6");
     year->setMaximumWidth(80);
+    // The number of seats bounds the candidates of a list; only list elections have it.
+    m_seats = named(addField(form2, QStringLiteral("Zahl der Sitze:"), ds, QStringLiteral("sitze")), "sitze");
+    m_seats->setMaximumWidth(80);
+    m_seats->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_seats));
+    m_seatsLabel = qobject_cast<QLabel*>(form2->labelForField(m_seats));
     auto* dayText = new DbEdit(ds, QStringLiteral("wahldatum"), p_2);
     auto* dayTextColumn = new QVBoxLayout;
     dayTextColumn->setSpacing(1);
@@ -193,6 +200,12 @@ QGroupBox* TF_Stamm_Wahlart::buildStatusPanel() {
     m_areasStatus = areas.status;
     m_areasButton = areas.button;
     m_areasCaption->setObjectName(QStringLiteral("Label25"));
+    m_checkStatus = addRow(4, QStringLiteral("Prüfung der Wahlvorschläge:"), "Label33", "Button5",
+                           QStringLiteral("Wahlvorschläge prüfen"), &TF_Stamm_Wahlart::Button5Click)
+                        .status;
+    m_deadline = new QLabel(m_status);
+    m_deadline->setObjectName(QStringLiteral("Label34"));
+    grid->addWidget(m_deadline, 5, 1, 1, 2);
     return m_status;
 }
 
@@ -251,7 +264,8 @@ void TF_Stamm_Wahlart::presentKind(const QString& kind) {
     m_amtNote->setText(list ? QStringLiteral("(z.B. Gemeindevertretung, Kreistag etc.)")
                             : QStringLiteral("(z.B. Bürgermeisterin/Bürgermeister - Landrätin/Landrat)"));
     for (QWidget* w : {static_cast<QWidget*>(m_areasCaption), static_cast<QWidget*>(m_areasStatus),
-                       static_cast<QWidget*>(m_areasButton)})
+                       static_cast<QWidget*>(m_areasButton), static_cast<QWidget*>(m_seats),
+                       static_cast<QWidget*>(m_seatsLabel)})
         w->setVisible(list);
 }
 
@@ -269,6 +283,20 @@ void TF_Stamm_Wahlart::computeStatusRows() {
     for (QLabel* l : {m_areasStatus, m_assemblyStatus, m_trustedStatus, m_candidatesStatus})
         l->show();
     m_areasStatus->setVisible(m_areasCaption->isVisibleTo(m_status));
+    showCheck();
+}
+
+// The counts of the check and the deadline, at a glance beside the status rows.
+void TF_Stamm_Wahlart::showCheck() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const CheckResult result = checkNominations(m_s.dm, {currentNr()}, now);
+    m_checkStatus->setText(summaryText(result));
+    m_checkStatus->setStyleSheet(result.errors > 0
+                                     ? QStringLiteral("color: rgb(255,0,0); font-weight: bold;")
+                                     : QStringLiteral("color: rgb(0,128,0); font-weight: bold;"));
+    m_deadline->setText(result.deadlines.isEmpty() ? QString() : deadlineText(result.deadlines.first(), now));
+    m_checkStatus->show();
+    m_deadline->show();
 }
 
 // The status rows follow the election type under the cursor whenever the window shows
@@ -278,7 +306,8 @@ void TF_Stamm_Wahlart::computeStatusRows() {
 // existing type leaves the captions alone.)
 void TF_Stamm_Wahlart::modeChanged(Mode mode) {
     m_status->setEnabled(mode == Mode::Browse);
-    const QList<QLabel*> rows{m_areasStatus, m_assemblyStatus, m_trustedStatus, m_candidatesStatus};
+    const QList<QLabel*> rows{m_areasStatus,      m_assemblyStatus, m_trustedStatus,
+                              m_candidatesStatus, m_checkStatus,    m_deadline};
     Table* types = m_s.dm.t_wahlart;
     const bool newEntry = mode == Mode::Editing && types->state() == Table::State::Insert;
     if (newEntry || (mode == Mode::Browse && m_newEntryShown))
@@ -295,6 +324,8 @@ void TF_Stamm_Wahlart::modeChanged(Mode mode) {
             l->show();
         }
         m_areasStatus->setVisible(m_areasCaption->isVisibleTo(m_status));
+        m_checkStatus->clear();
+        m_deadline->clear();
     }
 }
 
@@ -455,5 +486,7 @@ void TF_Stamm_Wahlart::Button3Click() {
 }
 
 void TF_Stamm_Wahlart::Button4Click() { openWindow(QStringLiteral("TF_STAMM_VERS")); }
+
+void TF_Stamm_Wahlart::Button5Click() { openWindow(QStringLiteral("TF_PRUEFUNG_WVS")); }
 
 } // namespace tv

@@ -26,6 +26,7 @@ public:
     void Button2Click(); // "Vertrauenspersonen erfassen"
     void Button3Click(); // "Bewerber erfassen"
     void Button4Click(); // "Angaben erfassen" (assembly)
+    void Button5Click(); // "Wahlvorschläge prüfen"
 
     void showTakenOverRecord() override;
     void showTakenOverEntry() override;
@@ -50,6 +51,7 @@ private:
     void refreshKind();
     void presentKind(const QString& kind);
     void computeStatusRows();
+    void showCheck();
     QString currentNr() const;
 
     DbLookupCombo* m_chooser;
@@ -66,6 +68,10 @@ private:
     QLabel* m_candidatesStatus;
     QLabel* m_trustedStatus;
     QPushButton* m_areasButton;
+    QLabel* m_checkStatus;
+    QLabel* m_deadline;
+    DbEdit* m_seats;
+    QLabel* m_seatsLabel;
     bool m_newEntryShown = false; // "Neu" presented a list election that is not stored yet
     bool m_savingNew = false;     // the save in progress stores a new election type
 };

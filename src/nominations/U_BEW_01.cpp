@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tv {
 
 namespace {
@@ -359,12 +361,15 @@ QString TF_BEW_01::electionTypeNr() const { return m_s.dm.t_wahlart->text(QStrin
 
 // Runs once, when the window is created, so a takeover returning to the window does not
 // repeat it (the chooser leaves the tables on this window's election type and area). A
-// caller that works on one area (the area window) hands it over in ctx_wb_pos; otherwise
-// the window starts on the first area.
+// caller that works on one area (the area window, the check) hands it over in ctx_wb_pos;
+// otherwise the window starts on the first area. Opened to put a finding of the check right,
+// it shows the candidate requested.
 void TF_BEW_01::FormActivate() {
     DmLt& dm = m_s.dm;
+    const OpenRequest request = std::exchange(dm.openRequest, OpenRequest{});
     if (!isList()) {
         dm.t_bew->setFilter(candidatesOf(m_kind, electionTypeNr(), {}));
+        showRequestedCandidate(request.candidateKey);
         return;
     }
     dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), electionTypeNr()));
@@ -381,7 +386,13 @@ void TF_BEW_01::FormActivate() {
     filterCandidatesToArea();
     if (!dm.t_bew->isEmpty() && dm.ctx_mode == QLatin1String("wahlbereich"))
         m_s.prompter.information(QStringLiteral("Bewerber vorhanden!"));
+    showRequestedCandidate(request.candidateKey);
     checkListPositions();
+}
+
+void TF_BEW_01::showRequestedCandidate(qint64 key) {
+    if (key >= 0 && m_s.dm.t_bew->gotoKey(key))
+        m_pages->setCurrentWidget(m_personPage);
 }
 
 void TF_BEW_01::filterCandidatesToArea() {

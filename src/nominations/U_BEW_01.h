@@ -59,6 +59,7 @@ private:
     QWidget* buildStreetHelp();
     QWidget* buildAdditionalPage();
     void FormActivate();
+    void showRequestedCandidate(qint64 key); // the person page on it, when it is there
     QString electionTypeNr() const;
     void filterCandidatesToArea();
     void checkListPositions();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -277,6 +278,25 @@ void Store::createTable(const TableDef& def, bool withIndexes) {
         createIndexes(def);
     tx.commit();
     touch(name);
+}
+
+void Store::addMissingFields(const TableDef& def) {
+    const QString name = sqlTableName(def.fileName);
+    QSet<QString> present;
+    {
+        Statement st = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        st.bind(1, name);
+        while (st.step())
+            present.insert(st.text(0).toLower());
+    }
+    for (const FieldDef& f : def.fields) {
+        if (present.contains(f.name.toLower()) || f.kind == FieldKind::AutoInc)
+            continue;
+        const QString type = f.kind == FieldKind::Picture ? QStringLiteral("BLOB")
+                                                          : QStringLiteral("TEXT NOT NULL DEFAULT ''");
+        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                 .arg(quoteIdent(name), quoteIdent(f.name), type));
+    }
 }
 
 void Store::createIndexes(const TableDef& def) {

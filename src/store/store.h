@@ -69,6 +69,9 @@ public:
     // which is faster than keeping them up to date row by row.
     void createTable(const TableDef& def, bool withIndexes = true);
     void createIndexes(const TableDef& def);
+    // Adds the fields of def that an older database lacks, empty in every row, so a store
+    // written before a field was added still opens.
+    void addMissingFields(const TableDef& def);
     void dropTable(const QString& fileName);
 
     Statement prepare(const QString& sql);

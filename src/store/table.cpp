@@ -54,6 +54,8 @@ void Table::open() {
     if (!m_store->tableExists(m_fileName))
         throw StoreError(QStringLiteral("Die Tabelle „%1“ wurde nicht gefunden.\rVerzeichnis: %2")
                              .arg(m_fileName, QDir::toNativeSeparators(m_store->path())));
+    const TableDef def = schema::byFileName(m_fileName);
+    m_store->addMissingFields(def);
     m_columns.clear();
     m_columnIndex.clear();
     m_isBlob.clear();
@@ -62,7 +64,6 @@ void Table::open() {
     m_hiddenKey = false;
     Statement st = m_store->prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
     st.bind(1, m_sqlName);
-    const TableDef def = schema::byFileName(m_fileName);
     while (st.step()) {
         const QString name = st.text(0);
         m_columnIndex.insert(name.toLower(), int(m_columns.size()));

@@ -457,3 +457,28 @@ TEST_F(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
 }
 
 } // namespace
+
+// A store written before a field was added opens, with the field empty in every row.
+TEST(StoreUpgrade, AnElectionStoreWithoutTheNumberOfSeatsOpensWithItAdded) {
+    QTemporaryDir dir;
+    Store::createAt(dir.path());
+    Store store(QStringLiteral("upgrade"));
+    store.setPath(dir.path());
+    store.activate();
+    TableDef old = schema::byFileName("wahlart.db");
+    old.fields.removeIf([](const FieldDef& f) { return f.name == "sitze"; });
+    store.createTable(old);
+    store.exec("INSERT INTO wahlart (wahlart_bez) VALUES ('Ratswahl')");
+
+    Table types(&store, "wahlart.db");
+    types.open();
+    ASSERT_TRUE(types.hasField("sitze"));
+    EXPECT_EQ(types.text("wahlart_bez"), "Ratswahl");
+    EXPECT_EQ(types.text("sitze"), "");
+    types.edit();
+    types.setText("sitze", "34");
+    types.post();
+    types.close();
+    types.open(); // nothing is added twice
+    EXPECT_EQ(types.text("sitze"), "34");
+}

@@ -1,0 +1,265 @@
+#include "nominations/U_PRUEFUNG_WVS.h"
+
+#include "core/dm_lt.h"
+#include "reports/engine/memory_provider.h"
+#include "reports/engine/report_windows.h"
+#include "ui/guarded.h"
+#include "ui/help.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace tv {
+
+namespace {
+
+enum Column { WeightColumn, TypeColumn, AreaColumn, PersonColumn, ProblemColumn, RemedyColumn };
+
+const QString kListElection = QStringLiteral("J");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+TF_PRUEFUNG_WVS::TF_PRUEFUNG_WVS(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+    setObjectName(QStringLiteral("F_PRUEFUNG_WVS"));
+    setWindowTitle(QStringLiteral("Prüfung der Wahlvorschläge"));
+    setHelpContext(this, 1037);
+    m_preview = [this](const QString& path, report::DataProvider& data) {
+        report::previewTemplate(path, data, this,
+                                [this](const QString& suffix) { return m_s.dm.saveDirectory(suffix); });
+    };
+
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_types = new QLabel(this);
+    m_types->setObjectName(QStringLiteral("Label_Wahlart"));
+    m_types->setWordWrap(true);
+    m_deadlines = new QLabel(this);
+    m_deadlines->setObjectName(QStringLiteral("Label_Frist"));
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("Label_Ergebnis"));
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Wahlart:", m_types}, {"Einreichungsfrist:", m_deadlines}, {"Ergebnis:", m_summary}};
+    for (const auto& [caption, value] : rows) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setBuddy(value);
+        value->setAccessibleName(l->text());
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(l, value);
+    }
+    m_all = new QCheckBox(QStringLiteral("alle Wahlarten der Organisation"), this);
+    m_all->setObjectName(QStringLiteral("cb_alle"));
+    form->addRow(QString(), m_all);
+    outer->addLayout(form);
+
+    m_findings = new QTreeWidget(this);
+    m_findings->setObjectName(QStringLiteral("Befunde"));
+    m_findings->setAccessibleName(QStringLiteral("Befunde"));
+    m_findings->setAccessibleDescription(
+        QStringLiteral("Doppelklick oder Eingabetaste öffnet das Fenster, in dem der Befund behoben wird."));
+    m_findings->setRootIsDecorated(false);
+    m_findings->setUniformRowHeights(false);
+    m_findings->setWordWrap(true);
+    m_findings->setAlternatingRowColors(true);
+    m_findings->setHeaderLabels({QStringLiteral("Gewicht"), QStringLiteral("Wahlart"),
+                                 QStringLiteral("Wahlbereich"), QStringLiteral("Bewerber"),
+                                 QStringLiteral("Befund"), QStringLiteral("Abhilfe")});
+    const int widths[] = {70, 170, 120, 170, 330};
+    for (int c = 0; c < 5; ++c)
+        m_findings->setColumnWidth(c, widths[c]);
+    m_findings->header()->setStretchLastSection(true);
+    outer->addWidget(m_findings, 1);
+    auto* hint = new QLabel(
+        QStringLiteral(
+            "Doppelklick oder Eingabetaste auf einem Befund öffnet das Fenster, in dem er behoben wird."),
+        this);
+    outer->addWidget(hint);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* again = button(this, "Pruefen", QStringLiteral("&Erneut prüfen"));
+    QPushButton* print = button(this, "Drucken", QStringLiteral("&Drucken"));
+    QPushButton* close = button(this, "Beenden", QStringLiteral("&Beenden"));
+    buttons->addWidget(again);
+    buttons->addWidget(print);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    outer->addLayout(buttons);
+
+    connectGuarded(m_all, &QCheckBox::toggled, this, m_s.prompter, [this] { cb_alleClick(); });
+    connectGuarded(again, &QPushButton::clicked, this, m_s.prompter, [this] { PruefenClick(); });
+    connectGuarded(print, &QPushButton::clicked, this, m_s.prompter, [this] { DruckenClick(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connectGuarded(m_findings, &QTreeWidget::itemDoubleClicked, this, m_s.prompter,
+                   [this] { BefundeDblClick(); });
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, m_findings, nullptr, nullptr, Qt::WidgetShortcut);
+        connectGuarded(shortcut, &QShortcut::activated, this, m_s.prompter, [this] { BefundeDblClick(); });
+    }
+
+    resize(1120, 600);
+    guard(m_s.prompter, [this] { runCheck(); });
+    m_findings->setFocus();
+}
+
+void TF_PRUEFUNG_WVS::cb_alleClick() { runCheck(); }
+void TF_PRUEFUNG_WVS::PruefenClick() { runCheck(); }
+
+void TF_PRUEFUNG_WVS::runCheck() {
+    m_checkedAt = QDateTime::currentDateTime();
+    m_result = checkNominations(m_s.dm, typesToCheck(m_s.dm, m_all->isChecked()), m_checkedAt);
+    showResult();
+}
+
+void TF_PRUEFUNG_WVS::showResult() {
+    QStringList types, deadlines;
+    for (const Deadline& d : std::as_const(m_result.deadlines)) {
+        types << d.typeName;
+        deadlines << (m_result.deadlines.size() > 1 ? d.typeName + QStringLiteral(": ") : QString()) +
+                         deadlineText(d, m_checkedAt);
+    }
+    m_types->setText(types.isEmpty() ? QStringLiteral("(keine Wahlart ausgewählt)")
+                                     : types.join(QStringLiteral("; ")));
+    m_deadlines->setText(deadlines.join(QLatin1Char('\n')));
+    m_summary->setText(summaryText(m_result));
+    m_summary->setStyleSheet(m_result.errors > 0 ? QStringLiteral("color: rgb(255,0,0); font-weight: bold;")
+                                                 : QStringLiteral("color: rgb(0,128,0); font-weight: bold;"));
+
+    const int row =
+        m_findings->currentItem() ? m_findings->indexOfTopLevelItem(m_findings->currentItem()) : 0;
+    m_findings->clear();
+    m_findings->setColumnHidden(TypeColumn, !m_all->isChecked());
+    QList<QTreeWidgetItem*> items;
+    for (const Finding& f : std::as_const(m_result.findings)) {
+        auto* item = new QTreeWidgetItem(
+            {weightText(f.weight), f.typeName, f.areaText(), f.personText(), f.problem, f.remedy});
+        if (f.weight == Weight::Error) {
+            item->setForeground(WeightColumn, QColor(255, 0, 0));
+            QFont bold = item->font(WeightColumn);
+            bold.setBold(true);
+            item->setFont(WeightColumn, bold);
+        }
+        item->setToolTip(ProblemColumn, f.problem);
+        item->setToolTip(RemedyColumn, f.remedy);
+        items << item;
+    }
+    m_findings->addTopLevelItems(items);
+    if (!items.isEmpty())
+        m_findings->setCurrentItem(items[qBound(0, row, int(items.size()) - 1)]);
+}
+
+void TF_PRUEFUNG_WVS::DruckenClick() {
+    const auto data = checkReportData(m_s.dm, m_result, m_checkedAt);
+    m_preview(checkReportPath(m_s.dm), *data);
+}
+
+void TF_PRUEFUNG_WVS::BefundeDblClick() {
+    QTreeWidgetItem* item = m_findings->currentItem();
+    if (!item)
+        return;
+    const int row = m_findings->indexOfTopLevelItem(item);
+    if (row < 0 || row >= m_result.findings.size())
+        return;
+    openFinding(m_result.findings[row]);
+}
+
+// The windows work on the current election type; the one that was current comes back
+// afterwards, also when opening failed, and the list is checked again.
+void TF_PRUEFUNG_WVS::openFinding(const Finding& finding) {
+    DmLt& dm = m_s.dm;
+    Table* types = dm.t_wahlart;
+    const qint64 typeBefore = types->key();
+    const QString kindBefore = dm.ctx_wahlbereich;
+    const QString modeBefore = dm.ctx_mode;
+    const QString areaBefore = dm.ctx_wb_pos;
+    guard(m_s.prompter, [&] { openWindowFor(finding); });
+    dm.openRequest = {};
+    if (typeBefore >= 0)
+        types->gotoKey(typeBefore);
+    dm.ctx_wahlbereich = kindBefore;
+    dm.ctx_mode = modeBefore;
+    dm.ctx_wb_pos = areaBefore;
+    runCheck();
+}
+
+void TF_PRUEFUNG_WVS::openWindowFor(const Finding& finding) {
+    DmLt& dm = m_s.dm;
+    Table* types = dm.t_wahlart;
+    if (!finding.typeNr.isEmpty()) {
+        if (!makeTypeCurrent(finding.typeNr))
+            return;
+        dm.ctx_wahlbereich = types->text(QStringLiteral("wahlbereich"));
+    }
+    const bool list = dm.ctx_wahlbereich == kListElection;
+    switch (finding.fixIn) {
+    case FixIn::Organisation: m_s.host.open(QStringLiteral("TF_Stamm_Mandant"), this); break;
+    case FixIn::Party: m_s.host.open(QStringLiteral("TF_Stamm_Partei"), this); break;
+    case FixIn::ElectionType: m_s.host.open(QStringLiteral("TF_Stamm_Wahlart"), this); break;
+    case FixIn::Areas:
+        dm.ctx_mode.clear();
+        m_s.host.open(QStringLiteral("TF_Stamm_Wahlbereich"), this);
+        break;
+    case FixIn::Assembly: m_s.host.open(QStringLiteral("TF_STAMM_VERS"), this); break;
+    case FixIn::TrustedPersons: openTrustedPersonsWindow(finding, list); break;
+    case FixIn::Area:
+    case FixIn::Candidate: openCandidateWindow(finding, list); break;
+    }
+}
+
+void TF_PRUEFUNG_WVS::openCandidateWindow(const Finding& finding, bool list) {
+    DmLt& dm = m_s.dm;
+    dm.openRequest = OpenRequest{finding.candidateKey};
+    if (list) {
+        dm.ctx_mode.clear();
+        dm.ctx_wb_pos = finding.areaKey >= 0 ? QString::number(finding.areaKey) : QString();
+        m_s.host.open(QStringLiteral("TF_BEW_KW_01"), this);
+    } else {
+        dm.ctx_mode = QStringLiteral("assist");
+        m_s.host.open(QStringLiteral("TF_BEW_DW_01"), this);
+    }
+}
+
+// The list-election window shows the area handed over in ctx_wb_pos, as when the
+// election-type window opens it.
+void TF_PRUEFUNG_WVS::openTrustedPersonsWindow(const Finding& finding, bool list) {
+    DmLt& dm = m_s.dm;
+    if (!list) {
+        dm.ctx_mode = QStringLiteral("assist");
+        m_s.host.open(QStringLiteral("TF_WVS_VTP_DW"), this);
+        return;
+    }
+    dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), finding.typeNr));
+    dm.ctx_mode = QStringLiteral("wahlbereich");
+    dm.ctx_wb_pos = QString::number(finding.areaKey);
+    m_s.host.open(QStringLiteral("TF_WVS_VTP_KW"), this);
+}
+
+// The election types shown are those of the active organisation; one filtered away
+// elsewhere is found again among them.
+bool TF_PRUEFUNG_WVS::makeTypeCurrent(const QString& typeNr) {
+    Table* types = m_s.dm.t_wahlart;
+    if (types->locate(QStringLiteral("nr"), typeNr))
+        return true;
+    if (!m_s.dm.t_mandant->isEmpty())
+        types->setFilter(
+            Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))));
+    return types->locate(QStringLiteral("nr"), typeNr);
+}
+
+} // namespace tv

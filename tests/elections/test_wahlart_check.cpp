@@ -1,0 +1,52 @@
+// The election-type window's part of the check: the number of seats of a list election and,
+// beside the status rows, the counts of the check and the submission deadline.
+#include "fixture.h"
+
+#include "elections/U_Stamm_Wahlart.h"
+
+using namespace tv;
+using namespace tv::test;
+
+namespace {
+
+class WahlartCheckTest : public ElectionsTest {};
+
+TEST_F(WahlartCheckTest, ShowsTheCountsAndTheDeadlineAndKeepsTheSeatsOfAListElection) {
+    const QString list = addType("Ratswahl");
+    addArea(list, "1");
+    const QDate day = QDate::currentDate().addDays(100);
+    dm.tvw_work.exec("UPDATE wahlart SET wahldatum_dat = ?", {day.toString("dd.MM.yy")});
+    const QString direct = addType("Bürgermeisterwahl", "N");
+    dm.t_wahlart->locate("nr", list);
+    host.factories["TF_PRUEFUNG_WVS"] = [](QWidget* owner) { return new QDialog(owner); };
+
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    EXPECT_TRUE(label(&w, "Label33").contains(" Fehler, ")) << label(&w, "Label33").toStdString();
+    EXPECT_EQ(label(&w, "Label34"),
+              "Einreichung bis " + day.addDays(-55).toString("dd.MM.yyyy") + ", 18:00 Uhr — noch 45 Tage");
+    auto* seats = w.findChild<QLineEdit*>("sitze");
+    ASSERT_NE(seats, nullptr);
+    EXPECT_TRUE(seats->isVisible());
+    QStringList captions; // what a screen reader announces for the box
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->buddy() == seats)
+            captions << l->text();
+    EXPECT_EQ(captions, QStringList{"Zahl der Sitze:"});
+
+    click(&w, "aendern");
+    type(&w, "sitze", "3x4");
+    click(&w, "Speichern");
+    EXPECT_EQ(rows("SELECT sitze FROM wahlart WHERE nr = ?", {list}), QStringList{"34"});
+
+    click(&w, "Button5");
+    EXPECT_EQ(host.opened, QStringList{"TF_PRUEFUNG_WVS"});
+
+    choose(&w, "dbcb_1", "Bürgermeisterwahl - Stadt");
+    EXPECT_FALSE(seats->isVisible());
+    EXPECT_EQ(label(&w, "Label34"),
+              "Einreichungsfrist unbekannt: der Tag der Wahl fehlt oder ist kein Datum");
+    EXPECT_EQ(direct, dm.t_wahlart->text("nr"));
+}
+
+} // namespace

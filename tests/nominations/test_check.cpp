@@ -1,0 +1,466 @@
+// The check of the nominations: every rule against a clean nomination with one thing
+// broken, the deadline's boundaries, the window's road and the help that lists the rules.
+#include "check_fixture.h"
+#include "fixture.h"
+
+#include "nominations/U_BEW_01.h"
+#include "nominations/U_PRUEFUNG_WVS.h"
+#include "nominations/nomination_check.h"
+#include "reports/engine/memory_provider.h"
+#include "ui/help.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QSet>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace tv;
+using namespace tv::test;
+
+namespace {
+
+const QDate kElectionDay(2026, 9, 13);
+const QDateTime kSpring(QDate(2026, 5, 1), QTime(12, 0));
+
+class CheckTest : public NominationsTest {
+protected:
+    void fill(const QDate& day = kElectionDay) { n = fillCleanNomination(dm, day); }
+
+    CheckResult check(const QDateTime& now = kSpring) {
+        return checkNominations(dm, {n.listType, n.directType}, now);
+    }
+
+    void set(const QString& table, qint64 key, const QString& field, const QString& value) {
+        Store& store = table == "mandant" || table == "stamm" ? dm.tvw_stamm : dm.tvw_work;
+        store.exec(QString("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, field), {value, key});
+    }
+    void remove(const QString& table, qint64 key) {
+        dm.tvw_work.exec(QString("DELETE FROM %1 WHERE rowid = ?").arg(table), {key});
+    }
+    // Further candidates of area 1 at the positions after the fixture's three.
+    void addToArea1(int count) {
+        for (int i = 0; i < count; ++i)
+            check_fixture::append(dm.t_bew, check_fixture::person(n.listType, "1", QString::number(4 + i),
+                                                                  QString("Vorname%1").arg(i), "Extra"));
+    }
+
+    // A direct election of another organisation on the day given, with the mayor's candidate.
+    void addOtherDirectElection(const QString& day) {
+        const qint64 other =
+            insert("wahlart", {"md_nr", "wahlart_bez", "wahlart_ausw", "wahlbereich", "wahldatum_dat"},
+                   {"99", "Landratswahl", "Landratswahl - Kreis", "N", day});
+        check_fixture::append(dm.t_bew,
+                              check_fixture::person(QString::number(other), "", "", "Hannelore", "Schäfer"));
+    }
+
+    CleanNomination n;
+};
+
+// What a finding says in a test: weight, rule, area, person and problem.
+QString describe(const Finding& f) {
+    return QString("%1 %2 [%3|%4] %5")
+        .arg(weightText(f.weight), rule(f.rule).title, f.areaNr, f.personText(), f.problem);
+}
+
+QStringList describeAll(const CheckResult& r) {
+    QStringList out;
+    for (const Finding& f : r.findings)
+        out << describe(f);
+    return out;
+}
+
+TEST_F(CheckTest, ACompleteNominationHasNoFinding) {
+    fill();
+    const CheckResult r = check();
+    EXPECT_EQ(describeAll(r), QStringList{});
+    EXPECT_EQ(summaryText(r), "Keine Fehler, keine Hinweise");
+    ASSERT_EQ(r.deadlines.size(), 2);
+    EXPECT_EQ(r.deadlines[0].end, QDateTime(QDate(2026, 7, 20), QTime(18, 0)));
+}
+
+// One thing broken per case; the findings expected, each with its weight, rule, area,
+// person and the detail that must be in its text.
+TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
+    struct Expect {
+        RuleId rule;
+        QString area, person, detail;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QList<Expect> expected;
+    };
+    const QList<Case> cases = {
+        {"election day missing",
+         [this] { set("wahlart", n.listTypeKey, "wahldatum_dat", "13.9."); },
+         {{RuleId::ElectionDay, "", "", "„13.9.“"}}},
+        {"territory missing",
+         [this] { set("wahlart", n.listTypeKey, "wahlgeb_bez", " "); },
+         {{RuleId::Territory, "", "", "Wahlgebiet"}}},
+        {"no assembly", [this] { remove("vers", n.listAssembly); }, {{RuleId::Assembly, "", "", ""}}},
+        {"assembly without date",
+         [this] { set("vers", n.listAssembly, "vers_datum", ""); },
+         {{RuleId::AssemblyDate, "", "", "„“"}}},
+        {"assembly on the last day of the deadline",
+         [this] { set("vers", n.listAssembly, "vers_datum", "20.07.2026"); },
+         {}},
+        {"assembly after the deadline",
+         [this] { set("vers", n.listAssembly, "vers_datum", "21.07.2026"); },
+         {{RuleId::AssemblyAfterDeadline, "", "",
+           "am 21.07.2026 liegt nach dem Ende der Einreichungsfrist am "
+           "20.07.2026"}}},
+        {"assembly on the earliest day",
+         [this] { set("vers", n.listAssembly, "vers_datum", "01.07.2025"); },
+         {}},
+        {"assembly before the earliest day",
+         [this] { set("vers", n.listAssembly, "vers_datum", "30.06.25"); },
+         {{RuleId::AssemblyTooEarly, "", "", "dem 01.07.2025"}}},
+        {"three participants",
+         [this] { set("vers", n.listAssembly, "vers_zahl_teiln", "3 Mitglieder"); },
+         {}},
+        {"two participants",
+         [this] { set("vers", n.listAssembly, "vers_zahl_teiln", "2"); },
+         {{RuleId::Participants, "", "", "Anzahl der Teilnehmer: 2"}}},
+        {"participants no number",
+         [this] { set("vers", n.listAssembly, "vers_zahl_teiln", "viele"); },
+         {{RuleId::Participants, "", "", "„viele“ ist keine Zahl"}}},
+        {"no chair",
+         [this] { set("vers", n.listAssembly, "vers_leiter", ""); },
+         {{RuleId::AssemblyOfficers, "", "", "Leiter der Versammlung"}}},
+        {"no second sworn participant",
+         [this] { set("vers", n.listAssembly, "vers_teiln_02", ""); },
+         {{RuleId::SwornParticipants, "", "", "Teilnehmer 2"}}},
+        {"seats missing",
+         [this] { set("wahlart", n.listTypeKey, "sitze", ""); },
+         {{RuleId::Seats, "", "", "Zahl der Sitze fehlt"}}},
+        // two areas: seats ÷ areas, rounded up, + 3
+        {"2 seats ÷ 2 areas: 4 candidates allowed",
+         [this] {
+             set("wahlart", n.listTypeKey, "sitze", "2");
+             addToArea1(1);
+         },
+         {}},
+        {"2 seats ÷ 2 areas: 5 candidates too many",
+         [this] {
+             set("wahlart", n.listTypeKey, "sitze", "2");
+             addToArea1(2);
+         },
+         {{RuleId::ListSize, "1", "", "5 Bewerber, zulässig sind höchstens 4"}}},
+        {"3 seats ÷ 2 areas rounds up: 5 candidates allowed",
+         [this] {
+             set("wahlart", n.listTypeKey, "sitze", "3");
+             addToArea1(2);
+         },
+         {}},
+        {"3 seats ÷ 2 areas rounds up: 6 candidates too many",
+         [this] {
+             set("wahlart", n.listTypeKey, "sitze", "3");
+             addToArea1(3);
+         },
+         {{RuleId::ListSize, "1", "", "6 Bewerber, zulässig sind höchstens 5"}}},
+        {"one area: seats + 5",
+         [this] {
+             remove("wahlbereich", n.area2);
+             set("wahlart", n.listTypeKey, "sitze", "1");
+             addToArea1(4);
+         },
+         {{RuleId::ListSize, "1", "", "7 Bewerber, zulässig sind höchstens 6 (1 Sitze und fünf)"}}},
+        {"no areas",
+         [this] {
+             remove("wahlbereich", n.area1);
+             remove("wahlbereich", n.area2);
+         },
+         {{RuleId::NoAreas, "", "", ""}}},
+        {"area without name",
+         [this] { set("wahlbereich", n.area2, "wahlber_bez", ""); },
+         {{RuleId::AreaName, "2", "", ""}}},
+        {"area without candidates",
+         [this] {
+             for (qint64 key : n.area2Candidates)
+                 remove("bew", key);
+         },
+         {{RuleId::EmptyArea, "2", "", ""}}},
+        {"position repeated",
+         [this] { set("bew", n.area1Candidates[2], "bew_nr", "2"); },
+         {{RuleId::PositionFault, "1", "2 Dubois, Amélie", "2 ist mehrfach vergeben"},
+          {RuleId::PositionFault, "1", "2 Özdemir, Gül", "2 ist mehrfach vergeben"}}},
+        {"position missing",
+         [this] { set("bew", n.area1Candidates[2], "bew_nr", ""); },
+         {{RuleId::PositionFault, "1", "Özdemir, Gül", "fehlt"}}},
+        {"position no number",
+         [this] { set("bew", n.area2Candidates[1], "bew_nr", "2a"); },
+         {{RuleId::PositionFault, "2", "2a Cordes, Carla", "„2a“ ist keine Zahl"}}},
+        {"positions with a gap",
+         [this] { set("bew", n.area1Candidates[2], "bew_nr", "5"); },
+         {{RuleId::PositionGap, "1", "", "Listenpositionen 3 bis 4"}}},
+        {"occupation missing",
+         [this] { set("bew", n.area2Candidates[0], "bew_beruf", ""); },
+         {{RuleId::CandidateData, "2", "1 Weiß, Björn", "Es fehlt: Beruf."}}},
+        {"gender and house number missing",
+         [this] {
+             set("bew", n.area2Candidates[0], "bew_geschl", "");
+             set("bew", n.area2Candidates[0], "bew_hsnr", "");
+         },
+         {{RuleId::CandidateData, "2", "1 Weiß, Björn", "Es fehlt: Hausnummer, Geschlecht."}}},
+        {"birth date no date",
+         [this] { set("bew", n.area2Candidates[0], "bew_gebdat", "31.02.1970"); },
+         {{RuleId::CandidateData, "2", "1 Weiß, Björn",
+           "gültiges Geburtsdatum (TT.MM.JJJJ) statt „31.02.1970“"}}},
+        {"18th birthday on the election day",
+         [this] { set("bew", n.area2Candidates[0], "bew_gebdat", "13.09.2008"); },
+         {}},
+        {"18th birthday the day after",
+         [this] { set("bew", n.area2Candidates[0], "bew_gebdat", "14.09.2008"); },
+         {{RuleId::ListAge, "2", "1 Weiß, Björn", "17 Jahre"}}},
+        {"direct: 23rd birthday on the election day",
+         [this] { set("bew", n.mayor, "bew_gebdat", "13.09.2003"); },
+         {}},
+        {"direct: 22 years old",
+         [this] { set("bew", n.mayor, "bew_gebdat", "14.09.2003"); },
+         {{RuleId::DirectMinimumAge, "", "Schäfer, Hannelore", "22 Jahre"}}},
+        {"direct: 66 years old", [this] { set("bew", n.mayor, "bew_gebdat", "14.09.1959"); }, {}},
+        {"direct: 67 years old",
+         [this] { set("bew", n.mayor, "bew_gebdat", "13.09.1959"); },
+         {{RuleId::DirectMaximumAge, "", "Schäfer, Hannelore", "67 Jahre"}}},
+        {"EU citizen without document number",
+         [this] { set("bew", n.area1Candidates[1], "bew_pass_nr", ""); },
+         {{RuleId::EuDocument, "1", "2 Dubois, Amélie", "Es fehlt: Ausweisnummer."}}},
+        {"EU citizen without issuing authority",
+         [this] { set("bew", n.area1Candidates[1], "bew_pass_beh_ausst", ""); },
+         {{RuleId::EuDocument, "1", "2 Dubois, Amélie", "Es fehlt: ausstellende Behörde."}}},
+        {"EU citizen without residence date",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", ""); },
+         {{RuleId::EuResidence, "1", "2 Dubois, Amélie", ""}}},
+        {"state outside the EU",
+         [this] {
+             set("bew", n.area1Candidates[1], "bew_staat_schl", "423");
+             set("bew", n.area1Candidates[1], "bew_staat", "Kanada");
+         },
+         {{RuleId::Citizenship, "1", "2 Dubois, Amélie", "„Kanada“ (Schlüssel 423) ist kein Mitgliedstaat"}}},
+        {"state missing",
+         [this] { set("bew", n.area2Candidates[1], "bew_staat_schl", ""); },
+         {{RuleId::Citizenship, "2", "2 Cordes, Carla", "fehlt"}}},
+        {"one person in two areas",
+         [this] {
+             set("bew", n.area2Candidates[1], "bew_vorname", "anna ");
+             set("bew", n.area2Candidates[1], "bew_nachname", "Albers");
+         },
+         {{RuleId::PersonTwice, "1", "1 Albers, Anna", "im Wahlbereich 2 auf Listenposition 2"},
+          {RuleId::PersonTwice, "2", "2 Albers, anna", "im Wahlbereich 1 auf Listenposition 1"}}},
+        {"same names, other birth date",
+         [this] {
+             set("bew", n.area2Candidates[1], "bew_vorname", "Anna");
+             set("bew", n.area2Candidates[1], "bew_nachname", "Albers");
+             set("bew", n.area2Candidates[1], "bew_gebdat", "02.02.1970");
+         },
+         {}},
+        {"direct election without candidate",
+         [this] { remove("bew", n.mayor); },
+         {{RuleId::DirectCount, "", "", "0 Bewerber"}}},
+        {"direct election with two candidates",
+         [this] {
+             check_fixture::append(dm.t_bew, check_fixture::person(n.directType, "", "", "Otto", "Oltmanns"));
+         },
+         {{RuleId::DirectCount, "", "", "2 Bewerber"}}},
+        {"the mayor's candidate also stands elsewhere the same day",
+         [this] { addOtherDirectElection("13.09.2026"); },
+         {{RuleId::PersonOnTwoDirectElections, "", "Schäfer, Hannelore", "„Landratswahl - Kreis“"}}},
+        {"the mayor's candidate stands on another day", [this] { addOtherDirectElection("27.09.26"); }, {}},
+        {"area without trusted persons",
+         [this] { remove("vtp", n.trusted2); },
+         {{RuleId::TrustedPersons, "2", "", "Keine Vertrauenspersonen erfasst"}}},
+        {"second trusted person without address",
+         [this] { set("vtp", n.trusted1, "vt2_strasse", ""); },
+         {{RuleId::TrustedPersons, "1", "", "2. Vertrauensperson: Anschrift fehlt"}}},
+        {"direct election: first trusted person without name",
+         [this] { set("vtp", n.trustedDirect, "vt1_nachname", ""); },
+         {{RuleId::TrustedPersons, "", "", "1. Vertrauensperson: Name fehlt"}}},
+        {"organisation without signature text",
+         [this] { set("mandant", dm.t_mandant->key(), "unterschrift_text", ""); },
+         {{RuleId::Organisation, "", "", "Unterschrift im Textformat"}}},
+        {"party name missing",
+         [this] { dm.tvw_stamm.exec("UPDATE stamm SET p_bez = ''"); },
+         {{RuleId::PartyName, "", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm.tvw_work.exec("DELETE FROM wahlart");
+        for (const char* table : {"wahlbereich", "bew", "vtp", "vers"})
+            dm.tvw_work.exec(QString("DELETE FROM %1").arg(table));
+        fill();
+        c.change();
+        const CheckResult r = check();
+        ASSERT_EQ(r.findings.size(), c.expected.size()) << describeAll(r).join("\n").toStdString();
+        for (int i = 0; i < c.expected.size(); ++i) {
+            const Finding& f = r.findings[i];
+            const Expect& e = c.expected[i];
+            const Rule& expected = rule(e.rule);
+            EXPECT_EQ(QString("%1 %2 [%3]").arg(weightText(f.weight), rule(f.rule).title, f.areaNr),
+                      QString("%1 %2 [%3]").arg(weightText(expected.weight), expected.title, e.area))
+                << describe(f).toStdString();
+            EXPECT_EQ(f.personText(), e.person);
+            EXPECT_TRUE(f.problem.contains(e.detail)) << f.problem.toStdString();
+            EXPECT_EQ(f.remedy, QString::fromUtf8(rule(e.rule).remedy));
+        }
+    }
+}
+
+TEST_F(CheckTest, TheDeadlineIsSixPmLocalTimeOnThe55thDayBeforeTheElection) {
+    fill();
+    struct Case {
+        QDateTime now;
+        QString text;
+        bool past;
+    } cases[] = {
+        {QDateTime(QDate(2026, 6, 13), QTime(12, 0)), "Einreichung bis 20.07.2026, 18:00 Uhr — noch 37 Tage",
+         false},
+        {QDateTime(QDate(2026, 7, 19), QTime(23, 0)), "Einreichung bis 20.07.2026, 18:00 Uhr — noch 1 Tag",
+         false},
+        {QDateTime(QDate(2026, 7, 20), QTime(17, 59)), "Einreichung bis 20.07.2026, 18:00 Uhr — heute",
+         false},
+        {QDateTime(QDate(2026, 7, 20), QTime(18, 1)),
+         "Einreichung bis 20.07.2026, 18:00 Uhr — Frist abgelaufen", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString());
+        const CheckResult r = check(c.now);
+        EXPECT_EQ(deadlineText(r.deadlines[0], c.now), c.text);
+        const bool found = !r.findings.isEmpty() && r.findings[0].rule == RuleId::Deadline;
+        EXPECT_EQ(found, c.past) << describeAll(r).join("\n").toStdString();
+        if (found) {
+            EXPECT_EQ(r.findings[0].problem,
+                      "Die Einreichungsfrist ist am 20.07.2026 um 18:00 Uhr abgelaufen.");
+        }
+    }
+}
+
+TEST(CheckDates, DatesAndAgesAreReadAsTheLawCountsThem) {
+    EXPECT_EQ(parseDate("13.09.26"), QDate(2026, 9, 13));
+    EXPECT_EQ(parseDate(" 3.9.2026 "), QDate(2026, 9, 3));
+    for (const char* bad : {"", "13.09.", "31.02.2026", "2026-09-13", "13.09.126"})
+        EXPECT_FALSE(parseDate(bad).isValid()) << bad;
+    // born on 29 February: a year older on 1 March in a common year
+    EXPECT_EQ(ageOn(QDate(2008, 2, 29), QDate(2026, 2, 28)), 17);
+    EXPECT_EQ(ageOn(QDate(2008, 2, 29), QDate(2026, 3, 1)), 18);
+    EXPECT_EQ(ageOn(QDate(2008, 9, 13), QDate(2026, 9, 13)), 18);
+    EXPECT_EQ(ageOn(QDate(2008, 9, 14), QDate(2026, 9, 13)), 17);
+}
+
+TEST_F(CheckTest, FehlerComeFirstAndAllTypesOfTheOrganisationAreChecked) {
+    fill();
+    set("vtp", n.trusted2, "vt1_ort", "");              // Hinweis, area 2
+    set("bew", n.area1Candidates[0], "bew_gebort", ""); // Fehler, area 1
+    set("bew", n.mayor, "bew_beruf", "");               // Fehler, direct election
+    EXPECT_EQ(typesToCheck(dm, false), QStringList{n.listType});
+    const QStringList all = typesToCheck(dm, true);
+    EXPECT_EQ(all.size(), 2);
+    const CheckResult r = checkNominations(dm, all, kSpring);
+    ASSERT_EQ(r.findings.size(), 3) << describeAll(r).join("\n").toStdString();
+    EXPECT_EQ(r.findings[2].rule, RuleId::TrustedPersons);
+    EXPECT_EQ(QSet<QString>({r.findings[0].person, r.findings[1].person}),
+              QSet<QString>({"Albers, Anna", "Schäfer, Hannelore"}));
+    EXPECT_EQ(summaryText(r), "2 Fehler, 1 Hinweis");
+}
+
+TEST_F(CheckTest, TheHelpListsEveryRuleWithItsSource) {
+    const QString help = helpTopicHtml(1037);
+    ASSERT_FALSE(help.isEmpty());
+    for (const Rule& r : checkRules()) {
+        const QString row = QString("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                                .arg(r.title, weightText(r.weight), r.requirement, r.source);
+        EXPECT_TRUE(help.contains(row)) << row.toStdString();
+    }
+    EXPECT_TRUE(helpTopicHtml(0).contains("1037.html"));
+}
+
+// ---------------------------------------------------------------- the window
+
+class CheckWindowTest : public CheckTest {
+protected:
+    void SetUp() override {
+        CheckTest::SetUp();
+        // the window checks against the clock: the election lies ahead
+        fill(QDate::currentDate().addDays(100));
+    }
+
+    QTreeWidget* findings(QWidget* w) { return w->findChild<QTreeWidget*>("Befunde"); }
+
+    void doubleClickRow(QTreeWidget* tree, int row) {
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        ASSERT_NE(item, nullptr);
+        tree->setCurrentItem(item);
+        const QRect rect = tree->visualItemRect(item);
+        // the second click of a double click lands on the row the first one pressed
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+};
+
+TEST_F(CheckWindowTest, ShowsTheFindingsAndOpensTheCandidateOnTheRecordToPutRight) {
+    set("bew", n.area2Candidates[1], "bew_beruf", "");
+    set("vtp", n.trusted1, "vt2_ort", "");
+    TF_PRUEFUNG_WVS w(services);
+    showActive(&w);
+    EXPECT_EQ(label(&w, "Label_Wahlart"), "Ratswahl - Stadt Lüneburg");
+    EXPECT_TRUE(label(&w, "Label_Frist").endsWith("— noch 45 Tage"))
+        << label(&w, "Label_Frist").toStdString();
+    EXPECT_EQ(label(&w, "Label_Ergebnis"), "1 Fehler, 1 Hinweis");
+    QTreeWidget* tree = findings(&w);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QStringList row;
+    for (int c = 0; c < tree->columnCount(); ++c)
+        row << tree->topLevelItem(0)->text(c);
+    EXPECT_EQ(row, QStringList({"Fehler", "Ratswahl - Stadt Lüneburg", "2 Süd", "2 Cordes, Carla",
+                                "Es fehlt: Beruf.", QString::fromUtf8(rule(RuleId::CandidateData).remedy)}));
+
+    // The candidate window opens on the area and the candidate of the finding; the
+    // candidate put right, the list is checked again.
+    QString seen;
+    host.factories["TF_BEW_KW_01"] = [this](QWidget* owner) { return new TF_BEW_KW_01(services, owner); };
+    host.uses["TF_BEW_KW_01"] = [&](QDialog* window) {
+        auto* tabs = window->findChild<QTabWidget*>("PageControl1");
+        seen = dm.t_wahlbereich->text("wahlber_nr") + "|" + QString::number(dm.t_bew->key()) + "|" +
+               tabs->tabText(tabs->currentIndex());
+        set("bew", n.area2Candidates[1], "bew_beruf", "Tischlerin");
+    };
+    doubleClickRow(tree, 0);
+    EXPECT_EQ(host.opened, QStringList{"TF_BEW_KW_01"});
+    EXPECT_EQ(seen, "2|" + QString::number(n.area2Candidates[1]) + "|Angaben zur Person");
+    EXPECT_EQ(label(&w, "Label_Ergebnis"), "Keine Fehler, 1 Hinweis");
+    EXPECT_EQ(dm.t_wahlart->key(), n.listTypeKey);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
+
+    // The trusted persons of the area, the way the election-type window hands it over.
+    host.uses["TF_WVS_VTP_KW"] = [&](QDialog*) { seen = dm.ctx_mode + "|" + dm.ctx_wb_pos; };
+    host.factories["TF_WVS_VTP_KW"] = [](QWidget* owner) { return new QDialog(owner); };
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(seen, "wahlbereich|" + QString::number(n.area1));
+}
+
+TEST_F(CheckWindowTest, AllElectionTypesAndThePrintedList) {
+    set("bew", n.mayor, "bew_gebort", "");
+    TF_PRUEFUNG_WVS w(services);
+    showActive(&w);
+    EXPECT_EQ(label(&w, "Label_Ergebnis"), "Keine Fehler, keine Hinweise");
+    w.findChild<QCheckBox*>("cb_alle")->click();
+    EXPECT_EQ(label(&w, "Label_Ergebnis"), "1 Fehler, keine Hinweise");
+    EXPECT_FALSE(findings(&w)->isColumnHidden(1));
+    EXPECT_EQ(label(&w, "Label_Frist").count("Einreichung bis"), 2);
+
+    QStringList printed;
+    w.setPreview([&](const QString& path, report::DataProvider& data) {
+        printed << QFileInfo(path).fileName();
+        auto rows = data.open("q_pruefung");
+        while (rows->next())
+            printed << rows->text("gewicht") + "|" + rows->text("bewerber") + "|" + rows->text("quelle");
+    });
+    click(&w, "Drucken");
+    EXPECT_EQ(printed, QStringList({"rep_pruefung.xrpt", "Fehler|Schäfer, Hannelore|§ 21 Abs. 6 NKWG"}));
+}
+
+} // namespace
