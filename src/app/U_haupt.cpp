@@ -345,7 +345,7 @@ void TF_Haupt::MitgliederversammlungClick() {
 }
 
 void TF_Haupt::PruefungClick() {
-    if (hasElectionType())
+    if (hasActiveElectionType())
         open(QStringLiteral("TF_PRUEFUNG_WVS"));
 }
 
