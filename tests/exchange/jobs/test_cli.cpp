@@ -62,6 +62,9 @@ TEST(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
     const QString master = tmp.filePath("dw.xls");
     EXPECT_EQ(cli({"--data-root", root, "export-master", "dw", "--out", master}).rc, 0);
     EXPECT_EQ(cli({"--data-root", root, "import-master", "dw", master}).rc, 0);
+    run = cli({"--data-root", root, "restore", master}); // another layout: refused, nothing changed
+    EXPECT_NE(run.rc, 0);
+    EXPECT_TRUE((run.out + run.err).contains("ist keine Sicherung einer Wahlart")) << run.err.toStdString();
     // the file's type numbers are those of the organisation's own types: nothing new
     EXPECT_TRUE(cli({"--data-root", root, "info"}).out.contains("wahlart.db: 2"));
     EXPECT_EQ(cli({"--data-root", root, "handover", "fax", "--out", csv}).rc, 2);
