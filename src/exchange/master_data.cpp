@@ -180,13 +180,14 @@ Layout masterLayout(MasterKind kind) {
     return layout;
 }
 
-// The backup's column groups: columns A to CR, then the assembly. A further group goes at the
-// end of this list; the backup writes and the restore reads it from here.
+// The backup's column groups: columns A to CR, then the assembly, then the number of seats of
+// the election type. A further group goes at the end of this list; the backup writes and the
+// restore reads it from here.
 QList<QStringList> backupColumnGroups() {
     return {words("WA_NR_TXT WAHLART_BEZ WAHLART_AUSW AMT WAHLGEB_BEZ WAHLBEREICH") + words(kDates) +
                 words(kAuthority) + words("WAHLBER_NR WAHLBER_BEZ AUSWAHL") + trustedPersons() +
                 candidateColumns() + words("WK_NR BEW_WK_NR"),
-            assemblyColumns()};
+            assemblyColumns(), words("SITZE")};
 }
 
 // import.db of a restore: a field for each backup column, in column order and named as the
@@ -618,9 +619,10 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
             // All rows of a backup carry the same type; the number it had is not used.
             const QString n = TypeAppender(store).append(q, mdNr, QString());
             // The restored type is told apart from the one it was saved from in every chooser.
-            store.exec(QStringLiteral("UPDATE wahlart SET wa_nr_txt = ?, wahlart_ausw = ? WHERE nr = ?"),
-                       {n, restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDate::currentDate()),
-                        n.toLongLong()});
+            store.exec(
+                QStringLiteral("UPDATE wahlart SET wa_nr_txt = ?, wahlart_ausw = ?, sitze = ? WHERE nr = ?"),
+                {n, restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDate::currentDate()),
+                 q.text(QStringLiteral("SITZE")), n.toLongLong()});
             const bool list = q.text(QStringLiteral("WAHLBEREICH")) != QLatin1String("N");
             RowAppender areas(store, QStringLiteral("wahlbereich.db"), kAreaFields);
             RowAppender vtp(store, QStringLiteral("vtp.db"), QStringList{"wa_nr", "wk_nr"} + vtFields);

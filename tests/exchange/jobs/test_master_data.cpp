@@ -149,6 +149,32 @@ TEST_F(MasterDataTest, BackupKeepsItsNinetySixColumnsAndRestoresFilesWithoutTheA
     EXPECT_EQ(rowsOf(dm.t_vers, "wa_nr", restored, {"vers_art"}), QStringList());
 }
 
+// The number of seats follows the assembly as a column of its own; a backup written before
+// it was kept restores with the number empty.
+TEST_F(MasterDataTest, BackupKeepsTheNumberOfSeatsAfterTheAssembly) {
+    const QString type = addType("J", {{"sitze", "34"}});
+    addArea(type, "1", "Nord");
+    const QString path = tmp.filePath("sich.xls");
+    backupElectionType(dm, type, path);
+    QStringList head, data;
+    readSheet(path, [&](int row, const QStringList& cells) { (row == 1 ? head : data) = cells; });
+    const int seats = int(head.indexOf("SITZE"));
+    ASSERT_GT(seats, 0);
+    EXPECT_EQ(head[seats - 1], "VERS_TEILN_02");
+    EXPECT_EQ(head.size(), seats + 1);
+    EXPECT_EQ(data.value(seats), "34");
+    auto seatsOf = [&](const QString& nr) {
+        Query q(&dm.tvw_work, "SELECT sitze FROM wahlart WHERE nr = ?", {nr});
+        q.open();
+        return q.text("sitze");
+    };
+    EXPECT_EQ(seatsOf(restore(path)), "34");
+
+    data.removeLast(); // as written before the seats were kept
+    XlsWriter::write(path, "Sheet 1", head.mid(0, seats), {data});
+    EXPECT_EQ(seatsOf(restore(path)), "");
+}
+
 TEST_F(MasterDataTest, MasterDataExportReadsBackIntoAnotherOrganisation) {
     const QString list = addType("J", {{"beh_ort", "Hameln"}, {"wahljahr", "2026"}});
     addArea(list, "1", "Nord");
