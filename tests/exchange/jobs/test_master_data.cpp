@@ -433,6 +433,26 @@ TEST_F(ForeignFileTest, ASheetThatStatesMoreRowsThanItHoldsIsRefused) {
     EXPECT_EQ(typeCount(), 0);
 }
 
+TEST_F(ForeignFileTest, MoreRowsThanAnXlsHoldsAreRefused) {
+    // A CSV file can hold more rows than the .xls the program writes.
+    QByteArray csv = backupColumns().mid(0, 96).join(';').toUtf8() + "\r\n";
+    for (int i = 0; i <= XlsWriter::kMaxDataRows; ++i)
+        csv += "17;Ratswahl\r\n";
+    QFile file(tmp.filePath("gross.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    try {
+        restoreElectionType(dm, prompter, file.fileName());
+        ADD_FAILURE() << "restored";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(e.message().contains(
+            "hat mehr als 65.535 Datenzeilen und ist daher keine Sicherung einer Wahlart."))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(typeCount(), 0);
+}
+
 TEST_F(ForeignFileTest, MasterDataFindTypesOfTheirOwnKindAndNeverImportAnAreaTwice) {
     const QStringList kw = masterDataColumns(MasterKind::List);
     const QString list = write("kw.xls", kw,
