@@ -36,6 +36,18 @@ void toDebugLog(const QString& message, const QVariant&) {
                   '\n');
 }
 
+// poppler ends the program when it sets a text field of a form that has no default resources
+// (/DR, the fonts of its fields). In a file without object streams every dictionary key
+// stands in its bytes, so their absence shows; a file with object streams cannot be checked
+// this way and is filled as it is.
+bool lacksDefaultResources(const QString& blank) {
+    QFile f(blank);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    return bytes.contains("/AcroForm") && !bytes.contains("/ObjStm") && !bytes.contains("/DR");
+}
+
 } // namespace
 
 QString debugLogPath() {
@@ -47,6 +59,11 @@ FilledForm fillPdfForm(const QString& blank, const QString& output, const QList<
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(blank);
     if (!document || document->isLocked())
         fail(QStringLiteral("Das Formular „%1“ kann nicht gelesen werden"), blank);
+
+    if (lacksDefaultResources(blank))
+        fail(QStringLiteral("Das Formular „%1“ nennt keine Schriften für seine Felder (/DR) und kann nicht "
+                            "ausgefüllt werden. Öffnen Sie die Formulardatei mit dem PDF-Programm"),
+             blank);
 
     QHash<QString, QString> byName;
     for (const FormFieldValue& v : values)

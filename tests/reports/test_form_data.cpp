@@ -216,6 +216,17 @@ TEST_F(FormDataTest, ABlankWithoutFieldsGivesNoCopyAndABrokenOneAnError) {
     EXPECT_EQ(fillPdfForm(blank, copy, formFieldValues(dm, "13.12.26")).fieldsInBlank, 0);
     EXPECT_FALSE(QFileInfo::exists(copy));
 
+    // a form without the fonts of its fields (/DR): poppler would end the program filling it
+    QByteArray noFonts = test::blankPdf({"bew_name"});
+    noFonts.replace("/DR", "/XX");
+    const QString withoutFonts = dm.ctx_pdf_dir + "/ohne_schriften.pdf";
+    QFile nf(withoutFonts);
+    ASSERT_TRUE(nf.open(QIODevice::WriteOnly));
+    nf.write(noFonts);
+    nf.close();
+    EXPECT_THROW(fillPdfForm(withoutFonts, copy, formFieldValues(dm, "13.12.26")), StoreError);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
     QFile broken(blank);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("kein PDF");
