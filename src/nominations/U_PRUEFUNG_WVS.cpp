@@ -86,6 +86,16 @@ TF_PRUEFUNG_WVS::TF_PRUEFUNG_WVS(Services services, QWidget* owner) : QDialog(ow
         m_findings->setColumnWidth(c, widths[c]);
     m_findings->header()->setStretchLastSection(true);
     outer->addWidget(m_findings, 1);
+    // The columns cut long texts short; the finding chosen is shown here whole, with its source.
+    m_details = new QLabel(this);
+    m_details->setObjectName(QStringLiteral("Label_Befund"));
+    m_details->setAccessibleName(QStringLiteral("Gewählter Befund"));
+    m_details->setWordWrap(true);
+    m_details->setTextFormat(Qt::PlainText);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_details->setMinimumHeight(m_details->fontMetrics().lineSpacing() * 4);
+    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    outer->addWidget(m_details);
     auto* hint = new QLabel(
         QStringLiteral(
             "Doppelklick oder Eingabetaste auf einem Befund öffnet das Fenster, in dem er behoben wird."),
@@ -106,6 +116,7 @@ TF_PRUEFUNG_WVS::TF_PRUEFUNG_WVS(Services services, QWidget* owner) : QDialog(ow
     connectGuarded(again, &QPushButton::clicked, this, m_s.prompter, [this] { PruefenClick(); });
     connectGuarded(print, &QPushButton::clicked, this, m_s.prompter, [this] { DruckenClick(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_findings, &QTreeWidget::currentItemChanged, this, [this] { showDetails(); });
     connectGuarded(m_findings, &QTreeWidget::itemDoubleClicked, this, m_s.prompter,
                    [this] { BefundeDblClick(); });
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
@@ -162,6 +173,21 @@ void TF_PRUEFUNG_WVS::showResult() {
     m_findings->addTopLevelItems(items);
     if (!items.isEmpty())
         m_findings->setCurrentItem(items[qBound(0, row, int(items.size()) - 1)]);
+    showDetails();
+}
+
+void TF_PRUEFUNG_WVS::showDetails() {
+    const int row =
+        m_findings->currentItem() ? m_findings->indexOfTopLevelItem(m_findings->currentItem()) : -1;
+    if (row < 0 || row >= m_result.findings.size()) {
+        m_details->clear();
+        return;
+    }
+    const Finding& f = m_result.findings[row];
+    const Rule& r = rule(f.rule);
+    m_details->setText(QStringLiteral("%1: %2\nAbhilfe: %3\nGrundlage: %4 (%5)")
+                           .arg(weightText(f.weight), f.problem, f.remedy, QString::fromUtf8(r.title),
+                                QString::fromUtf8(r.source)));
 }
 
 void TF_PRUEFUNG_WVS::DruckenClick() {

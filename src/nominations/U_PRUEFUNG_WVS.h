@@ -40,6 +40,7 @@ public:
 private:
     void runCheck();
     void showResult();
+    void showDetails(); // the finding chosen, whole
     void openFinding(const Finding& finding);
     void openWindowFor(const Finding& finding);
     void openCandidateWindow(const Finding& finding, bool list);
@@ -55,6 +56,7 @@ private:
     QLabel* m_deadlines;
     QLabel* m_summary;
     QTreeWidget* m_findings;
+    QLabel* m_details;
 };
 
 } // namespace tv

@@ -415,6 +415,9 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndOpensTheCandidateOnTheRecordToPutRigh
         row << tree->topLevelItem(0)->text(c);
     EXPECT_EQ(row, QStringList({"Fehler", "Ratswahl - Stadt Lüneburg", "2 Süd", "2 Cordes, Carla",
                                 "Es fehlt: Beruf.", QString::fromUtf8(rule(RuleId::CandidateData).remedy)}));
+    EXPECT_TRUE(
+        label(&w, "Label_Befund").endsWith("\nGrundlage: Pflichtangaben der Bewerber (§ 21 Abs. 6 NKWG)"))
+        << label(&w, "Label_Befund").toStdString();
 
     // The candidate window opens on the area and the candidate of the finding; the
     // candidate put right, the list is checked again.
