@@ -105,6 +105,7 @@ QLayout* TF_Stamm_Mitglieder::buildMemberList() {
                          {QStringLiteral("Geburtsdatum"), QStringLiteral("mtgl_gebdat")}},
                         this);
     m_list->setObjectName(QStringLiteral("DBGrid1"));
+    m_list->setAccessibleName(QStringLiteral("Parteimitglieder")); // a list is announced by its own name
     m_list->horizontalHeader()->resizeSection(0, 260);
     m_list->horizontalHeader()->resizeSection(1, 160);
     listCaption->setBuddy(m_list);

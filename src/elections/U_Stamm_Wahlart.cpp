@@ -227,6 +227,9 @@ QWidget* TF_Stamm_Wahlart::buildAuthorityPage() {
     plzOrt->addWidget(plz);
     plzOrt->addWidget(ort, 1);
     addField(form5, QStringLiteral("Postleitzahl/Ort:"), plzOrt, plz);
+    // two boxes behind one caption: each is announced by what it holds
+    plz->setAccessibleName(QStringLiteral("Postleitzahl"));
+    ort->setAccessibleName(QStringLiteral("Ort"));
     addField(form5, QStringLiteral("Landkreis:"), ds, QStringLiteral("beh_landkreis"));
     layout->addWidget(p_5);
     addEntryPanel(p_5);

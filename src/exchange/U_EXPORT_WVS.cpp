@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -39,18 +40,25 @@ QGroupBox* TF_EXPORT_WVS::buildHandoverGroup() {
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
+    // Four buttons of the same caption: each is announced with its receiver.
     const QString caption = QStringLiteral("Export - Bewerber");
-    addJobRow(grid, 0, this, m_s.prompter, "ExportGemeinde", caption,
-              QStringLiteral("Zur Übergabe an das Modul Tessavon Ihrer Gemeindebehörde - (Excel-Datei)."),
-              [this] { GemeindeClick(); });
-    addJobRow(grid, 1, this, m_s.prompter, "ExportFrei", caption,
-              QStringLiteral("Freie Feld- und Exportdefinition."), [this] { FreiClick(); });
-    addJobRow(grid, 2, this, m_s.prompter, "ExportTvr", caption,
-              QStringLiteral("Zur Übergabe an die Wahlauswertung ZENSTAT (Fa. TVR) - (CSV-Datei)."),
-              [this] { TvrClick(); });
-    addJobRow(grid, 3, this, m_s.prompter, "ExportKorvina", caption,
-              QStringLiteral("Zur Übergabe an die Wahlauswertung KORVINA (Fa. Haldorn) - (CSV-Datei)."),
-              [this] { KorvinaClick(); });
+    auto addHandoverRow = [&](int row, const char* name, const QString& receiver, const QString& text,
+                              std::function<void()> job) {
+        addJobRow(grid, row, this, m_s.prompter, name, caption, text, std::move(job))
+            ->setAccessibleName(caption + QStringLiteral(" (") + receiver + QLatin1Char(')'));
+    };
+    addHandoverRow(
+        0, "ExportGemeinde", QStringLiteral("Tessavon Gemeinde"),
+        QStringLiteral("Zur Übergabe an das Modul Tessavon Ihrer Gemeindebehörde - (Excel-Datei)."),
+        [this] { GemeindeClick(); });
+    addHandoverRow(1, "ExportFrei", QStringLiteral("frei"),
+                   QStringLiteral("Freie Feld- und Exportdefinition."), [this] { FreiClick(); });
+    addHandoverRow(2, "ExportTvr", QStringLiteral("TVR"),
+                   QStringLiteral("Zur Übergabe an die Wahlauswertung ZENSTAT (Fa. TVR) - (CSV-Datei)."),
+                   [this] { TvrClick(); });
+    addHandoverRow(3, "ExportKorvina", QStringLiteral("KORVINA"),
+                   QStringLiteral("Zur Übergabe an die Wahlauswertung KORVINA (Fa. Haldorn) - (CSV-Datei)."),
+                   [this] { KorvinaClick(); });
     return group;
 }
 

@@ -121,6 +121,8 @@ QWidget* ExportDialog::buildFieldPage() {
     auto* availableLabel = new QLabel(QStringLiteral("Ve&rfügbare Felder:"), box);
     m_available = new QListWidget(box);
     m_available->setObjectName(QStringLiteral("VerfuegbareFelder"));
+    // a list is announced by its own name, not by its caption
+    m_available->setAccessibleName(QStringLiteral("Verfügbare Felder"));
     m_available->setSelectionMode(QAbstractItemView::ExtendedSelection);
     availableLabel->setBuddy(m_available);
     for (const QString& f : m_request.fields)
@@ -142,6 +144,7 @@ QWidget* ExportDialog::buildFieldPage() {
     auto* chosenLabel = new QLabel(QStringLiteral("E&xportierte Felder (Überschrift änderbar):"), box);
     m_chosen = new QTableWidget(0, 2, box);
     m_chosen->setObjectName(QStringLiteral("ExportierteFelder"));
+    m_chosen->setAccessibleName(QStringLiteral("Exportierte Felder"));
     m_chosen->setHorizontalHeaderLabels({QStringLiteral("Feld"), QStringLiteral("Spaltenüberschrift")});
     m_chosen->horizontalHeader()->setStretchLastSection(true);
     m_chosen->setColumnWidth(0, 170);

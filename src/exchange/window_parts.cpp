@@ -32,16 +32,18 @@ QLabel* contextLine(QDialog* window, DmLt& dm) {
     return line;
 }
 
-void addJobRow(QGridLayout* grid, int row, QDialog* window, Prompter& prompter, const char* name,
-               const QString& caption, const QString& text, std::function<void()> job) {
+QPushButton* addJobRow(QGridLayout* grid, int row, QDialog* window, Prompter& prompter, const char* name,
+                       const QString& caption, const QString& text, std::function<void()> job) {
     auto* button = new QPushButton(caption, window);
     button->setObjectName(QLatin1String(name));
+    button->setAccessibleDescription(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     button->setMinimumWidth(190);
     auto* label = new QLabel(text, window);
     label->setWordWrap(true);
     grid->addWidget(button, row, 0);
     grid->addWidget(label, row, 1);
     connectGuarded(button, &QPushButton::clicked, window, prompter, std::move(job));
+    return button;
 }
 
 } // namespace tv

@@ -12,6 +12,7 @@ class QDialog;
 class QGridLayout;
 class QLabel;
 class QLayout;
+class QPushButton;
 
 namespace tv {
 
@@ -20,7 +21,9 @@ class Prompter;
 
 QLayout* closeToolbar(QDialog* window, Prompter& prompter);
 QLabel* contextLine(QDialog* window, DmLt& dm);
-void addJobRow(QGridLayout* grid, int row, QDialog* window, Prompter& prompter, const char* name,
-               const QString& caption, const QString& text, std::function<void()> job);
+// A job button with the text saying what it does beside it; a screen reader hears that text
+// as the button's description. Returns the button.
+QPushButton* addJobRow(QGridLayout* grid, int row, QDialog* window, Prompter& prompter, const char* name,
+                       const QString& caption, const QString& text, std::function<void()> job);
 
 } // namespace tv

@@ -175,6 +175,7 @@ QWidget* TF_BEW_01::buildPersonPage() {
 
     auto* address = new QHBoxLayout;
     m_street = edit("bew_strasse");
+    m_street->setAccessibleName(QStringLiteral("Straße"));
     m_houseNumber = edit("bew_hsnr");
     m_houseNumber->setFixedWidth(60);
     m_houseNumber->setAccessibleName(QStringLiteral("Nr."));
@@ -191,6 +192,7 @@ QWidget* TF_BEW_01::buildPersonPage() {
     auto* place = new QHBoxLayout;
     auto* postcode = edit("bew_plz");
     postcode->setFixedWidth(70);
+    postcode->setAccessibleName(QStringLiteral("Postleitzahl"));
     auto* town = edit("bew_ort");
     town->setAccessibleName(QStringLiteral("Ort"));
     place->addWidget(postcode);
@@ -324,10 +326,15 @@ QWidget* TF_BEW_01::buildAdditionalPage() {
     addRow(QStringLiteral("Ausweisnummer:"), edit(eu, "bew_pass_nr"));
     ++row;
     addRow(QStringLiteral("ausgestellt am:"), edit(eu, "bew_pass_dat_ausst"), 0, 1);
-    addRow(QStringLiteral("von (ausstellende Behörde):"), edit(eu, "bew_pass_beh_ausst"), 2, 1);
+    // the same caption twice: each box is announced by what it holds
+    auto* issuer = edit(eu, "bew_pass_beh_ausst");
+    issuer->setAccessibleName(QStringLiteral("ausgestellt von"));
+    addRow(QStringLiteral("von (ausstellende Behörde):"), issuer, 2, 1);
     ++row;
     addRow(QStringLiteral("zuletzt verlängert am:"), edit(eu, "bew_pass_dat_verl"), 0, 1);
-    addRow(QStringLiteral("von (ausstellende Behörde):"), edit(eu, "bew_pass_beh_verl"), 2, 1);
+    auto* extender = edit(eu, "bew_pass_beh_verl");
+    extender->setAccessibleName(QStringLiteral("verlängert von"));
+    addRow(QStringLiteral("von (ausstellende Behörde):"), extender, 2, 1);
     ++row;
     auto* residence = new QHBoxLayout;
     auto* since = new QLabel(QStringLiteral("Der Bewerber hat seit dem "), eu);

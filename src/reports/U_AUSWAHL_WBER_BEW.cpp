@@ -18,10 +18,10 @@ TF_AUSWAHL_WBER_BEW::TF_AUSWAHL_WBER_BEW(Services services, QWidget* owner)
     ChooserFrame frame(this, m_s.prompter,
                        QStringLiteral("Wählen Sie bitte den gewünschten Wahlbereich/Wahlkreis\n"
                                       "und den gewünschten Bewerber aus:"));
-    m_areas = frame.addList(&m_s.dm.ds_wahlbereich, QStringLiteral("auswahl"), QStringLiteral("dbcb_1"));
-    m_candidates = frame.addList(&m_s.dm.ds_bew, QStringLiteral("bew_auswahl"), QStringLiteral("dbcb_2"));
-    m_areas->setAccessibleName(QStringLiteral("Wahlbereich/Wahlkreis"));
-    m_candidates->setAccessibleName(QStringLiteral("Bewerber"));
+    m_areas = frame.addList(&m_s.dm.ds_wahlbereich, QStringLiteral("auswahl"), QStringLiteral("dbcb_1"),
+                            QStringLiteral("&Wahlbereich/Wahlkreis:"));
+    m_candidates = frame.addList(&m_s.dm.ds_bew, QStringLiteral("bew_auswahl"), QStringLiteral("dbcb_2"),
+                                 QStringLiteral("&Bewerber:"));
     frame.addButtons([this] { Button1Click(); }, [this] { Button2Click(); });
     connectGuarded(m_areas, &DbLookupCombo::chosen, this, m_s.prompter, [this] { dbcb_1Click(); });
     guard(m_s.prompter, [this] { FormActivate(); });

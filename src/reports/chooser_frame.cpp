@@ -20,12 +20,17 @@ ChooserFrame::ChooserFrame(QDialog* dialog, Prompter& prompter, const QString& c
     m_layout->addWidget(label);
 }
 
-DbLookupCombo* ChooserFrame::addList(DataSource* source, const QString& listField, const QString& name) {
+DbLookupCombo* ChooserFrame::addList(DataSource* source, const QString& listField, const QString& name,
+                                     const QString& caption) {
     auto* list = new DbLookupCombo(source, listField, QStringLiteral("nr"), m_dialog);
     list->setObjectName(name);
     list->setMinimumWidth(420);
     paintInfoBackground(list);
-    if (!m_captionBuddy) {
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(caption, m_dialog);
+        label->setBuddy(list);
+        m_layout->addWidget(label);
+    } else if (!m_captionBuddy) {
         m_dialog->findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(list);
         m_captionBuddy = true;
     }

@@ -24,7 +24,10 @@ constexpr int kAreaCandidateChooserHelp = 1043;
 class ChooserFrame {
 public:
     ChooserFrame(QDialog* dialog, Prompter& prompter, const QString& caption);
-    DbLookupCombo* addList(DataSource* source, const QString& listField, const QString& name);
+    // A record chooser; with a caption it gets a label of its own above it (a chooser of
+    // several lists), else the frame's caption names it.
+    DbLookupCombo* addList(DataSource* source, const QString& listField, const QString& name,
+                           const QString& caption = {});
     void addButtons(std::function<void()> weiter, std::function<void()> abbrechen);
 
 private:

@@ -66,6 +66,8 @@ QToolButton* FormsWindow::addForm(QGridLayout* group, const QString& number, con
     auto* button = new QToolButton(box);
     button->setObjectName(objectName);
     button->setText(number);
+    // several forms share a number (052/567): a screen reader hears number and title
+    button->setAccessibleName(number + QLatin1Char(' ') + QString(title).remove(QLatin1Char('&')));
     button->setToolTip(hint);
     button->setFixedWidth(96);
     if (click)

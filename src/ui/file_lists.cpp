@@ -37,10 +37,15 @@ FileLists::FileLists(QWidget* dialog, Prompter& prompter, Options options)
     m_browse = new QPushButton(QStringLiteral("Durchsuchen …"), dialog);
     m_browse->setObjectName(QStringLiteral("Durchsuchen"));
     m_browse->setAutoDefault(false);
+    // A list is announced by its own name only; its caption does not name it.
+    m_drives->setAccessibleName(QStringLiteral("Laufwerk"));
+    m_edit->setAccessibleName(QStringLiteral("Pfad"));
     m_directories = new QListWidget(dialog);
     m_directories->setObjectName(m_options.directoriesName);
+    m_directories->setAccessibleName(QStringLiteral("Verzeichnis"));
     m_files = new QListWidget(dialog);
     m_files->setObjectName(m_options.filesName);
+    m_files->setAccessibleName(QStringLiteral("Dateiliste"));
 
     connect(m_drives, &QComboBox::activated, this, [this](int i) {
         guard(m_prompter, [=, this] { setDirectory(QDir::fromNativeSeparators(m_drives->itemText(i))); });

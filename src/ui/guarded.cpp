@@ -70,26 +70,35 @@ void installEnterAsTab(QWidget* window) {
 }
 
 void nameSharedCaptions(QWidget* window) {
-    QHash<QString, QList<QWidget*>> byCaption;
+    struct Named {
+        QWidget* input;
+        QLabel* caption; // null for a name set on the input itself
+    };
+    QHash<QString, QList<Named>> byCaption;
     const auto labels = window->findChildren<QLabel*>();
     for (QLabel* l : labels)
         if (l->buddy() && l->buddy()->accessibleName().isEmpty())
-            byCaption[QString(l->text()).remove(QLatin1Char('&')).trimmed()] << l->buddy();
+            byCaption[QString(l->text()).remove(QLatin1Char('&')).trimmed()] << Named{l->buddy(), l};
     const auto widgets = window->findChildren<QWidget*>();
     for (QWidget* w : widgets)
         if (!w->accessibleName().isEmpty())
-            byCaption[w->accessibleName()] << w;
+            byCaption[w->accessibleName()] << Named{w, nullptr};
     for (auto it = byCaption.cbegin(); it != byCaption.cend(); ++it) {
         if (it.value().size() < 2)
             continue;
-        for (QWidget* input : it.value()) {
+        for (const Named& named : it.value()) {
             QString group;
-            for (QWidget* p = input->parentWidget(); p && p != window && group.isEmpty();
+            for (QWidget* p = named.input->parentWidget(); p && p != window && group.isEmpty();
                  p = p->parentWidget())
                 if (auto* box = qobject_cast<QGroupBox*>(p))
                     group = box->title().remove(QLatin1Char('&')).trimmed();
-            if (!group.isEmpty())
-                input->setAccessibleName(group + QStringLiteral(" - ") + it.key());
+            if (group.isEmpty())
+                continue;
+            const QString name = group + QStringLiteral(" - ") + it.key();
+            named.input->setAccessibleName(name);
+            // A drop-down is announced by its caption (the label relation), not by a name of its own.
+            if (named.caption)
+                named.caption->setAccessibleName(name);
         }
     }
 }

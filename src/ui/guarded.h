@@ -19,7 +19,8 @@ void installEnterAsTab(QWidget* window);
 
 // Inputs of a window that share one caption (the boxes of two persons side by side) are
 // named for a screen reader by the title of their group as well: "Vertrauensperson 2 -
-// Vorname:". Other inputs keep the caption whose buddy they are as their name.
+// Vorname:"; so are their captions, by which a drop-down is announced. Other inputs keep the
+// caption whose buddy they are as their name.
 void nameSharedCaptions(QWidget* window);
 
 // A button with this property set moves on at Enter like an entry field instead of acting.

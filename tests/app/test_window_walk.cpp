@@ -1,20 +1,26 @@
 // Every window of the program, opened as a user would: it fits a 1366×768 screen, and every
-// input carries its own caption as accessible name, so a screen reader can tell them apart.
+// input and button carries a name of its own in the accessibility tree, so a screen reader
+// can tell them apart. The names are read from what the accessibility bridge exposes, not
+// from the widgets' properties.
 #include "../common/data_root.h"
 
 #include "app/windows.h"
 #include "ui/window_host.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QCheckBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 using namespace tv;
@@ -22,36 +28,66 @@ using namespace tv::test;
 
 namespace {
 
-bool isInput(QWidget* w) {
+bool isInputOrButton(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QTabBar*>(p) || qobject_cast<QScrollBar*>(p) || qobject_cast<QHeaderView*>(p))
+            return false; // parts of a tab bar, scroll bar or grid heading, not controls of the window
     if (qobject_cast<QLineEdit*>(w))
         return !qobject_cast<QComboBox*>(w->parentWidget()) &&
                !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
     return qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
-           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w) ||
-           qobject_cast<QRadioButton*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
            (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w));
 }
 
-// What a screen reader announces for the input as its own name: the name set on it, else
-// the caption whose buddy it is (the labelled-by relation, which is how drop-downs are named
-// on this desktop), else for a check box or radio button its own text. A name borrowed from
-// the surrounding group's title does not count.
-QString accessibleName(QWidget* w, const QList<QLabel*>& labels) {
-    if (!w->accessibleName().isEmpty())
-        return w->accessibleName().trimmed();
-    for (QLabel* l : labels)
-        if (l->buddy() == w)
-            return QString(l->text()).remove(QLatin1Char('&')).trimmed();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text().remove(QLatin1Char('&')).trimmed();
-    return {};
+QString stripped(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
+
+// What a screen reader announces as the control's name: the bridge's name, except for a
+// drop-down, whose name on this desktop is its current entry and which is named by the
+// caption that labels it (the label relation). A name that is only the title of the group
+// around the control (the bridge's fallback) does not tell it from its neighbours.
+QString announcedName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return {};
+    QString name = a->role() == QAccessible::ComboBox ? QString() : stripped(a->text(QAccessible::Name));
+    if (name.isEmpty()) {
+        const auto labels = a->relations(QAccessible::Label);
+        if (!labels.isEmpty())
+            name = stripped(labels.first().first->text(QAccessible::Name));
+    }
+    if (w->accessibleName().isEmpty())
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* group = qobject_cast<QGroupBox*>(p); group && stripped(group->title()) == name)
+                return {};
+    return name;
+}
+
+// The problems of the controls a user sees at once: each needs a name, and no two the same.
+void checkShownControls(QWidget* window, QStringList& problems) {
+    QMap<QString, QString> names; // announced name -> the first control with it
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !isInputOrButton(w))
+            continue;
+        const QString what = QStringLiteral("%1 %2").arg(w->metaObject()->className(), w->objectName());
+        const QString name = announcedName(w);
+        QString problem;
+        if (name.isEmpty())
+            problem = what + QStringLiteral(" has no name");
+        else if (names.contains(name) && names.value(name) != what)
+            problem = QStringLiteral("%1 and %2 are both \"%3\"").arg(names.value(name), what, name);
+        else
+            names.insert(name, what);
+        if (!problem.isEmpty() && !problems.contains(problem))
+            problems << problem;
+    }
 }
 
 class WindowWalkTest : public DataRootTest {};
 
 } // namespace
 
-TEST_F(WindowWalkTest, EveryWindowFitsTheScreenAndNamesEachInput) {
+TEST_F(WindowWalkTest, EveryWindowFitsTheScreenAndNamesEachInputAndButton) {
     WindowRegistry registry;
     registerWindows(registry, services);
     QStringList ids = registry.ids();
@@ -66,22 +102,18 @@ TEST_F(WindowWalkTest, EveryWindowFitsTheScreenAndNamesEachInput) {
         EXPECT_LE(window->width(), 1366);
         EXPECT_LE(window->height(), 738);
 
-        QMap<QString, QString> names; // accessible name -> object name of the first input
-        const auto widgets = window->findChildren<QWidget*>();
-        const auto labels = window->findChildren<QLabel*>();
-        for (QWidget* w : widgets) {
-            if (!w->isVisibleTo(window.get()) || !isInput(w))
-                continue;
-            const QString what = QStringLiteral("%1 %2").arg(w->metaObject()->className(), w->objectName());
-            const QString name = accessibleName(w, labels);
-            EXPECT_FALSE(name.isEmpty()) << what.toStdString() << " has no accessible name";
-            if (name.isEmpty())
-                continue;
-            EXPECT_FALSE(names.contains(name))
-                << what.toStdString() << " shares the name \"" << name.toStdString() << "\" with "
-                << names.value(name).toStdString();
-            names.insert(name, what);
+        QStringList problems;
+        checkShownControls(window.get(), problems);
+        // the controls of every page of the window's tabs, one page at a time
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+            const int shown = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                checkShownControls(window.get(), problems);
+            }
+            tabs->setCurrentIndex(shown);
         }
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         window->close();
         prompter.answers.clear();
     }
