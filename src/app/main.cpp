@@ -36,14 +36,15 @@ int main(int argc, char** argv) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     mainWindow.runLetter = [&](bool candidates, int number) {
-        tv::runLetter(services, tv::programOutput(dm, &mainWindow), candidates, number, &mainWindow);
+        tv::runLetter(services, tv::programOutput(dm, prompter, &mainWindow), candidates, number,
+                      &mainWindow);
     };
     mainWindow.designTemplate = [&](const QString& path, bool trustedPersonLetter) {
-        tv::designLetterTemplate(
-            dm, path, trustedPersonLetter, [&](const QString& file, tv::report::DataProvider* data) {
-                tv::report::designTemplate(file, data, &mainWindow,
-                                           [&](const QString& suffix) { return dm.saveDirectory(suffix); });
-            });
+        tv::designLetterTemplate(dm, path, trustedPersonLetter,
+                                 [&](const QString& file, tv::report::DataProvider* data) {
+                                     tv::report::designTemplate(file, data, &mainWindow,
+                                                                tv::previewSaveOptions(dm, prompter, file));
+                                 });
     };
 
     const tv::StartupPaths paths =

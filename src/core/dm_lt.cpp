@@ -91,12 +91,6 @@ QString DmLt::noElectionTypeLine() {
            QStringLiteral(" -  K E I N E   W A H L A R T   D E F I N I E R T  !");
 }
 
-QString DmLt::saveDirectory(const QString& suffix) const {
-    const QString dir =
-        suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? ctx_pdf_dir : ctx_export_dir;
-    return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::homePath();
-}
-
 void DmLt::openElectionTables() {
     for (Table* t : {t_wahlart, t_bew, t_wahlbereich, t_vtp, t_vers})
         t->open();

@@ -129,11 +129,6 @@ public:
     QString organisationLine();
     QString noElectionTypeLine(); // the organisation, then that it has no election type
 
-    // Where a file the user saves belongs, by its suffix: a PDF in the module's PDF
-    // directory, anything else in its export directory; the home directory when that
-    // directory does not exist.
-    QString saveDirectory(const QString& suffix) const;
-
     // Closes the Election store, points it at dir, reopens its five working tables.
     void repointElectionStore(const QString& dir);
     void openElectionTables();

@@ -2,10 +2,16 @@
 
 #include "store/error.h"
 
+#include <QDir>
+
 #include <exception>
 #include <new>
 
 namespace tv {
+
+QString Prompter::fileWrittenText(const QString& text, const QString& path) {
+    return text + QStringLiteral("\r\rGespeichert unter:\r") + QDir::toNativeSeparators(path);
+}
 
 bool guard(Prompter& prompter, const std::function<void()>& action) {
     try {

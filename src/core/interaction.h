@@ -24,6 +24,13 @@ public:
 
     // The application's default error message for store and file errors.
     void defaultError(const QString& text) { error(text); }
+
+    // A file was written for the user: the text and the file's whole path (fileWrittenText).
+    // The program's box offers "Ordner öffnen" beside "OK", which shows the file's folder.
+    virtual void fileWritten(const QString& text, const QString& path) {
+        information(fileWrittenText(text, path));
+    }
+    static QString fileWrittenText(const QString& text, const QString& path);
 };
 
 // Opens a window by its id (the class name, "TF_Stamm_Mandant"), modally, owned by the

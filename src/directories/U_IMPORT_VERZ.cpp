@@ -1,6 +1,7 @@
 #include "directories/U_IMPORT_VERZ.h"
 
 #include "core/dm_lt.h"
+#include "core/user_files.h"
 #include "exchange/import_choice.h"
 #include "ui/file_lists.h"
 #include "ui/file_places.h"
@@ -96,7 +97,9 @@ void TF_IMPORT_VERZ::showEvent(QShowEvent* event) {
 
 void TF_IMPORT_VERZ::FormActivate() {
     m_memberChoice->setVisible(isMemberImportMode(m_s.dm.ctx_mode));
-    setDirectory(existingDirectory(m_s.dm.ctx_import_dir));
+    // where the job last read or wrote (the restore where the backup went), at first the
+    // module's import directory
+    setDirectory(existingDirectory(startDirectoryForMode(m_s.dm.ctx_mode, m_s.dm.ctx_import_dir)));
 }
 
 QString TF_IMPORT_VERZ::directory() const { return m_lists->directory(); }
@@ -112,6 +115,7 @@ void TF_IMPORT_VERZ::WeiterClick() {
     }
     m_s.dm.importChoice = {true, QDir(directory()).filePath(m_file->text()),
                            m_memberChoice->isVisibleTo(this) && m_rebuild->isChecked()};
+    rememberDirectoryForMode(m_s.dm.ctx_mode, directory());
     accept();
 }
 

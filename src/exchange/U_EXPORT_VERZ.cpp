@@ -2,6 +2,7 @@
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
+#include "core/user_files.h"
 #include "exchange/export_request.h"
 #include "exchange/master_data.h"
 #include "ui/file_lists.h"
@@ -59,7 +60,7 @@ TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner)
 }
 
 void TF_EXPORT_VERZ::FormActivate() {
-    setDirectory(existingDirectory(m_s.dm.ctx_export_dir));
+    setDirectory(existingDirectory(startDirectoryForMode(m_s.dm.ctx_mode, m_s.dm.ctx_export_dir)));
     m_name->setText(proposedExportName(m_s.dm, m_s.dm.ctx_mode));
 }
 
@@ -77,6 +78,7 @@ void TF_EXPORT_VERZ::WeiterClick() {
     if (QFileInfo::exists(path) &&
         !m_s.prompter.warningYesNo(QStringLiteral("Soll die bestehende Datei ersetzt werden ?")))
         return; // "Nein": the chooser stays open
+    rememberDirectoryForMode(m_s.dm.ctx_mode, path);
     if (m_requester)
         m_requester->exportTarget = {true, path};
     accept();

@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "core/interaction.h"
 #include "core/paths.h"
+#include "core/user_files.h"
 #include "exchange/export_dialog.h"
 #include "exchange/handover.h"
 #include "exchange/master_data.h"
@@ -95,7 +96,9 @@ void TF_EXPORT_WVS::GemeindeClick() {
     const Handover h = planHandover(dm, Receiver::Municipal);
     openHandoverSelection(dm, h);
     writeHandoverFile(dm, Receiver::Municipal, h.exportPath);
+    rememberDirectory(FileJob::Handover, h.exportPath);
     writeExportLog(dm, h.exportPath, h.kindText);
+    m_s.prompter.fileWritten(QStringLiteral("Die Übergabedatei wurde geschrieben."), h.exportPath);
     dm.ctx_mode = h.protocolMode;
     m_s.host.open(QStringLiteral("TF_DRUCK_PROTOKOLL"), this);
 }
@@ -130,7 +133,8 @@ void TF_EXPORT_WVS::FreiClick() {
         {dm.t_wahlart->text(QStringLiteral("nr")), area});
     dm.q_wvs_export_1.open();
     exportRequest = ExportRequest{};
-    exportRequest.proposedPath = joinPath(dm.ctx_export_dir, QStringLiteral("\\Bewerber_") + nameStem(dm));
+    exportRequest.proposedPath =
+        joinPath(startDirectory(FileJob::FreeExport), QStringLiteral("\\Bewerber_") + nameStem(dm));
     exportRequest.fields = dm.q_wvs_export_1.fieldNames();
     m_s.host.open(QStringLiteral("ExportDialog"), this);
     if (exportRequest.written && !exportRequest.lossyRows.isEmpty())
@@ -149,7 +153,7 @@ void TF_EXPORT_WVS::StammKwClick() {
     if (path.isEmpty())
         return;
     exportMasterData(m_s.dm, MasterKind::List, m_mdNr, path);
-    m_s.prompter.information(QStringLiteral("EXPORT BEENDET !"));
+    m_s.prompter.fileWritten(QStringLiteral("EXPORT BEENDET !"), path);
 }
 
 void TF_EXPORT_WVS::StammDwClick() {
@@ -157,7 +161,7 @@ void TF_EXPORT_WVS::StammDwClick() {
     if (path.isEmpty())
         return;
     exportMasterData(m_s.dm, MasterKind::Direct, m_mdNr, path);
-    m_s.prompter.information(QStringLiteral("EXPORT BEENDET !"));
+    m_s.prompter.fileWritten(QStringLiteral("EXPORT BEENDET !"), path);
 }
 
 void TF_EXPORT_WVS::SicherungClick() {
@@ -165,7 +169,7 @@ void TF_EXPORT_WVS::SicherungClick() {
     if (path.isEmpty())
         return;
     backupElectionType(m_s.dm, m_typeNr, path);
-    m_s.prompter.information(QStringLiteral("SICHERUNG BEENDET !"));
+    m_s.prompter.fileWritten(QStringLiteral("SICHERUNG BEENDET !"), path);
 }
 
 } // namespace tv

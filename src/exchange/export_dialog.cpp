@@ -1,6 +1,7 @@
 #include "exchange/export_dialog.h"
 
 #include "core/dm_lt.h"
+#include "core/user_files.h"
 #include "exchange/handover.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -247,6 +248,10 @@ void ExportDialog::ExportierenClick() {
     const QList<int> lossy = writeExport(m_s.dm.q_wvs_export_1, s, path);
     if (!m_request.handover)
         saveFreeExportSettings(s);
+    rememberDirectory(m_request.handover ? FileJob::Handover : FileJob::FreeExport, path);
+    m_s.prompter.fileWritten(m_request.handover ? QStringLiteral("Die Übergabedatei wurde geschrieben.")
+                                                : QStringLiteral("Der Export wurde geschrieben."),
+                             path);
     if (m_requester) {
         ExportRequest& out = m_requester->exportRequest;
         out.written = true;

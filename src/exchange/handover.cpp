@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "core/interaction.h"
 #include "core/paths.h"
+#include "core/user_files.h"
 #include "exchange/csv_writer.h"
 #include "exchange/free_export.h"
 #include "exchange/row_appender.h"
@@ -171,7 +172,7 @@ Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea, const QString& 
     h.kindText = fileKind(receiver, h.list);
     const QString stem = nameStem(dm);
     const QString areas = h.oneArea ? safeFileStem(area) : areaList(dm);
-    const QString dir = dm.ctx_export_dir;
+    const QString dir = startDirectory(FileJob::Handover);
     auto inExportDir = [&](const QString& name) { return joinPath(dir, QLatin1Char('\\') + name); };
     switch (receiver) {
     case Receiver::Municipal:

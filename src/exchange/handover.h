@@ -46,8 +46,9 @@ struct Handover {
     bool list = true;     // list election (ctx_wahlbereich "J")
     QString area;         // list elections through the chooser: one area's number, or empty
     bool oneArea = false; // only the candidates of that area
-    QString exportPath;   // the proposed file; CSV names get their extension in the dialog
-    QString loggedName;   // the proposed file's name; the log names the file actually written
+    QString
+        exportPath; // the proposed file in the handover folder; CSV names get their extension in the dialog
+    QString loggedName; // the proposed file's name; the log names the file actually written
     QString kindText;
     QString protocolMode; // ctx_mode for the protocol question
 };

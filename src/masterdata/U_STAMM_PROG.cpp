@@ -1,10 +1,20 @@
 #include "masterdata/U_STAMM_PROG.h"
 
 #include "core/dm_lt.h"
+#include "core/interaction.h"
+#include "core/user_files.h"
 #include "ui/db_controls.h"
+#include "ui/guarded.h"
 #include "ui/help.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -27,7 +37,33 @@ TF_STAMM_PROG::TF_STAMM_PROG(Services services, QWidget* owner)
     addEntryPanel(p_1);
     setFirstEntryField(streets);
 
-    resize(460, 200);
+    auto* p_2 = new QGroupBox(QStringLiteral("Ablage der erstellten Dateien:"), this);
+    p_2->setObjectName(QStringLiteral("p_2"));
+    auto* form = new QFormLayout(p_2);
+    m_folder = new QLineEdit(userFilesFolder(), p_2);
+    m_folder->setObjectName(QStringLiteral("ordner_dateien"));
+    m_folder->setPlaceholderText(QDir::toNativeSeparators(defaultUserFilesFolder()));
+    auto* browse = new QPushButton(QStringLiteral("Durchsuchen …"), p_2);
+    browse->setObjectName(QStringLiteral("Durchsuchen"));
+    browse->setAccessibleName(QStringLiteral("Ordner durchsuchen"));
+    browse->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_folder, 1);
+    row->addWidget(browse);
+    auto* caption = new QLabel(QStringLiteral("&Ordner:"), p_2);
+    caption->setBuddy(m_folder);
+    form->addRow(caption, row);
+    auto* note = new QLabel(QStringLiteral("Formulare, Übergabedateien, Sicherungen und Exporte werden in "
+                                           "Unterordnern davon abgelegt. Leer: der Ordner „Tessavon-P“ in "
+                                           "Ihren Dokumenten."),
+                            p_2);
+    note->setWordWrap(true);
+    form->addRow(QString(), note);
+    body()->addWidget(p_2);
+    addEntryPanel(p_2);
+    connectGuarded(browse, &QPushButton::clicked, this, m_s.prompter, [this] { browseFolder(); });
+
+    resize(560, 300);
     windowCreated();
 }
 
@@ -35,6 +71,37 @@ TF_STAMM_PROG::TF_STAMM_PROG(Services services, QWidget* owner)
 void TF_STAMM_PROG::initEdit() {
     if (table()->text(QStringLiteral("str_verz")).isEmpty())
         table()->setText(QStringLiteral("str_verz"), QStringLiteral("N"));
+}
+
+bool TF_STAMM_PROG::checkBeforeSave() {
+    const QString folder = QDir::fromNativeSeparators(m_folder->text().trimmed());
+    if (folder.isEmpty())
+        return true;
+    if (QDir::isRelativePath(folder) || !QDir().mkpath(folder)) {
+        m_s.prompter.information(
+            QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.\rBitte geben "
+                           "Sie einen vollständigen Pfad an, in dem Sie schreiben dürfen.")
+                .arg(QDir::toNativeSeparators(folder)));
+        m_folder->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TF_STAMM_PROG::afterSave() { setUserFilesFolder(QDir::fromNativeSeparators(m_folder->text())); }
+
+// Outside an entry the box shows the folder in force, so "Abbrechen" drops what was typed.
+void TF_STAMM_PROG::modeChanged(Mode mode) {
+    if (mode != Mode::Editing)
+        m_folder->setText(QDir::toNativeSeparators(userFilesFolder()));
+}
+
+void TF_STAMM_PROG::browseFolder() {
+    const QString start = QDir::fromNativeSeparators(m_folder->text().trimmed());
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Ordner für erstellte Dateien"), start.isEmpty() ? userFilesFolder() : start);
+    if (!chosen.isEmpty())
+        m_folder->setText(QDir::toNativeSeparators(chosen));
 }
 
 } // namespace tv

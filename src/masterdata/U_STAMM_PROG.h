@@ -2,10 +2,13 @@
 
 #include "ui/record_editing.h"
 
+class QLineEdit;
+
 namespace tv {
 
 // "Tessavon-P - Programmeinstellungen": the street-directory setting stamm.str_verz
-// ("J"/"N") in the single row of stamm.DB. Two states, as the party window.
+// ("J"/"N") in the single row of stamm.DB, and the folder where the files the user makes
+// for others go (the user's own setting, not the table's). Two states, as the party window.
 class TF_STAMM_PROG : public RecordEditingWindow {
     Q_OBJECT
 public:
@@ -13,6 +16,14 @@ public:
 
 protected:
     void initEdit() override;
+    bool checkBeforeSave() override;
+    void afterSave() override;
+    void modeChanged(Mode mode) override;
+
+private:
+    void browseFolder();
+
+    QLineEdit* m_folder;
 };
 
 } // namespace tv

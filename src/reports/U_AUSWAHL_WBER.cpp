@@ -11,7 +11,7 @@
 namespace tv {
 
 TF_AUSWAHL_WBER::TF_AUSWAHL_WBER(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, this)) {
+    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, services.prompter, this)) {
     setObjectName(QStringLiteral("F_AUSWAHL_WBER"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlbereich/Wahlkreis"));
     setHelpContext(this, kAreaChooserHelp);

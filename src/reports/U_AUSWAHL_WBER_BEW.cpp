@@ -11,7 +11,7 @@
 namespace tv {
 
 TF_AUSWAHL_WBER_BEW::TF_AUSWAHL_WBER_BEW(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, this)) {
+    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, services.prompter, this)) {
     setObjectName(QStringLiteral("F_AUSWAHL_WBER_BEW"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlbereich/Wahlkreis - Bewerber"));
     setHelpContext(this, kAreaCandidateChooserHelp);

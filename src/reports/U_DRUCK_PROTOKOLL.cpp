@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "reports/catalogue.h"
 #include "reports/engine/report_windows.h"
+#include "reports/program_output.h"
 #include "reports/report_data.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -20,8 +21,7 @@ TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner) : QDia
     setHelpContext(this, 1080);
     m_preview = [this](const QString& path) {
         DmLtReportData data(m_s.dm);
-        report::previewTemplate(path, data, this,
-                                [this](const QString& suffix) { return m_s.dm.saveDirectory(suffix); });
+        report::previewTemplate(path, data, this, previewSaveOptions(m_s.dm, m_s.prompter, path));
     };
 
     auto* outer = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "core/interaction.h"
 #include "core/paths.h"
+#include "core/user_files.h"
 #include "reports/catalogue.h"
 #include "reports/form_data.h"
 #include "reports/pdf_form_fill.h"
@@ -106,7 +107,9 @@ void fillFormFromData(Services s, const ReportOutput& out, const QString& formCo
         s.prompter.information(missingBlankText(blank));
         return;
     }
-    const QString copy = filledCopyPath(blank);
+    // the filled form is for handing in: among the user's documents, named for the candidate
+    const QString copy =
+        QDir(startDirectory(FileJob::Forms)).filePath(filledFormName(dm, formCode) + QStringLiteral(".pdf"));
     if (fillPdfForm(blank, copy, values).fieldsInBlank == 0) {
         s.prompter.information(
             QStringLiteral("Das Blankoformular „%1“ enthält keine Formularfelder; es wurde nicht ausgefüllt.")

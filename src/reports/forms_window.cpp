@@ -19,7 +19,7 @@ namespace tv {
 
 FormsWindow::FormsWindow(Services services, QWidget* owner, const QString& objectName, const QString& title,
                          int helpContext)
-    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, this)),
+    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, services.prompter, this)),
       m_layout(new QVBoxLayout(this)) {
     setObjectName(objectName);
     setWindowTitle(title);

@@ -1,8 +1,11 @@
 #include "ui/message_prompter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace tv {
 
@@ -52,5 +55,17 @@ bool MessagePrompter::deletionYesCancel(const QString& text) {
     return ask(QMessageBox::Question, text, QStringLiteral("Abbrechen"), Default::Other);
 }
 void MessagePrompter::error(const QString& text) { tell(QMessageBox::Critical, text); }
+
+void MessagePrompter::fileWritten(const QString& text, const QString& path) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Tessavon-P"),
+                    lines(fileWrittenText(text, path)), QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* folder = box.addButton(QStringLiteral("Ordner öffnen"), QMessageBox::ActionRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    if (box.clickedButton() == folder)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
 
 } // namespace tv

@@ -15,6 +15,7 @@ public:
     void error(const QString& text) override;
     bool deletionYesNo(const QString& text) override;
     bool deletionYesCancel(const QString& text) override;
+    void fileWritten(const QString& text, const QString& path) override;
 };
 
 } // namespace tv

@@ -10,12 +10,14 @@
 #include "core/installation.h"
 #include "core/services.h"
 #include "core/startup.h"
+#include "core/user_files.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -76,6 +78,10 @@ inline QString enabled(QWidget* window, const QStringList& names) {
 class DataRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // the files a test makes for the user go to a documents folder of its own, and no
+        // file chooser starts where an earlier test left it
+        QSettings().remove(QStringLiteral("Dateien"));
+        setUserFilesFolder(tmp.filePath("Dokumente/Tessavon-P"));
         root = tmp.filePath("root/");
         createInstallation(root);
         QFile ini(tmp.filePath("tv.ini"));

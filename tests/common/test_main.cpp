@@ -1,8 +1,10 @@
 // The main() of every test program: a QApplication on the offscreen platform, settings and
-// standard paths in test mode so no test touches the user's real configuration.
+// standard paths in test mode and a home directory of its own, so no test touches the
+// user's real configuration or documents folder.
 // --tv-file=NAME runs only the tests defined in the source file NAME (one CTest entry each).
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -31,6 +33,10 @@ std::string filterForFile(const std::string& file) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // The documents directory follows the home directory, also in test mode.
+    QTemporaryDir home;
+    if (home.isValid())
+        qputenv("HOME", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessavon-Test"));

@@ -102,19 +102,6 @@ TEST_F(StartupTest, FirstStartActivatesDeliveredModuleAndOpensAssistant) {
     EXPECT_EQ(dm->t_staat->text("staat_bez"), "Deutschland");
 }
 
-TEST_F(StartupTest, SavedFilesStartInTheModulesPdfOrExportDirectory) {
-    writeIni(root.toUtf8());
-    auto dm = start();
-    EXPECT_EQ(dm->ctx_pdf_dir, root + "NDS/KW/4/PDF");
-    EXPECT_EQ(dm->ctx_export_dir, root + "NDS/KW/4/EXPORT");
-    for (const char* suffix : {"pdf", "PDF"})
-        EXPECT_EQ(dm->saveDirectory(suffix), dm->ctx_pdf_dir) << suffix;
-    for (const char* suffix : {"csv", "xlsx", "html", "txt", "rtf", ""})
-        EXPECT_EQ(dm->saveDirectory(suffix), dm->ctx_export_dir) << suffix;
-    ASSERT_TRUE(QDir(dm->ctx_export_dir).removeRecursively());
-    EXPECT_EQ(dm->saveDirectory("csv"), QDir::homePath()); // never a directory that is not there
-}
-
 TEST_F(StartupTest, IniLastLineCountsAndEmptyLastLineMakesPathsRelative) {
     writeIni("/nirgendwo/\n" + root.toUtf8() + "\n");
     auto dm = start();

@@ -1,14 +1,17 @@
 #include "fixture.h"
 
+#include "core/user_files.h"
 #include "masterdata/U_STAMM_PROG.h"
 #include "masterdata/U_Stamm_Grafik.h"
 #include "masterdata/U_Stamm_Partei.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 
 using namespace tv;
 using namespace tv::test;
@@ -56,6 +59,51 @@ TEST_F(PartySettingsTest, StreetSetting) {
         EXPECT_EQ(dm.t_stamm->text("str_verz"), c.expected);
         EXPECT_EQ(box->isChecked(), c.expected == "J");
     }
+}
+
+TEST_F(PartySettingsTest, FolderForTheUsersFilesIsSetSavedAndKeptOnCancel) {
+    QSettings().remove("Dateien");
+    TF_STAMM_PROG w(services);
+    auto* folder = w.findChild<QLineEdit*>("ordner_dateien");
+    EXPECT_EQ(folder->text(), defaultUserFilesFolder());
+    EXPECT_TRUE(folder->isReadOnly());
+
+    const QString chosen = QDir(tmp.path()).filePath("Wahl 2026");
+    click(&w, "aendern");
+    type(&w, "ordner_dateien", chosen);
+    click(&w, "Speichern");
+    EXPECT_EQ(userFilesFolder(), chosen);
+    EXPECT_TRUE(QDir(chosen).exists());
+    EXPECT_EQ(startDirectory(FileJob::Backup), chosen + "/Sicherungen");
+
+    click(&w, "aendern");
+    type(&w, "ordner_dateien", tmp.filePath("anders"));
+    click(&w, "Abbrechen");
+    EXPECT_EQ(folder->text(), chosen);
+    EXPECT_EQ(userFilesFolder(), chosen);
+
+    // a folder that cannot be made is refused with a message, and the entry stays open
+    QFile blocker(tmp.filePath("datei"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString& bad : {tmp.filePath("datei/unter"), QString("relativ/ordner")}) {
+        click(&w, "aendern");
+        type(&w, "ordner_dateien", bad);
+        click(&w, "Speichern");
+        ASSERT_FALSE(prompter.messages.isEmpty());
+        EXPECT_TRUE(prompter.messages.last().startsWith("Der Ordner „")) << bad.toStdString();
+        EXPECT_EQ(w.mode(), RecordEditingWindow::Mode::Editing);
+        EXPECT_EQ(userFilesFolder(), chosen);
+        click(&w, "Abbrechen");
+    }
+
+    // emptied, the default applies again
+    click(&w, "aendern");
+    folder->clear();
+    click(&w, "Speichern");
+    EXPECT_EQ(userFilesFolder(), defaultUserFilesFolder());
+    EXPECT_EQ(folder->text(), defaultUserFilesFolder());
+    QSettings().remove("Dateien");
 }
 
 TEST_F(PartySettingsTest, EnterOnTheSettingMovesOnWithoutTickingIt) {

@@ -3,6 +3,7 @@
 
 #include "forms_fixture.h"
 
+#include "core/user_files.h"
 #include "reports/U_AUSWAHL_WBER.h"
 #include "reports/U_AUSWAHL_WBER_BEW.h"
 #include "reports/U_FORM_NDS_DW.h"
@@ -321,10 +322,13 @@ TEST_F(FormsWindowTest, EligibilityBlankIsFilledFromTheChosenCandidate) {
     prompter.messages.clear();
     prompter.answers = {true};
     press(w.get(), "b052562");
-    const QString copy = QDir::toNativeSeparators(dm.ctx_pdf_dir + "/052562_ausgefuellt.pdf");
+    // the filled form lies among the user's documents, named for the candidate and the day
+    const QString name =
+        "Formblatt_052-562_Cordes_Vorname_" + QDate::currentDate().toString("dd.MM.yyyy") + ".pdf";
+    const QString copy = QDir::toNativeSeparators(userFilesFolder() + "/Formulare/" + name);
     EXPECT_EQ(prompter.messages, QStringList{"Das ausgefüllte Formular wurde gespeichert:\r" + copy +
                                              "\r\rSoll es jetzt zum Ansehen und Drucken geöffnet werden?"});
-    EXPECT_EQ(documents, QStringList{"pdf/052562_ausgefuellt.pdf"});
+    EXPECT_EQ(documents, QStringList{"Dokumente/Tessavon-P/Formulare/" + name});
 }
 
 TEST_F(FormsWindowTest, DirectElectionFormsOverTheCandidateOfTheType) {

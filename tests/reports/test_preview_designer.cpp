@@ -94,6 +94,15 @@ TEST(Preview, NavigatesZoomsAndSaves) {
     for (const char* f : {"*.pdf", "*.html", "*.txt", "*.csv", "*.xlsx", "*.rtf"})
         EXPECT_TRUE(offered.contains(QLatin1String(f))) << f;
     EXPECT_EQ(startedIn, dir.filePath("pdf")); // the first type offered is PDF
+
+    // with a proposed name the dialog offers that file, and the user is told where it went
+    QStringList told;
+    preview.setSaveOptions({[&](const QString&) { return dir.path(); },
+                            QStringLiteral("Serienbrief_Bewerber_1"),
+                            [&](const QString& path) { told << path; }});
+    click(&preview, "Speichern");
+    EXPECT_EQ(startedIn, dir.filePath("Serienbrief_Bewerber_1.pdf"));
+    EXPECT_EQ(told, QStringList{target + QStringLiteral(".pdf")});
 }
 
 TEST(Designer, MissingPathStartsANewReportSavedUnderThatName) {

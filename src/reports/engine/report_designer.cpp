@@ -311,7 +311,7 @@ void ReportDesigner::preview() {
             return;
         }
         ReportPreview dialog(std::move(rendered), this);
-        dialog.setStartDirectory(m_saveStartDirectory);
+        dialog.setSaveOptions(m_previewSave);
         dialog.exec();
     } catch (const ReportError& e) {
         QMessageBox::critical(this, QStringLiteral("Vorschau"), e.message());

@@ -53,10 +53,8 @@ public:
     void setCloseQuestion(CloseQuestion question) { m_question = std::move(question); }
     using PreviewHook = std::function<void(RenderedReport&)>;
     void setPreviewHook(PreviewHook hook) { m_previewHook = std::move(hook); }
-    // Handed to the preview: where its "Speichern unter" starts.
-    void setSaveStartDirectory(ReportPreview::StartDirectory directory) {
-        m_saveStartDirectory = std::move(directory);
-    }
+    // Handed to the preview: what its "Speichern unter" proposes and tells.
+    void setPreviewSaveOptions(ReportPreview::SaveOptions options) { m_previewSave = std::move(options); }
 
 public slots:
     void done(int result) override;
@@ -74,7 +72,7 @@ private:
     FileChooser m_chooser;
     CloseQuestion m_question;
     PreviewHook m_previewHook;
-    ReportPreview::StartDirectory m_saveStartDirectory;
+    ReportPreview::SaveOptions m_previewSave;
 };
 
 } // namespace tv::report

@@ -294,15 +294,25 @@ bool ReportPreview::saveTo(const QString& path) {
         const QStringList notes = exportReport(m_report, path);
         if (!notes.isEmpty())
             QMessageBox::information(this, QStringLiteral("Speichern unter"), notes.join(QLatin1Char('\n')));
-        return true;
     } catch (const ReportError& e) {
         QMessageBox::critical(this, QStringLiteral("Speichern unter"), e.message());
         return false;
     }
+    if (m_save.saved)
+        m_save.saved(path);
+    return true;
 }
 
 QString ReportPreview::startDirectory(ExportFormat format) const {
-    return m_startDirectory ? m_startDirectory(exportSuffix(format)) : QString();
+    return m_save.startDirectory ? m_save.startDirectory(exportSuffix(format)) : QString();
+}
+
+QString ReportPreview::proposedPath(ExportFormat format) const {
+    const QString dir = startDirectory(format);
+    if (m_save.proposedName.isEmpty())
+        return dir;
+    const QString name = m_save.proposedName + QLatin1Char('.') + exportSuffix(format);
+    return dir.isEmpty() ? name : QDir(dir).filePath(name);
 }
 
 void ReportPreview::saveAs() {
@@ -311,7 +321,7 @@ void ReportPreview::saveAs() {
     for (ExportFormat f : formats)
         filters.append(exportFilter(f));
     QString selected = filters.first();
-    const QString start = startDirectory(formats.first());
+    const QString start = proposedPath(formats.first());
     QString path;
     if (m_chooser) {
         path = m_chooser(this, start, filters.join(QLatin1String(";;")));
@@ -319,13 +329,18 @@ void ReportPreview::saveAs() {
         QFileDialog dialog(this, QStringLiteral("Speichern unter"), start, filters.join(QLatin1String(";;")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Choosing another file type moves the dialog to that type's directory, unless the
-        // user has gone somewhere else already.
-        QString offered = start;
+        // user has gone somewhere else already, and gives the proposed name its extension.
+        QString offered = startDirectory(formats.first());
         connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-            const QString next = startDirectory(formats.value(std::max(int(filters.indexOf(filter)), 0)));
+            const ExportFormat format = formats.value(std::max(int(filters.indexOf(filter)), 0));
+            const QString next = startDirectory(format);
             if (dialog.directory() == QDir(offered) && !next.isEmpty())
                 dialog.setDirectory(next);
             offered = next;
+            const QStringList chosen = dialog.selectedFiles();
+            if (!m_save.proposedName.isEmpty() &&
+                (chosen.isEmpty() || QFileInfo(chosen.first()).completeBaseName() == m_save.proposedName))
+                dialog.selectFile(m_save.proposedName + QLatin1Char('.') + exportSuffix(format));
         });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;

@@ -37,19 +37,29 @@ public:
     void fitPage();
     const RenderedReport& report() const { return m_report; }
 
-    // Writes the report to a file in the format of its extension; shows an
-    // error message and returns false when that fails.
+    // Writes the report to a file in the format of its extension and tells where it went;
+    // shows an error message and returns false when that fails.
     bool saveTo(const QString& path);
 
-    // Where "Speichern unter" starts for a file with the given suffix ("pdf", "csv"): the
-    // program keeps PDFs and exports in directories of their own. Without it the file
-    // dialog starts where it likes.
+    // Where "Speichern unter" starts for a file with the given suffix ("pdf", "csv"). Without
+    // it the file dialog starts where it likes.
     using StartDirectory = std::function<QString(const QString& suffix)>;
-    void setStartDirectory(StartDirectory directory) { m_startDirectory = std::move(directory); }
+    void setStartDirectory(StartDirectory directory) { m_save.startDirectory = std::move(directory); }
     QString startDirectory(ExportFormat format) const;
+    // What "Speichern unter" proposes and what follows a save.
+    struct SaveOptions {
+        StartDirectory startDirectory;
+        QString proposedName; // without extension: what the report is, for whom, of when
+        std::function<void(const QString& path)> saved; // tells the user where the file went
+    };
+    void setSaveOptions(SaveOptions options) { m_save = std::move(options); }
+    // The file the dialog offers for the format: the proposed name in the start directory,
+    // or the start directory alone when no name is proposed.
+    QString proposedPath(ExportFormat format) const;
 
-    // Asks for a file name (a file dialog unless replaced, e.g. in tests).
-    using FileChooser = std::function<QString(QWidget* parent, const QString& dir, const QString& filter)>;
+    // Asks for a file name (a file dialog unless replaced, e.g. in tests); `start` is the
+    // proposed path.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& start, const QString& filter)>;
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
 public slots:
@@ -76,7 +86,7 @@ private:
     QToolButton* m_next = nullptr;
     QToolButton* m_last = nullptr;
     FileChooser m_chooser;
-    StartDirectory m_startDirectory;
+    SaveOptions m_save;
 };
 
 } // namespace tv::report

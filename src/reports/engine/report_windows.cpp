@@ -6,16 +6,16 @@
 namespace tv::report {
 
 void previewTemplate(const QString& path, DataProvider& data, QWidget* parent,
-                     const SaveStartDirectory& saveStart) {
+                     const ReportPreview::SaveOptions& save) {
     ReportPreview preview(renderTemplate(path, data), parent);
-    preview.setStartDirectory(saveStart);
+    preview.setSaveOptions(save);
     preview.exec();
 }
 
 void designTemplate(const QString& path, DataProvider* data, QWidget* parent,
-                    const SaveStartDirectory& saveStart) {
+                    const ReportPreview::SaveOptions& save) {
     ReportDesigner designer(path, data, parent);
-    designer.setSaveStartDirectory(saveStart);
+    designer.setPreviewSaveOptions(save);
     designer.setWindowState(designer.windowState() | Qt::WindowMaximized);
     designer.exec();
 }

@@ -8,6 +8,7 @@
 // missing, unreadable or from a newer program version; callers show it.
 
 #include "reports/engine/report_engine.h"
+#include "reports/engine/report_preview.h"
 
 #include <functional>
 
@@ -15,14 +16,13 @@ class QWidget;
 
 namespace tv::report {
 
-// Where the preview's "Speichern unter" starts for a file suffix ("pdf", "csv").
-using SaveStartDirectory = std::function<QString(const QString& suffix)>;
-// Loads and renders a template and shows the modal, maximised preview.
+// Loads and renders a template and shows the modal, maximised preview, whose "Speichern
+// unter" follows `save`.
 void previewTemplate(const QString& path, DataProvider& data, QWidget* parent,
-                     const SaveStartDirectory& saveStart = {});
+                     const ReportPreview::SaveOptions& save = {});
 // Opens the modal designer for the template (a missing file or empty path
 // starts a new report bound to that path); returns when it is closed.
 void designTemplate(const QString& path, DataProvider* data, QWidget* parent,
-                    const SaveStartDirectory& saveStart = {});
+                    const ReportPreview::SaveOptions& save = {});
 
 } // namespace tv::report

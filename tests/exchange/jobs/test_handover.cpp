@@ -2,6 +2,8 @@
 // names, the precondition and the export log.
 #include "fixture.h"
 
+#include "core/user_files.h"
+
 #include "exchange/csv_writer.h"
 #include "exchange/free_export.h"
 #include "exchange/handover.h"
@@ -149,22 +151,22 @@ TEST_F(HandoverTest, FileNamesAreaListsAndLog) {
     const QString type = addType("J", {{"wahlgeb_bez", "Bad St. Peter/Ort"}});
     for (const char* a : {"1", "2", "3"})
         addArea(type, a, "Bezirk");
-    dm.ctx_export_dir = "/ex";
+    const QString ex = userFilesFolder() + "/Übergabedateien"; // the handover folder among the documents
     const QString stem = "OPK_Ratswahl_Bad St. Peter_Ort";
     EXPECT_EQ(nameStem(dm), stem);
     EXPECT_EQ(areaList(dm), "1_2_3");
 
     const Handover tvr = planHandover(dm, Receiver::Tvr);
     // the point of the abbreviation is no extension: the name keeps it and gets ".csv"
-    EXPECT_EQ(withExtension(tvr.exportPath, "csv"), "/ex/TVR_" + stem + "_1_2_3.csv");
+    EXPECT_EQ(withExtension(tvr.exportPath, "csv"), ex + "/TVR_" + stem + "_1_2_3.csv");
     EXPECT_EQ(withExtension("/ex/name.txt", "csv"), "/ex/name.csv");
     EXPECT_EQ(tvr.loggedName, "TVR_" + stem + "_1_2_3.csv"); // the file the receiver gets
     EXPECT_EQ(tvr.protocolMode, "rep_protokoll_bew_ges");
     const Handover oneArea = planHandover(dm, Receiver::Korvina, true, "2");
-    EXPECT_EQ(oneArea.exportPath, "/ex/KOR_" + stem + "_2");
+    EXPECT_EQ(oneArea.exportPath, ex + "/KOR_" + stem + "_2");
     EXPECT_EQ(oneArea.protocolMode, "rep_protokoll_bew_wk");
     const Handover municipal = planHandover(dm, Receiver::Municipal);
-    EXPECT_EQ(municipal.exportPath, "/ex/TV_" + stem + "_1_2_3.xls");
+    EXPECT_EQ(municipal.exportPath, ex + "/TV_" + stem + "_1_2_3.xls");
     EXPECT_EQ(municipal.loggedName, "TV_" + stem + "_1_2_3.xls");
     EXPECT_EQ(municipal.kindText, "TESSAVON - Übergabedatei / Kommunalwahlen");
     EXPECT_EQ(municipal.protocolMode, "rep_protokoll_bew_kw_tv");
@@ -172,9 +174,9 @@ TEST_F(HandoverTest, FileNamesAreaListsAndLog) {
     dm.ctx_wahlbereich = "N";
     const Handover direct[] = {planHandover(dm, Receiver::Municipal), planHandover(dm, Receiver::Tvr),
                                planHandover(dm, Receiver::Korvina)};
-    EXPECT_EQ(direct[0].exportPath, "/ex/TV_" + stem + ".xls");
-    EXPECT_EQ(direct[1].exportPath, "/ex/tvr_" + stem);
-    EXPECT_EQ(direct[2].exportPath, "/ex/" + stem);
+    EXPECT_EQ(direct[0].exportPath, ex + "/TV_" + stem + ".xls");
+    EXPECT_EQ(direct[1].exportPath, ex + "/tvr_" + stem);
+    EXPECT_EQ(direct[2].exportPath, ex + "/" + stem);
     EXPECT_EQ(direct[2].loggedName, stem + ".csv");
     EXPECT_EQ(direct[2].kindText, "KORVINA - Übergabedatei / Direktwahlen");
     EXPECT_EQ(direct[1].protocolMode, "rep_protokoll_bew_dw_tv");

@@ -2,6 +2,7 @@
 // dialog and the protocol question, the target chooser's replace question, the import jobs.
 #include "fixture.h"
 
+#include "core/user_files.h"
 #include "directories/U_IMPORT_VERZ.h"
 #include "exchange/U_AUSWAHL_EXPORT_BEW.h"
 #include "exchange/U_EXPORT_VERZ.h"
@@ -67,6 +68,7 @@ TEST_F(ExchangeWindowTest, TvrHandoverOfOneAreaWritesLogsAndOffersTheProtocol) {
     };
     host.uses["ExportDialog"] = [&](QDialog* d) {
         proposed = d->findChild<QLineEdit*>("Dateiname")->text();
+        EXPECT_EQ(d->findChild<QLineEdit*>("Verzeichnis")->text(), startDirectory(FileJob::Handover));
         d->findChild<QLineEdit*>("Verzeichnis")->setText(tmp.path());
         d->findChild<QLineEdit*>("Dateiname")->setText("Bezirk Süd");
         click(d, "Exportieren");
@@ -78,8 +80,11 @@ TEST_F(ExchangeWindowTest, TvrHandoverOfOneAreaWritesLogsAndOffersTheProtocol) {
     EXPECT_EQ(host.opened, (QStringList{"TF_AUSWAHL_EXPORT_BEW", "ExportDialog", "TF_DRUCK_PROTOKOLL"}));
     EXPECT_EQ(dm.ctx_mode, "rep_protokoll_bew_wk");
     EXPECT_EQ(dm.T_export->text("datei_name"), "Bezirk Süd.csv"); // the name given in the dialog
-    ASSERT_EQ(prompter.messages.size(), 1);                       // the record with "?"
-    EXPECT_TRUE(prompter.messages[0].endsWith("Şahin, Ayşe"));
+    ASSERT_EQ(prompter.messages.size(), 2);                       // where the file went, the record with "?"
+    EXPECT_EQ(prompter.messages[0], Prompter::fileWrittenText("Die Übergabedatei wurde geschrieben.",
+                                                              tmp.filePath("Bezirk Süd.csv")));
+    EXPECT_TRUE(prompter.messages[1].endsWith("Şahin, Ayşe"));
+    EXPECT_EQ(startDirectory(FileJob::Handover), tmp.path()); // the next handover starts there
 }
 
 TEST_F(ExchangeWindowTest, OneAreaIsHandedOverWhileAnotherLacksItsTrustedPersons) {
@@ -100,8 +105,11 @@ TEST_F(ExchangeWindowTest, OneAreaIsHandedOverWhileAnotherLacksItsTrustedPersons
     exportTo("bereich1");
     TF_EXPORT_WVS window(services);
     click(&window, "ExportKorvina");
-    EXPECT_EQ(prompter.messages, QStringList{"Nicht alle Vertrauenspersonen erfasst! Export nicht möglich "
-                                             "!\rOhne Vertrauenspersonen: Wahlbereich 2"});
+    EXPECT_EQ(prompter.messages,
+              (QStringList{"Nicht alle Vertrauenspersonen erfasst! Export nicht möglich "
+                           "!\rOhne Vertrauenspersonen: Wahlbereich 2",
+                           Prompter::fileWrittenText("Die Übergabedatei wurde geschrieben.",
+                                                     tmp.filePath("bereich1.csv"))}));
     EXPECT_EQ(host.opened, (QStringList{"TF_AUSWAHL_EXPORT_BEW", "ExportDialog", "TF_DRUCK_PROTOKOLL"}));
     EXPECT_EQ(bytes(tmp.filePath("bereich1.csv")), QByteArray("1;Meier, Anna\r\n"));
     EXPECT_EQ(dm.T_export->text("datei_name"), "bereich1.csv");
@@ -133,7 +141,10 @@ TEST_F(ExchangeWindowTest, MunicipalHandoverOfADirectElection) {
     click(&window, "ExportGemeinde");
     EXPECT_EQ(host.opened, QStringList{"TF_DRUCK_PROTOKOLL"});
     EXPECT_EQ(dm.ctx_mode, "rep_protokoll_bew_dw_tv");
-    EXPECT_TRUE(QFileInfo::exists(dm.ctx_export_dir + "/TV_OPK_Ratswahl_Stadt Hameln.xls"));
+    const QString file = userFilesFolder() + "/Übergabedateien/TV_OPK_Ratswahl_Stadt Hameln.xls";
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(prompter.messages,
+              QStringList{Prompter::fileWrittenText("Die Übergabedatei wurde geschrieben.", file)});
     EXPECT_EQ(dm.T_export->text("datei_typ"), "TESSAVON - Übergabedatei / Direktwahlen");
 }
 
@@ -175,8 +186,7 @@ TEST_F(ExchangeWindowTest, FreeExportInTheChosenFieldsRemembered) {
 
 TEST_F(ExchangeWindowTest, TargetChooserAsksBeforeReplacing) {
     addType("J");
-    const QString existing = QDir(dm.ctx_export_dir).filePath("tv_stamm_vertretungen.xls");
-    QDir().mkpath(dm.ctx_export_dir);
+    const QString existing = QDir(startDirectory(FileJob::MasterData)).filePath("tv_stamm_vertretungen.xls");
     QFile(existing).open(QIODevice::WriteOnly);
     prompter.answers = {false, true};
     host.uses["TF_EXPORT_VERZ"] = [&](QDialog* d) {
@@ -190,9 +200,9 @@ TEST_F(ExchangeWindowTest, TargetChooserAsksBeforeReplacing) {
     };
     TF_EXPORT_WVS window(services);
     click(&window, "ExportStammKw");
-    EXPECT_EQ(prompter.messages,
-              (QStringList{"Soll die bestehende Datei ersetzt werden ?",
-                           "Soll die bestehende Datei ersetzt werden ?", "EXPORT BEENDET !"}));
+    EXPECT_EQ(prompter.messages, (QStringList{"Soll die bestehende Datei ersetzt werden ?",
+                                              "Soll die bestehende Datei ersetzt werden ?",
+                                              Prompter::fileWrittenText("EXPORT BEENDET !", existing)}));
     EXPECT_EQ(dm.ctx_mode, "export_stamm_kw");
     EXPECT_GT(QFileInfo(existing).size(), 0);
 
@@ -212,12 +222,13 @@ TEST_F(ExchangeWindowTest, BackupAndRestoreThroughTheWindows) {
         TF_EXPORT_WVS window(services);
         click(&window, "Sicherung");
     }
-    EXPECT_EQ(prompter.messages, QStringList{"SICHERUNG BEENDET !"});
-    QFile::copy(QDir(dm.ctx_export_dir).filePath("sicherung.xls"), tmp.filePath("sicherung.xls"));
+    const QString backups = userFilesFolder() + "/Sicherungen";
+    EXPECT_EQ(prompter.messages,
+              QStringList{Prompter::fileWrittenText("SICHERUNG BEENDET !", backups + "/sicherung.xls")});
     host.uses["TF_IMPORT_VERZ"] = [&](QDialog* d) {
         auto* chooser = static_cast<TF_IMPORT_VERZ*>(d);
         EXPECT_EQ(dm.ctx_mode, "reimport_kw");
-        chooser->setDirectory(tmp.path());
+        EXPECT_EQ(chooser->directory(), backups); // where the backup was just written
         chooser->findChild<QListWidget*>("FileListBox1")
             ->findItems("sicherung.xls", Qt::MatchExactly)[0]
             ->setSelected(true);

@@ -1,0 +1,106 @@
+#include "core/user_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace tv {
+
+namespace {
+
+struct JobPlace {
+    FileJob job;
+    const char* key;    // the setting that remembers where the job last was
+    const char* folder; // its own folder under the user files folder; none for a job that only reads
+};
+
+const JobPlace kPlaces[] = {
+    {FileJob::Forms, "formulare", "Formulare"},    {FileJob::Handover, "uebergabe", "Übergabedateien"},
+    {FileJob::Backup, "sicherung", "Sicherungen"}, {FileJob::MasterData, "stammdaten", "Stammdaten"},
+    {FileJob::FreeExport, "export", "Exporte"},    {FileJob::Members, "mitglieder", nullptr},
+    {FileJob::Streets, "strassen", nullptr},
+};
+
+const JobPlace& placeOf(FileJob job) {
+    for (const JobPlace& p : kPlaces)
+        if (p.job == job)
+            return p;
+    return kPlaces[0];
+}
+
+const char* const kFolderKey = "Dateien/Ordner";
+
+QString lastKey(FileJob job) { return QStringLiteral("Dateien/Zuletzt_") + QLatin1String(placeOf(job).key); }
+
+} // namespace
+
+QString defaultUserFilesFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Tessavon-P"));
+}
+
+QString userFilesFolder() {
+    const QString set = QSettings().value(QLatin1String(kFolderKey)).toString();
+    return set.isEmpty() ? defaultUserFilesFolder() : QDir::cleanPath(set);
+}
+
+void setUserFilesFolder(const QString& folder) {
+    QSettings settings;
+    const QString clean = folder.trimmed().isEmpty() ? QString() : QDir::cleanPath(folder.trimmed());
+    if (clean.isEmpty() || clean == defaultUserFilesFolder())
+        settings.remove(QLatin1String(kFolderKey));
+    else
+        settings.setValue(QLatin1String(kFolderKey), clean);
+}
+
+QString jobFolder(FileJob job) {
+    const char* folder = placeOf(job).folder;
+    if (!folder)
+        return {};
+    const QString dir = QDir(userFilesFolder()).filePath(QString::fromUtf8(folder));
+    QDir().mkpath(dir); // a folder that cannot be made shows up as the writer's error
+    return dir;
+}
+
+QString startDirectory(FileJob job, const QString& fallback) {
+    const QString last = QSettings().value(lastKey(job)).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return placeOf(job).folder ? jobFolder(job) : fallback;
+}
+
+void rememberDirectory(FileJob job, const QString& fileOrDirectory) {
+    const QFileInfo info(fileOrDirectory);
+    const QString dir = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    QSettings().setValue(lastKey(job), QDir::cleanPath(dir));
+}
+
+bool fileJobForMode(const QString& mode, FileJob* job) {
+    FileJob found;
+    if (mode == QLatin1String("sicherung_wa") || mode == QLatin1String("reimport_kw"))
+        found = FileJob::Backup;
+    else if (mode.startsWith(QLatin1String("export_stamm_")) ||
+             mode.startsWith(QLatin1String("import_stamm_")))
+        found = FileJob::MasterData;
+    else if (mode.startsWith(QLatin1String("import_bew_")))
+        found = FileJob::Members;
+    else if (mode == QLatin1String("import_strassen"))
+        found = FileJob::Streets;
+    else
+        return false;
+    *job = found;
+    return true;
+}
+
+QString startDirectoryForMode(const QString& mode, const QString& fallback) {
+    FileJob job;
+    return fileJobForMode(mode, &job) ? startDirectory(job, fallback) : fallback;
+}
+
+void rememberDirectoryForMode(const QString& mode, const QString& fileOrDirectory) {
+    if (FileJob job; fileJobForMode(mode, &job))
+        rememberDirectory(job, fileOrDirectory);
+}
+
+} // namespace tv
