@@ -1,5 +1,7 @@
 #include "core/user_files.h"
 
+#include "core/interaction.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -74,6 +76,11 @@ void rememberDirectory(FileJob job, const QString& fileOrDirectory) {
     const QFileInfo info(fileOrDirectory);
     const QString dir = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     QSettings().setValue(lastKey(job), QDir::cleanPath(dir));
+}
+
+void announceWrittenFile(Prompter& prompter, FileJob job, const QString& text, const QString& path) {
+    rememberDirectory(job, path);
+    prompter.fileWritten(text, path);
 }
 
 bool fileJobForMode(const QString& mode, FileJob* job) {

@@ -9,6 +9,8 @@
 
 namespace tv {
 
+class Prompter;
+
 // The jobs that write or read the user's files. A job that reads what another writes shares
 // its place: the restore starts where the backup was written, the master-data import where
 // the master-data export went.
@@ -38,6 +40,9 @@ QString jobFolder(FileJob job);
 QString startDirectory(FileJob job, const QString& fallback = {});
 // Notes the directory of the file (or the directory) the job just wrote or read.
 void rememberDirectory(FileJob job, const QString& fileOrDirectory);
+// After a job wrote a file for the user: notes its directory and tells the user where the
+// file lies, offering to open the folder.
+void announceWrittenFile(Prompter& prompter, FileJob job, const QString& text, const QString& path);
 
 // The job that a file chooser serves for the token in ctx_mode ("sicherung_wa",
 // "reimport_kw", "import_bew_opk" …); false for a token of no file job.

@@ -96,9 +96,9 @@ void TF_EXPORT_WVS::GemeindeClick() {
     const Handover h = planHandover(dm, Receiver::Municipal);
     openHandoverSelection(dm, h);
     writeHandoverFile(dm, Receiver::Municipal, h.exportPath);
-    rememberDirectory(FileJob::Handover, h.exportPath);
     writeExportLog(dm, h.exportPath, h.kindText);
-    m_s.prompter.fileWritten(QStringLiteral("Die Übergabedatei wurde geschrieben."), h.exportPath);
+    announceWrittenFile(m_s.prompter, FileJob::Handover,
+                        QStringLiteral("Die Übergabedatei wurde geschrieben."), h.exportPath);
     dm.ctx_mode = h.protocolMode;
     m_s.host.open(QStringLiteral("TF_DRUCK_PROTOKOLL"), this);
 }

@@ -246,12 +246,14 @@ void ExportDialog::ExportierenClick() {
     const QString path = QDir(QDir::fromNativeSeparators(m_dir->text()))
                              .filePath(withExtension(m_name->text().trimmed(), exportFormatSuffix(s.format)));
     const QList<int> lossy = writeExport(m_s.dm.q_wvs_export_1, s, path);
-    if (!m_request.handover)
+    if (m_request.handover) {
+        announceWrittenFile(m_s.prompter, FileJob::Handover,
+                            QStringLiteral("Die Übergabedatei wurde geschrieben."), path);
+    } else {
         saveFreeExportSettings(s);
-    rememberDirectory(m_request.handover ? FileJob::Handover : FileJob::FreeExport, path);
-    m_s.prompter.fileWritten(m_request.handover ? QStringLiteral("Die Übergabedatei wurde geschrieben.")
-                                                : QStringLiteral("Der Export wurde geschrieben."),
-                             path);
+        announceWrittenFile(m_s.prompter, FileJob::FreeExport,
+                            QStringLiteral("Der Export wurde geschrieben."), path);
+    }
     if (m_requester) {
         ExportRequest& out = m_requester->exportRequest;
         out.written = true;

@@ -1,6 +1,7 @@
 #include "nominations/U_PRUEFUNG_WVS.h"
 
 #include "core/dm_lt.h"
+#include "core/user_files.h"
 #include "reports/engine/memory_provider.h"
 #include "reports/engine/report_windows.h"
 #include "ui/guarded.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QDate>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -41,8 +43,15 @@ TF_PRUEFUNG_WVS::TF_PRUEFUNG_WVS(Services services, QWidget* owner) : QDialog(ow
     setWindowTitle(QStringLiteral("Prüfung der Wahlvorschläge"));
     setHelpContext(this, 1037);
     m_preview = [this](const QString& path, report::DataProvider& data) {
-        report::previewTemplate(path, data, this,
-                                [this](const QString& suffix) { return m_s.dm.saveDirectory(suffix); });
+        report::ReportPreview::SaveOptions save;
+        save.startDirectory = [](const QString&) { return startDirectory(FileJob::Forms); };
+        save.proposedName = QStringLiteral("Prüfung_Wahlvorschläge_") +
+                            QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        save.saved = [this](const QString& file) {
+            announceWrittenFile(m_s.prompter, FileJob::Forms, QStringLiteral("Die Datei wurde gespeichert."),
+                                file);
+        };
+        report::previewTemplate(path, data, this, save);
     };
 
     auto* outer = new QVBoxLayout(this);

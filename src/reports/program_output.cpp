@@ -30,8 +30,7 @@ report::ReportPreview::SaveOptions previewSaveOptions(DmLt& dm, Prompter& prompt
     save.startDirectory = [](const QString&) { return startDirectory(FileJob::Forms); };
     save.proposedName = proposedReportName(dm, templatePath);
     save.saved = [&prompter](const QString& path) {
-        rememberDirectory(FileJob::Forms, path);
-        prompter.fileWritten(QStringLiteral("Die Datei wurde gespeichert."), path);
+        announceWrittenFile(prompter, FileJob::Forms, QStringLiteral("Die Datei wurde gespeichert."), path);
     };
     return save;
 }
