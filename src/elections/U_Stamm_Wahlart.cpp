@@ -9,6 +9,7 @@
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
+#include "ui/look.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -294,9 +295,7 @@ void TF_Stamm_Wahlart::showCheck() {
     const QDateTime now = QDateTime::currentDateTime();
     const CheckResult result = checkNominations(m_s.dm, {currentNr()}, now);
     m_checkStatus->setText(summaryText(result));
-    m_checkStatus->setStyleSheet(result.errors > 0
-                                     ? QStringLiteral("color: rgb(255,0,0); font-weight: bold;")
-                                     : QStringLiteral("color: rgb(0,128,0); font-weight: bold;"));
+    markStatus(m_checkStatus, result.errors == 0);
     m_deadline->setText(result.deadlines.isEmpty() ? QString() : deadlineText(result.deadlines.first(), now));
     m_checkStatus->show();
     m_deadline->show();

@@ -1,6 +1,7 @@
 #include "elections/status_rows.h"
 
 #include "ui/guarded.h"
+#include "ui/look.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -10,8 +11,7 @@ namespace tv {
 
 void showStatus(QLabel* label, bool present) {
     label->setText(present ? QStringLiteral("Vorhanden !") : QStringLiteral("Muss noch erfasst werden !"));
-    label->setStyleSheet(present ? QStringLiteral("color: rgb(0,128,0); font-weight: bold;")
-                                 : QStringLiteral("color: rgb(255,0,0); font-weight: bold;"));
+    markStatus(label, present);
 }
 
 StatusRow addStatusRow(QGridLayout* grid, int row, const QString& caption, const char* statusName,

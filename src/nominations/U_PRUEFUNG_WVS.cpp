@@ -6,6 +6,7 @@
 #include "reports/engine/report_windows.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
+#include "ui/look.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -158,8 +159,7 @@ void TF_PRUEFUNG_WVS::showResult() {
                                      : types.join(QStringLiteral("; ")));
     m_deadlines->setText(deadlines.join(QLatin1Char('\n')));
     m_summary->setText(summaryText(m_result));
-    m_summary->setStyleSheet(m_result.errors > 0 ? QStringLiteral("color: rgb(255,0,0); font-weight: bold;")
-                                                 : QStringLiteral("color: rgb(0,128,0); font-weight: bold;"));
+    markStatus(m_summary, m_result.errors == 0);
 
     const int row =
         m_findings->currentItem() ? m_findings->indexOfTopLevelItem(m_findings->currentItem()) : 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -38,6 +39,11 @@ void installLockedLook(QApplication& app) {
     app.setStyleSheet(app.styleSheet() +
                       QStringLiteral("QLineEdit:read-only, QPlainTextEdit[readOnly=\"true\"], "
                                      "QTextEdit[readOnly=\"true\"] { background-color: palette(window); }"));
+}
+
+void markStatus(QLabel* label, bool good) {
+    label->setStyleSheet(good ? QStringLiteral("color: rgb(0,128,0); font-weight: bold;")
+                              : QStringLiteral("color: rgb(255,0,0); font-weight: bold;"));
 }
 
 } // namespace tv
