@@ -374,44 +374,31 @@ struct ReopenImportTable {
 // type. Their wa_nr_txt is set to their number afterwards, for all of them at once.
 class TypeAppender {
 public:
-    explicit TypeAppender(Store& store) : m_insert(store.prepare(insertSql())) {}
+    explicit TypeAppender(Store& store) : m_insert(store, QStringLiteral("wahlart.db"), columns()) {}
 
     // Returns the new type's number. kind: "J" or "N"; empty takes the file's WAHLBEREICH.
     QString append(const ImportRows& row, const QString& mdNr, const QString& kind) {
-        int i = 1;
-        m_insert.bind(i++, mdNr);
-        m_insert.bind(i++, row.text(QStringLiteral("WA_AUSW")));
-        m_insert.bind(i++, row.text(QStringLiteral("WA_BEZ")));
-        m_insert.bind(i++, kind.isEmpty() ? row.text(QStringLiteral("WAHLBEREICH")) : kind);
+        QStringList values{mdNr, row.text(QStringLiteral("WA_AUSW")), row.text(QStringLiteral("WA_BEZ")),
+                           kind.isEmpty() ? row.text(QStringLiteral("WAHLBEREICH")) : kind};
         for (const QString& f : takenOver())
-            m_insert.bind(i++, row.text(f));
-        if (!m_insert.step())
-            throw StoreError(QStringLiteral("Datenbankfehler: Die Wahlart wurde nicht angelegt."));
-        const QString nr = QString::number(m_insert.integer(0));
-        m_insert.run();
-        return nr;
+            values << row.text(f);
+        return QString::number(m_insert.append(values));
     }
 
 private:
     static QStringList takenOver() { return words("AMT WAHLGEB_BEZ") + words(kDates) + words(kAuthority); }
-    static QString insertSql() {
+    static QStringList columns() {
         QStringList columns{"md_nr", "wahlart_ausw", "wahlart_bez", "wahlbereich"};
         for (const QString& f : takenOver())
             columns << f.toLower();
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        return QStringLiteral("INSERT INTO wahlart (%1) VALUES (%2) RETURNING nr")
-            .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        return columns;
     }
-    Statement m_insert;
+    RowAppender m_insert;
 };
 
 // Every election type of the organisation carries its own number as wa_nr_txt.
-void numberTypes(Store& store, const QString& mdNr) {
-    store.exec(QStringLiteral("UPDATE wahlart SET wa_nr_txt = CAST(nr AS TEXT) WHERE md_nr = ? AND "
-                              "wa_nr_txt IS NOT CAST(nr AS TEXT)"),
-               {mdNr});
+void numberTypes(DmLt& dm, const QString& mdNr) {
+    dm.t_wahlart->copyKeyInto(Filter::eq(QStringLiteral("md_nr"), mdNr), QStringLiteral("wa_nr_txt"));
 }
 
 // Keeps the active election type current while a job appends types.
@@ -580,7 +567,7 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
                 ++skipped;
             }
         }
-        numberTypes(store, mdNr);
+        numberTypes(dm, mdNr);
         tx.commit();
     }
     if (rows == 0)
@@ -619,10 +606,12 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
             // All rows of a backup carry the same type; the number it had is not used.
             const QString n = TypeAppender(store).append(q, mdNr, QString());
             // The restored type is told apart from the one it was saved from in every chooser.
-            store.exec(
-                QStringLiteral("UPDATE wahlart SET wa_nr_txt = ?, wahlart_ausw = ?, sitze = ? WHERE nr = ?"),
-                {n, restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDate::currentDate()),
-                 q.text(QStringLiteral("SITZE")), n.toLongLong()});
+            dm.t_wahlart->updateWhere(
+                Filter::eq(QStringLiteral("nr"), n),
+                {{QStringLiteral("wa_nr_txt"), n},
+                 {QStringLiteral("wahlart_ausw"),
+                  restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDate::currentDate())},
+                 {QStringLiteral("sitze"), q.text(QStringLiteral("SITZE"))}});
             const bool list = q.text(QStringLiteral("WAHLBEREICH")) != QLatin1String("N");
             RowAppender areas(store, QStringLiteral("wahlbereich.db"), kAreaFields);
             RowAppender vtp(store, QStringLiteral("vtp.db"), QStringList{"wa_nr", "wk_nr"} + vtFields);

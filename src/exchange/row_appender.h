@@ -13,11 +13,11 @@ public:
     RowAppender(Store& store, const QString& fileName, const QStringList& fields)
         : m_insert(store, fileName, fields), m_count(int(fields.size())) {}
 
-    // Adds one row; missing values are empty texts.
-    void append(const QStringList& values) {
+    // Adds one row and returns its key; missing values are empty texts.
+    qint64 append(const QStringList& values) {
         for (int i = 0; i < m_count; ++i)
             m_insert.setText(i, values.value(i));
-        m_insert.add();
+        return m_insert.add();
     }
 
 private:

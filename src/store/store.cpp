@@ -399,6 +399,9 @@ void BulkInsert::setText(int column, const QString& text) {
         throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(lastError(m_store.handle())));
 }
 
-void BulkInsert::add() { m_insert.run(); }
+qint64 BulkInsert::add() {
+    m_insert.run();
+    return sqlite3_last_insert_rowid(m_store.handle());
+}
 
 } // namespace tv

@@ -140,7 +140,7 @@ public:
     BulkInsert(Store& store, const QString& fileName, const QStringList& fields);
 
     void setText(int column, const QString& text); // 0-based, in the order of fields
-    void add();                                    // writes the row; throws StoreError
+    qint64 add();                                  // writes the row and returns its key; throws StoreError
 
 private:
     Store& m_store;
