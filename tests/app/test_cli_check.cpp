@@ -1,10 +1,10 @@
 // tessavon-cli check: the findings one a line, the printed list, and the exit codes 0 (no
 // "Fehler"), 1 (a "Fehler") and 2 (the check failed).
 #include "../common/cli_run.h"
+#include "../common/pdf_text.h"
 #include "../nominations/check_fixture.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,11 +13,12 @@ namespace {
 using tv::test::cli;
 using tv::test::CliRun;
 
-class CliCheckTest : public ::testing::Test {
+class CliCheckTest : public tv::test::CliRootTest {
 protected:
     void SetUp() override {
-        root = tmp.filePath("root");
-        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
+        CliRootTest::SetUp();
+        if (HasFatalFailure())
+            return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
         nomination = tv::test::fillCleanNomination(dm, QDate::currentDate().addDays(100));
@@ -30,8 +31,6 @@ protected:
         return cli(QStringList{"--data-root", root, "check"} + args);
     }
 
-    QTemporaryDir tmp;
-    QString root;
     tv::test::CleanNomination nomination;
 };
 
@@ -57,10 +56,7 @@ TEST_F(CliCheckTest, PrintsTheDeadlineAndTheFindingsAndExitsByTheirWeight) {
                                                            "Schäfer, Hannelore", "Es fehlt: Beruf."}));
     EXPECT_EQ(lines[3], "1 Fehler, keine Hinweise");
 
-    QProcess text;
-    text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = tv::test::pdfText(pdf);
     EXPECT_TRUE(printed.contains("Prüfung der Wahlvorschläge") && printed.contains("Es fehlt: Beruf.") &&
                 printed.contains("1 Fehler, keine Hinweise"))
         << printed.toStdString();

@@ -18,11 +18,12 @@ namespace {
 using tv::test::cli;
 using tv::test::CliRun;
 
-class CliFdfTest : public ::testing::Test {
+class CliFdfTest : public tv::test::CliRootTest {
 protected:
     void SetUp() override {
-        root = tmp.filePath("root");
-        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
+        CliRootTest::SetUp();
+        if (HasFatalFailure())
+            return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
         auto add = [](tv::Table* t, const QList<std::pair<QString, QString>>& values) {
@@ -46,8 +47,7 @@ protected:
         candidate = add(dm.t_bew, {{"wa_nr", wa}, {"wk_nr", "2"}, {"bew_nachname", "Zäh (jun.)"}});
     }
 
-    QTemporaryDir tmp;
-    QString root, candidate;
+    QString candidate;
 };
 
 TEST_F(CliFdfTest, WritesTheDataOfTheChosenCandidateAndFillsTheBlank) {

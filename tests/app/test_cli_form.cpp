@@ -1,13 +1,13 @@
 // tessavon-cli form: a form of the catalogue for the active election type, with the rows the
 // forms window would choose, written as PDF.
 #include "../common/cli_run.h"
+#include "../common/pdf_text.h"
 
 #include "../reports/form_fixtures.h"
 
 #include "core/startup.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,20 +15,15 @@ namespace {
 
 using tv::test::cli;
 using tv::test::CliRun;
+using tv::test::pdfText;
 
 // The PDF's text, pages separated by form feeds.
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class CliFormTest : public ::testing::Test {
+class CliFormTest : public tv::test::CliRootTest {
 protected:
     void SetUp() override {
-        root = tmp.filePath("root");
-        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
+        CliRootTest::SetUp();
+        if (HasFatalFailure())
+            return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
         election = fixtures::fillSmallElection(dm);
@@ -50,8 +45,7 @@ protected:
 
     CliRun form(const QStringList& args) { return cli(QStringList{"--data-root", root, "form"} + args); }
 
-    QTemporaryDir tmp;
-    QString root, oezdemir;
+    QString oezdemir;
     fixtures::Election election;
 };
 

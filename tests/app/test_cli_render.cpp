@@ -20,11 +20,12 @@ QString readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-class CliRenderTest : public ::testing::Test {
+class CliRenderTest : public tv::test::CliRootTest {
 protected:
     void SetUp() override {
-        root = tmp.filePath("root");
-        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
+        CliRootTest::SetUp();
+        if (HasFatalFailure())
+            return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
         reportDir = dm.ctx_report_dir;
@@ -48,8 +49,7 @@ protected:
         tv::report::saveReport(list, tmp.filePath("liste.xrpt"));
     }
 
-    QTemporaryDir tmp;
-    QString root, reportDir;
+    QString reportDir;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/dm_lt.h"
 #include "core/startup.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tv::test {
@@ -37,6 +38,34 @@ struct DataModuleOn {
     DmLt dm{registry};
     ScriptPrompter prompter;
     RecordingHost host;
+};
+
+// The organisation "OV Mitte" with a direct election "Landratswahl", both marked active, for the
+// commands that work on the active context. Returns the election type's number.
+inline QString addActiveDirectElection(DmLt& dm) {
+    dm.t_mandant->append();
+    dm.t_mandant->setText("auswahl", "OV Mitte");
+    dm.t_mandant->setText("md_kennz", "X");
+    dm.t_mandant->post();
+    dm.t_wahlart->append();
+    dm.t_wahlart->setText("md_nr", dm.t_mandant->text("md_nr"));
+    dm.t_wahlart->setText("wahlart_bez", "Landratswahl");
+    dm.t_wahlart->setText("wahlbereich", "N");
+    dm.t_wahlart->setText("wa_kennz", "X");
+    dm.t_wahlart->post();
+    return dm.t_wahlart->text("nr");
+}
+
+// A fresh data root installed by the command line, on which a test arranges its data.
+class CliRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = tmp.filePath("root");
+        ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
+    }
+
+    QTemporaryDir tmp;
+    QString root;
 };
 
 } // namespace tv::test

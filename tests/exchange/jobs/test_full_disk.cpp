@@ -20,22 +20,13 @@ TEST(ExchangeFullDisk, NoCommandReportsAFileItCouldNotWrite) {
     {
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
-        dm.t_mandant->append();
-        dm.t_mandant->setText("auswahl", "OV Mitte");
-        dm.t_mandant->setText("md_kennz", "X");
-        dm.t_mandant->post();
-        dm.t_wahlart->append();
-        dm.t_wahlart->setText("md_nr", dm.t_mandant->text("md_nr"));
-        dm.t_wahlart->setText("wahlart_bez", "Landratswahl");
-        dm.t_wahlart->setText("wahlbereich", "N");
-        dm.t_wahlart->setText("wa_kennz", "X");
-        dm.t_wahlart->post();
+        const QString nr = tv::test::addActiveDirectElection(dm);
         dm.t_bew->append();
-        dm.t_bew->setText("wa_nr", dm.t_wahlart->text("nr"));
+        dm.t_bew->setText("wa_nr", nr);
         dm.t_bew->setText("bew_nachname", "Krause");
         dm.t_bew->post();
         dm.t_vtp->append();
-        dm.t_vtp->setText("wa_nr", dm.t_wahlart->text("nr"));
+        dm.t_vtp->setText("wa_nr", nr);
         dm.t_vtp->setText("vt1_nachname", "Vogt");
         dm.t_vtp->post();
     }
