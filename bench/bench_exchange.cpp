@@ -12,8 +12,8 @@
 #include "core/startup.h"
 #include "exchange/master_data.h"
 #include "exchange/row_appender.h"
-#include "exchange/sheet_error.h"
-#include "exchange/xls_writer.h"
+#include "sheets/sheet_error.h"
+#include "sheets/xls_writer.h"
 #include "store/schema.h"
 
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "core/startup.h"
 #include "directories/U_Stamm_Mitglieder.h"
 #include "directories/member_import.h"
-#include "exchange/xls_writer.h"
+#include "sheets/xls_writer.h"
 
 #include <QApplication>
 #include <QDir>

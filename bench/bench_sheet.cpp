@@ -5,8 +5,8 @@
 // where they are kept and reused). Run: build/bench/bench_sheet
 
 #include "bench_support.h"
-#include "exchange/sheet_reader.h"
-#include "exchange/xls_writer.h"
+#include "sheets/sheet_reader.h"
+#include "sheets/xls_writer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "bench_support.h"
 
-#include "exchange/xls_writer.h"
+#include "sheets/xls_writer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,10 @@
 # Fails when a source folder includes a folder above it. The layers, from the bottom:
 #   files <- store <- core <- ui <- the feature folders <- app
-# The report engine (reports/engine) stands alone on files (writing files and the texts of
-# their errors). A feature folder may use another one's plain functions, never its windows (U_*.h): windows open each other by id. Within a
-# folder the jobs and the windows are separate libraries, and the jobs link no widgets, so
-# the build refuses a window in a job.
+# The spreadsheets (sheets) and the report engine (reports/engine) stand alone on files
+# (writing files, the texts of their errors and the one error type). A feature folder may use
+# another one's plain functions, never its windows (U_*.h): windows open each other by id.
+# Within a folder the jobs (tv_<folder>) and the windows (tv_<folder>_windows) are separate
+# libraries, and the jobs link no widgets, so the build refuses a window in a job.
 #
 #   cmake -DSRC=<source dir>/src [-DSTAMP=<file>] -P check_layering.cmake
 
@@ -13,10 +14,11 @@ set(features masterdata elections nominations directories exchange reports)
 set(allowed_files files)
 set(allowed_store files store)
 set(allowed_core files store core)
+set(allowed_sheets files sheets)
 set(allowed_reports/engine files reports/engine)
 set(allowed_ui files store core ui)
-set(allowed_feature files store core ui reports/engine ${features})
-set(allowed_app files store core ui reports/engine ${features} app)
+set(allowed_feature files store core ui sheets reports/engine ${features})
+set(allowed_app files store core ui sheets reports/engine ${features} app)
 
 # The folder a path inside src belongs to: reports/engine is a folder of its own.
 function(folder_of path out)

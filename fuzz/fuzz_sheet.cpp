@@ -2,7 +2,7 @@
 // extension and read as an import reads it. A SheetError is the expected answer to a bad
 // file; anything else (a crash, a hang, unbounded memory) is a finding.
 
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>

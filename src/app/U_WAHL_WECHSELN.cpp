@@ -2,7 +2,7 @@
 
 #include "core/dm_lt.h"
 #include "core/startup.h"
-#include "store/error.h"
+#include "files/error.h"
 #include "store/filter.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"

@@ -6,7 +6,7 @@
 #include "directories/street_import.h"
 #include "exchange/handover.h"
 #include "exchange/master_data.h"
-#include "exchange/sheet_reader.h"
+#include "files/error.h"
 #include "nominations/nomination_check.h"
 #include "reports/catalogue.h"
 #include "reports/engine/report_engine.h"
@@ -15,7 +15,7 @@
 #include "reports/forms.h"
 #include "reports/pdf_form_fill.h"
 #include "reports/report_data.h"
-#include "store/error.h"
+#include "sheets/sheet_reader.h"
 #include "store/registry.h"
 
 #include <QDir>

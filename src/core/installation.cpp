@@ -1,7 +1,7 @@
 #include "core/installation.h"
 
 #include "core/paths.h"
-#include "store/error.h"
+#include "files/error.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/table.h"

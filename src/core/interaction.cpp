@@ -1,6 +1,6 @@
 #include "core/interaction.h"
 
-#include "store/error.h"
+#include "files/error.h"
 
 #include <QDir>
 

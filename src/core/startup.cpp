@@ -4,7 +4,7 @@
 #include "core/installation.h"
 #include "core/interaction.h"
 #include "core/paths.h"
-#include "store/error.h"
+#include "files/error.h"
 #include "store/filter.h"
 
 #include <QDir>

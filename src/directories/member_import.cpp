@@ -1,7 +1,7 @@
 #include "directories/member_import.h"
 
 #include "core/dm_lt.h"
-#include "store/error.h"
+#include "files/error.h"
 #include "store/member_file.h"
 #include "store/schema.h"
 #include "store/store.h"

@@ -2,7 +2,7 @@
 
 // The member file mitglieder.db, filled from the spreadsheet exports of the member systems.
 
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "directories/member_transfer.h"
 
 #include "core/dm_lt.h"
-#include "store/error.h"
+#include "files/error.h"
 #include "store/filter.h"
 
 #include <utility>

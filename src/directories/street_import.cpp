@@ -1,7 +1,7 @@
 #include "directories/street_import.h"
 
 #include "core/dm_lt.h"
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 #include "store/filter.h"
 #include "store/store.h"
 #include "store/table.h"

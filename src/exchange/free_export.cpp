@@ -1,8 +1,8 @@
 #include "exchange/free_export.h"
 
-#include "exchange/csv_writer.h"
-#include "exchange/xls_writer.h"
 #include "files/output_file.h"
+#include "sheets/csv_writer.h"
+#include "sheets/xls_writer.h"
 #include "store/query.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "core/interaction.h"
 #include "core/paths.h"
 #include "core/user_files.h"
-#include "exchange/csv_writer.h"
 #include "exchange/free_export.h"
 #include "exchange/row_appender.h"
 #include "exchange/selection.h"
-#include "exchange/xls_writer.h"
+#include "sheets/csv_writer.h"
+#include "sheets/xls_writer.h"
 #include "store/sql.h"
 
 #include <QDateTime>

@@ -7,8 +7,8 @@
 #include "exchange/handover.h"
 #include "exchange/row_appender.h"
 #include "exchange/selection.h"
-#include "exchange/sheet_reader.h"
-#include "exchange/xls_writer.h"
+#include "sheets/sheet_reader.h"
+#include "sheets/xls_writer.h"
 #include "store/schema.h"
 #include "store/sql.h"
 

@@ -1,9 +1,9 @@
 #include "masterdata/U_Stamm_Grafik.h"
 
 #include "core/dm_lt.h"
+#include "files/error.h"
+#include "files/picture_file.h"
 #include "masterdata/picture_target.h"
-#include "store/error.h"
-#include "store/files.h"
 #include "ui/file_lists.h"
 #include "ui/guarded.h"
 #include "ui/help.h"

@@ -3,8 +3,8 @@
 #include "core/dm_lt.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
+#include "files/error.h"
 #include "files/output_file.h"
-#include "store/error.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "reports/pdf_form_fill.h"
 
+#include "files/error.h"
 #include "files/output_file.h"
-#include "store/error.h"
 
 #include <QDateTime>
 #include <QDir>

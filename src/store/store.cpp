@@ -1,7 +1,7 @@
 #include "store/store.h"
 
+#include "files/error.h"
 #include "store/collation.h"
-#include "store/error.h"
 #include "store/sql.h"
 #include "store/table.h"
 

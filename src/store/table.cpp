@@ -1,8 +1,8 @@
 #include "store/table.h"
 
+#include "files/error.h"
+#include "files/picture_file.h"
 #include "store/collation.h"
-#include "store/error.h"
-#include "store/files.h"
 #include "store/schema.h"
 #include "store/sql.h"
 #include "store/store.h"

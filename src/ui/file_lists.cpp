@@ -1,7 +1,7 @@
 #include "ui/file_lists.h"
 
 #include "core/interaction.h"
-#include "store/error.h"
+#include "files/error.h"
 #include "ui/file_places.h"
 #include "ui/guarded.h"
 

@@ -1,6 +1,6 @@
 #include "ui/window_host.h"
 
-#include "store/error.h"
+#include "files/error.h"
 #include "ui/guarded.h"
 
 #include <memory>

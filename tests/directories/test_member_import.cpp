@@ -1,7 +1,7 @@
 #include "fixture.h"
 
 #include "directories/member_import.h"
-#include "exchange/sheet_error.h"
+#include "sheets/sheet_error.h"
 
 #include <map>
 

@@ -5,7 +5,7 @@
 #include "fixture.h"
 
 #include "directories/member_import.h"
-#include "exchange/sheet_error.h"
+#include "sheets/sheet_error.h"
 
 using namespace tv;
 using namespace tv::test;

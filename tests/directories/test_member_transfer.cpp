@@ -1,7 +1,7 @@
 #include "fixture.h"
 
 #include "directories/member_transfer.h"
-#include "store/error.h"
+#include "files/error.h"
 #include "store/filter.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "directories/U_STAMM_STR.h"
 #include "directories/U_STAMM_STR_ORTE.h"
 #include "directories/street_import.h"
-#include "exchange/sheet_error.h"
+#include "sheets/sheet_error.h"
 #include "ui/db_controls.h"
 
 #include <QComboBox>

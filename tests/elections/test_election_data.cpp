@@ -1,7 +1,7 @@
 #include "fixture.h"
 
 #include "elections/election_data.h"
-#include "store/error.h"
+#include "files/error.h"
 
 using namespace tv;
 using namespace tv::test;

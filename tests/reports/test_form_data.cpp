@@ -3,9 +3,9 @@
 #include "../common/file_size_limit.h"
 #include "forms_fixture.h"
 
+#include "files/error.h"
 #include "reports/form_data.h"
 #include "reports/pdf_form_fill.h"
-#include "store/error.h"
 
 #include <QDate>
 #include <QDir>

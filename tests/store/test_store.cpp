@@ -1,6 +1,6 @@
 #include "../common/qt_gtest.h"
+#include "files/error.h"
 #include "store/collation.h"
-#include "store/error.h"
 #include "store/filter.h"
 #include "store/query.h"
 #include "store/schema.h"

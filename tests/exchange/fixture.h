@@ -157,7 +157,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     static QByteArray fixture(const QString& name) {
-        return bytes(QStringLiteral(TV_TEST_DATA "/jobs/fixtures/") + name);
+        return bytes(QStringLiteral(TV_TEST_DATA "/fixtures/") + name);
     }
 
     // Every row of a table as "field=value" pairs of the given fields, in key order.

@@ -4,8 +4,8 @@
 
 #include "sheet_fixtures.h"
 
-#include "exchange/biff.h"
-#include "exchange/sheet_reader.h"
+#include "sheets/biff.h"
+#include "sheets/sheet_reader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,10 +4,10 @@
 
 #include "core/user_files.h"
 
-#include "exchange/csv_writer.h"
 #include "exchange/free_export.h"
 #include "exchange/handover.h"
-#include "exchange/sheet_reader.h"
+#include "sheets/csv_writer.h"
+#include "sheets/sheet_reader.h"
 
 namespace tv::test {
 namespace {

@@ -29,7 +29,7 @@
 // after some rows have been passed on (a broken zip entry is only noticed when it is read to its end): the
 // caller reads in a transaction and discards what it got.
 
-#include "exchange/sheet_error.h"
+#include "sheets/sheet_error.h"
 
 #include <QString>
 #include <QStringList>

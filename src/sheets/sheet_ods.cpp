@@ -4,8 +4,8 @@
 // when something non-empty follows them: LibreOffice ends a sheet with a million repeated
 // empty rows, which must cost nothing.
 
-#include "exchange/sheet_internal.h"
-#include "exchange/sheet_xml.h"
+#include "sheets/sheet_internal.h"
+#include "sheets/sheet_xml.h"
 
 #include <algorithm>
 

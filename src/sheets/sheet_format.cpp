@@ -1,6 +1,6 @@
 // Cell text as a person sees it, and the errors of the readers.
 
-#include "exchange/sheet_internal.h"
+#include "sheets/sheet_internal.h"
 
 #include <QDate>
 #include <QDir>

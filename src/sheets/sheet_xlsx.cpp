@@ -1,7 +1,7 @@
 // .xlsx (Office Open XML workbooks): libzip and QXmlStreamReader, the sheet read in chunks.
 
-#include "exchange/sheet_internal.h"
-#include "exchange/sheet_xml.h"
+#include "sheets/sheet_internal.h"
+#include "sheets/sheet_xml.h"
 
 #include <QHash>
 #include <QStringDecoder>

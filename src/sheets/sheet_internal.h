@@ -2,7 +2,7 @@
 
 // Pieces shared by the format readers of sheet_reader.cpp; not part of the library's API.
 
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 
 #include <QByteArray>
 

@@ -4,7 +4,7 @@
 
 #include "sheet_fixtures.h"
 
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 
 #include <QDir>
 #include <QFile>

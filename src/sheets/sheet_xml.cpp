@@ -1,4 +1,4 @@
-#include "exchange/sheet_xml.h"
+#include "sheets/sheet_xml.h"
 
 #include <charconv>
 

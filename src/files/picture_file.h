@@ -2,8 +2,8 @@
 // Outside files: reading a picture file within bounds. What went wrong with a file is said by
 // files/output_file.h, which also writes them.
 
+#include "files/error.h"
 #include "files/output_file.h"
-#include "store/error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Zip archives for the .xlsx and .ods readers (libzip).
 
-#include "exchange/sheet_internal.h"
+#include "sheets/sheet_internal.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "exchange/csv_writer.h"
+#include "sheets/csv_writer.h"
 
 #include "files/output_file.h"
 

@@ -1,7 +1,7 @@
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 
-#include "exchange/sheet_internal.h"
-#include "store/files.h"
+#include "files/output_file.h"
+#include "sheets/sheet_internal.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,12 +2,10 @@
 // sheet's name and the shared string table; then the sheet with its text cells) inside a
 // compound document (OLE2, version 3, 512-byte sectors) written by hand.
 
-#include "exchange/xls_writer.h"
+#include "sheets/xls_writer.h"
 
-#include "exchange/biff.h"
 #include "files/output_file.h"
-
-#include "store/files.h"
+#include "sheets/biff.h"
 
 #include <QDir>
 

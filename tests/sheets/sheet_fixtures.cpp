@@ -1,6 +1,6 @@
 #include "sheet_fixtures.h"
 
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 
 #include <QFile>
 

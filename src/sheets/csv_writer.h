@@ -8,7 +8,7 @@
 // bare, as the receivers expect. A character Windows-1252 cannot hold is written as "?", and
 // the rows where that happened are reported, so the user can be told which records changed.
 
-#include "exchange/sheet_error.h"
+#include "sheets/sheet_error.h"
 
 #include <QByteArray>
 #include <QList>

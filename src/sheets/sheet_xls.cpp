@@ -4,9 +4,9 @@
 // file is checked against what is there and every chain of sectors is bounded, so a damaged or
 // hostile file ends in a message and never reads outside its own bytes.
 
-#include "exchange/biff.h"
-#include "exchange/sheet_internal.h"
-#include "store/files.h"
+#include "files/output_file.h"
+#include "sheets/biff.h"
+#include "sheets/sheet_internal.h"
 
 #include <QFile>
 #include <QHash>

@@ -3,9 +3,9 @@
 
 #include "sheet_fixtures.h"
 
-#include "exchange/biff.h"
-#include "exchange/sheet_reader.h"
-#include "exchange/xls_writer.h"
+#include "sheets/biff.h"
+#include "sheets/sheet_reader.h"
+#include "sheets/xls_writer.h"
 
 #include <QDir>
 #include <QFile>

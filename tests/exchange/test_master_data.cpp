@@ -2,9 +2,9 @@
 #include "fixture.h"
 
 #include "exchange/master_data.h"
-#include "exchange/sheet_error.h"
-#include "exchange/sheet_reader.h"
-#include "exchange/xls_writer.h"
+#include "sheets/sheet_error.h"
+#include "sheets/sheet_reader.h"
+#include "sheets/xls_writer.h"
 
 #include <QDir>
 

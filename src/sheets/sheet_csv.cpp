@@ -7,8 +7,8 @@
 // A quote that is never closed, or that runs over many line ends, is an error naming the
 // line where it began: read on, it would swallow the rest of the file into one value.
 
-#include "exchange/sheet_internal.h"
-#include "store/files.h"
+#include "files/output_file.h"
+#include "sheets/sheet_internal.h"
 
 #include <QFile>
 #include <QFileInfo>

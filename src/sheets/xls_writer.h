@@ -9,7 +9,7 @@
 // survives. Empty cells are left out. A text longer than 32,767 characters (the format's
 // limit) is cut there; a sheet name is cut to 31 characters and []:*?/\ become "_".
 
-#include "exchange/sheet_error.h"
+#include "sheets/sheet_error.h"
 
 #include <QByteArray>
 #include <QHash>

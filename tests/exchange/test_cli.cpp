@@ -3,7 +3,7 @@
 #include "../../common/cli_run.h"
 
 #include "core/startup.h"
-#include "exchange/sheet_reader.h"
+#include "sheets/sheet_reader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
