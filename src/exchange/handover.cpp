@@ -9,6 +9,7 @@
 #include "exchange/selection.h"
 #include "sheets/csv_writer.h"
 #include "sheets/xls_writer.h"
+#include "store/schema.h"
 #include "store/sql.h"
 
 #include <QDateTime>
@@ -291,9 +292,7 @@ void writeExportLog(DmLt& dm, const QString& writtenPath, const QString& kindTex
     {
         Store::Transaction tx(store);
         store.dropTable(log->fileName());
-        store.createTable(
-            TableDef::parse(log->fileName(), QStringLiteral("datei_name:250; datei_datum:12; "
-                                                            "datei_uhrzeit:12; datei_typ:250")));
+        store.createTable(schema::exportLog());
         RowAppender(store, log->fileName(), {"datei_name", "datei_datum", "datei_uhrzeit", "datei_typ"})
             .append({QFileInfo(writtenPath).fileName(), shortDate(), longTime(), kindText});
         tx.commit();

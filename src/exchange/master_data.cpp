@@ -260,7 +260,7 @@ void checkNotHeading(const QString& path, int row, const QStringList& cells, con
     }
 }
 
-const QString kImportTable = QStringLiteral("import.db");
+const QString kImportTable = schema::importTable({}).fileName;
 
 // Rebuilds import.db in the layout and reads the workbook into it, row by row, after its
 // heading row was found to be the layout's; returns the data rows. Refuses a file of another
@@ -281,7 +281,7 @@ int readIntoImportTable(DmLt& dm, const Layout& layout, const QString& path) {
             typeColumn = columnIndex(f.column);
     }
     store.dropTable(kImportTable);
-    store.createTable(TableDef::parse(kImportTable, all.join(QLatin1Char(';'))));
+    store.createTable(schema::importTable(all));
     RowAppender rows(store, kImportTable, mapped);
     QStringList headings;
     bool headingRead = false;

@@ -5,15 +5,9 @@
 #include "reports/catalogue.h"
 #include "reports/form_runs.h"
 #include "reports/report_data.h"
+#include "store/schema.h"
 
 namespace tv {
-
-TableDef letterTableDef() {
-    return TableDef::parse(QStringLiteral("export.db"),
-                           QStringLiteral("vtp_anrede_01:4; vtp_anrede_02:5; vtp_titel:50; vtp_vorname:50;"
-                                          "vtp_nachname:50; vtp_name_zusatz:50; vtp_strasse:50; vtp_hsnr:10;"
-                                          "vtp_hsnr_zusatz:10; vtp_plz:5; vtp_ort:50"));
-}
 
 namespace {
 
@@ -26,7 +20,7 @@ public:
             return;
         dm.tvw_work.activate();
         if (!dm.tvw_work.tableExists(m_table->fileName()))
-            dm.tvw_work.createTable(letterTableDef());
+            dm.tvw_work.createTable(schema::letterTable());
         m_table->open();
     }
     ~LetterTableOpen() {
@@ -79,7 +73,7 @@ int buildTrustedPersonLetters(DmLt& dm) {
     Table* letters = dm.T_export;
     letters->close();
     dm.tvw_work.dropTable(letters->fileName());
-    dm.tvw_work.createTable(letterTableDef());
+    dm.tvw_work.createTable(schema::letterTable());
 
     Table* trusted = dm.t_vtp;
     trusted->setFilter(typeBlock(dm));

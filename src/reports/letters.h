@@ -1,9 +1,8 @@
 #pragma once
-// The serial letters: the letter layout of the scratch table export.db, and
-// the design of the twelve letter templates from the main menu.
+// The serial letters: the scratch table export.db filled with the trusted persons, and the
+// design of the twelve letter templates from the main menu.
 
 #include "core/services.h"
-#include "store/schema.h"
 
 #include <QString>
 
@@ -18,10 +17,6 @@ struct ReportOutput;
 namespace report {
 class DataProvider;
 }
-
-// export.db in the letter layout: one row per trusted person, text fields only,
-// no index.
-TableDef letterTableDef();
 
 // Opens the designer on the file of a letter template the main menu names
 // ("…\rep_serie_vtp_01.qr2"). A trusted-person letter reads export.db: it is

@@ -41,6 +41,12 @@ QList<TableDef> masterTables();
 QList<TableDef> electionTables(); // the five working tables of an election module
 TableDef mitglieder();
 TableDef byFileName(const QString& fileName); // any of the above; empty def when unknown
+
+// The scratch tables of the working store, rebuilt by each job in the layout it needs: text
+// fields only, no index.
+TableDef exportLog();   // export.db as the log of the last file written for others
+TableDef letterTable(); // export.db as the serial letter's table, one row per trusted person
+TableDef importTable(const QStringList& fields); // import.db: the columns of the workbook read
 } // namespace schema
 
 } // namespace tv

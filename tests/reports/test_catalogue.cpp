@@ -13,6 +13,7 @@
 #include "reports/engine/report_engine.h"
 #include "reports/letters.h"
 #include "reports/report_data.h"
+#include "store/schema.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -114,7 +115,7 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
                       {"bew_nachname", "O'Brien"}});
     dm.t_bew->setFilter(Filter::eq("wa_nr", "4") && Filter::eq("wk_nr", "1"));
 
-    dm.tvw_work.createTable(letterTableDef());
+    dm.tvw_work.createTable(schema::letterTable());
     dm.T_export->open();
     append(dm.T_export, {{"vtp_anrede_01", "Frau"},
                          {"vtp_anrede_02", "Frau"},
@@ -184,7 +185,7 @@ TEST_F(CatalogueTest, DesigningATrustedPersonLetterOnAFreshInstallationCreatesTh
     EXPECT_EQ(designed, QDir(dm.ctx_report_dir).filePath("rep_serie_vtp_dw_02.xrpt"));
     EXPECT_TRUE(QFileInfo::exists(designed)); // the delivered template is opened
     QStringList layout;
-    for (const FieldDef& f : letterTableDef().fields)
+    for (const FieldDef& f : schema::letterTable().fields)
         layout << f.name;
     EXPECT_EQ(offered, layout);
     EXPECT_FALSE(dm.T_export->isOpen());
