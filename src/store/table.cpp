@@ -126,7 +126,6 @@ bool Table::hasField(const QString& field) const {
 }
 
 int Table::fieldWidth(const QString& field) const { return m_widths[columnIndex(field)]; }
-bool Table::isPictureField(const QString& field) const { return m_isBlob[columnIndex(field)]; }
 
 // ---------------------------------------------------------------- view
 
@@ -291,16 +290,6 @@ void Table::next() {
         setPos(m_pos + 1);
     } else {
         m_eof = true;
-    }
-}
-
-void Table::prior() {
-    ensureFresh();
-    finishEntry();
-    if (m_pos > 0) {
-        setPos(m_pos - 1);
-    } else {
-        m_bof = true;
     }
 }
 

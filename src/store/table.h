@@ -59,7 +59,6 @@ public:
     void first();
     void last();
     void next();
-    void prior();
     bool eof();
     bool bof();
     bool isEmpty() { return recordCount() == 0; }
@@ -81,7 +80,6 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
     int fieldWidth(const QString& field) const;
-    bool isPictureField(const QString& field) const;
 
     QString text(const QString& field);
     void setText(const QString& field, const QString& value);

@@ -59,15 +59,6 @@ void FieldBinding::write(const QString& value) {
         refresh();
 }
 
-void FieldBinding::writePicture(const QByteArray& bytes) {
-    if (m_showing)
-        return;
-    if (mayWrite())
-        m_table->setPicture(m_field, bytes);
-    else
-        refresh();
-}
-
 void FieldBinding::refresh() {
     {
         const QScopedValueRollback<bool> showing(m_showing, true);

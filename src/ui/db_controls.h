@@ -54,7 +54,6 @@ public:
     // control sets itself while showing the field) nothing is written and the stored value
     // is shown again, so a control can never hold a value the table does not.
     void write(const QString& value);
-    void writePicture(const QByteArray& bytes);
 
     void refresh(); // shows the field and the read-only state now
 
