@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "files/error.h"
+#include "files/output_file.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/table.h"
@@ -83,8 +84,7 @@ QByteArray coatOfArms() {
 
 void mkdir(const QString& dir) {
     if (!QDir().mkpath(dir))
-        throw StoreError(QStringLiteral("Das Verzeichnis „%1“ kann nicht angelegt werden.")
-                             .arg(QDir::toNativeSeparators(dir)));
+        throw StoreError(directoryNotMadeText(dir));
 }
 
 void createTables(Store& store, const QList<TableDef>& defs) {

@@ -55,12 +55,11 @@ void writeXlsx(const Query& rows, const ExportSettings& s, const QString& path) 
     if (workbook_close(wb) != LXW_NO_ERROR) {
         const int error = errno; // of the write or close that failed
         QFile::remove(tmp);
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                             .arg(shown, writeErrorText(error != 0 ? error : -1, path)));
+        throw SheetError(notWrittenText(path, writeErrorText(error != 0 ? error : -1, path)));
     }
     const QString why = replaceWithFinished(tmp, path);
     if (!why.isEmpty())
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(shown, why));
+        throw SheetError(notWrittenText(path, why));
 }
 
 QByteArray html(const Query& rows, const ExportSettings& s) {

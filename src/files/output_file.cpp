@@ -83,6 +83,21 @@ QString fileErrorText(const QFileDevice& file) {
     }
 }
 
+QString notWrittenText(const QString& path, const QString& why) {
+    return QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+QString notReadText(const QString& path, const QString& why) {
+    return QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+QString directoryNotMadeText(const QString& dir) {
+    return QStringLiteral("Das Verzeichnis „%1“ kann nicht angelegt werden.")
+        .arg(QDir::toNativeSeparators(dir));
+}
+
 OutputFile::OutputFile(const QString& path) : m_path(path), m_file(path) {}
 
 // The temporary file goes with m_file (QSaveFile removes it unless committed).

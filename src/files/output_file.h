@@ -23,6 +23,12 @@ QString writeErrorText(int error, const QString& path);
 // What went wrong with a file that was being read or opened, from Qt's error code.
 QString fileErrorText(const QFileDevice& file);
 
+// The one wording of a file that was not written or not read, and of a directory that could not
+// be made: "Die Datei „…“ kann nicht geschrieben werden: <why>".
+QString notWrittenText(const QString& path, const QString& why);
+QString notReadText(const QString& path, const QString& why);
+QString directoryNotMadeText(const QString& dir);
+
 class OutputFile {
 public:
     // The temporary file is removed with the object unless it was committed.

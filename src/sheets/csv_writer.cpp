@@ -77,14 +77,12 @@ void CsvWriter::addLine(const QStringList& values, bool* lossy) {
 void CsvWriter::save(const QString& path) const { saveFile(path, m_bytes); }
 
 void saveFile(const QString& path, const QByteArray& bytes) {
-    const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
-        throw SheetError(QStringLiteral("Das Verzeichnis „%1“ kann nicht angelegt werden.")
-                             .arg(QDir::toNativeSeparators(info.absolutePath())));
+        throw SheetError(directoryNotMadeText(info.absolutePath()));
     const QString why = saveBytes(path, bytes);
     if (!why.isEmpty())
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(shown, why));
+        throw SheetError(notWrittenText(path, why));
 }
 
 } // namespace tv

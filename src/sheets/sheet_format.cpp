@@ -2,6 +2,8 @@
 
 #include "sheets/sheet_internal.h"
 
+#include "files/output_file.h"
+
 #include <QDate>
 #include <QDir>
 
@@ -20,8 +22,7 @@ void throwNotFound(const QString& path) {
 }
 
 void throwUnreadable(const QString& path, const QString& detail) {
-    throw SheetError(
-        QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(displayPath(path), detail));
+    throw SheetError(notReadText(path, detail));
 }
 
 void throwNotSpreadsheet(const QString& path) {

@@ -439,7 +439,7 @@ void XlsWriter::save(const QString& path) const {
     const QByteArray bytes = biff::compoundDocument(workbookStream());
     const QString why = saveBytes(path, bytes);
     if (!why.isEmpty())
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2").arg(shown, why));
+        throw SheetError(notWrittenText(path, why));
 }
 
 void XlsWriter::write(const QString& path, const QString& sheetName, const QStringList& header,

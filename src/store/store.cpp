@@ -1,6 +1,7 @@
 #include "store/store.h"
 
 #include "files/error.h"
+#include "files/output_file.h"
 #include "store/collation.h"
 #include "store/sql.h"
 #include "store/table.h"
@@ -164,6 +165,12 @@ void Store::activate() {
                            "ist.")
                 .arg(QDir::toNativeSeparators(file)));
     }
+    // Qt SQL only opens the file; every statement, the German collation and the change hook run
+    // on the driver's own handle through the SQLite C API, which offers what Qt SQL does not
+    // (persistent prepared statements, collations, the update hook). That is sound only because
+    // Debian's QSQLITE driver is built against the system's libsqlite3, the library this program
+    // links: a driver with SQLite compiled in would hand out a handle of another copy of SQLite,
+    // whose structures the system library must not touch.
     QVariant v = db.driver()->handle();
     m_db = *static_cast<sqlite3* const*>(v.constData());
     registerGermanCollation(m_db);
@@ -201,8 +208,7 @@ void Store::deactivate() {
 
 void Store::createAt(const QString& dir) {
     if (!QDir().mkpath(dir))
-        throw StoreError(QStringLiteral("Das Verzeichnis „%1“ kann nicht angelegt werden.")
-                             .arg(QDir::toNativeSeparators(dir)));
+        throw StoreError(directoryNotMadeText(dir));
     const QString file = QDir(dir).filePath(QString::fromLatin1(kFileName));
     if (QFileInfo::exists(file))
         return;

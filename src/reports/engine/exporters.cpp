@@ -37,8 +37,7 @@ const FormatInfo formatInfos[] = {
 };
 
 [[noreturn]] void writeFailed(const QString& path, const QString& why) {
-    throw ReportError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: %2")
-                          .arg(QDir::toNativeSeparators(path), why));
+    throw ReportError(notWrittenText(path, why));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
