@@ -262,312 +262,337 @@ void PropertyPanel::rebuild() {
     m_kind = s.band < 0 ? Kind::Report : s.element < 0 ? Kind::Band : Kind::Element;
     m_elementType = el ? int(el->type) : -1;
     m_bandType = band ? int(band->type) : -1;
-
-    QList<Option> fieldOptions;
-    for (const QString& f : m_fields)
-        fieldOptions.append(Option{f, f});
-    QList<Option> datasetOptions{Option{QString(), QString()}};
-    for (const QString& d : m_datasets)
-        datasetOptions.append(Option{d, d});
-
-    if (m_kind == Kind::Report) {
-        m_heading->setText(QStringLiteral("Bericht"));
-        addReportRow(
-            QStringLiteral("Titel"), QStringLiteral("titel"), Editor::Text,
-            [](const Report& r) { return r.title; },
-            [](Report& r, const QVariant& v) { r.title = v.toString(); });
-        addReportRow(
-            QStringLiteral("Papierformat"), QStringLiteral("format"), Editor::Choice,
-            [](const Report& r) { return int(r.page.format); },
-            [](Report& r, const QVariant& v) { r.page.format = PageFormat(v.toInt()); },
-            {{QStringLiteral("DIN A4"), int(PageFormat::A4)},
-             {QStringLiteral("DIN A5"), int(PageFormat::A5)},
-             {QStringLiteral("Letter"), int(PageFormat::Letter)}});
-        addReportRow(
-            QStringLiteral("Ausrichtung"), QStringLiteral("ausrichtung"), Editor::Choice,
-            [](const Report& r) { return int(r.page.orientation); },
-            [](Report& r, const QVariant& v) { r.page.orientation = Orientation(v.toInt()); },
-            {{QStringLiteral("Hochformat"), int(Orientation::Portrait)},
-             {QStringLiteral("Querformat"), int(Orientation::Landscape)}});
-        addReportRow(
-            QStringLiteral("Rand links (mm)"), QStringLiteral("rand_links"), Editor::Number,
-            [](const Report& r) { return r.page.marginLeft; },
-            [](Report& r, const QVariant& v) { r.page.marginLeft = v.toDouble(); }, {}, 0, 100);
-        addReportRow(
-            QStringLiteral("Rand oben (mm)"), QStringLiteral("rand_oben"), Editor::Number,
-            [](const Report& r) { return r.page.marginTop; },
-            [](Report& r, const QVariant& v) { r.page.marginTop = v.toDouble(); }, {}, 0, 100);
-        addReportRow(
-            QStringLiteral("Rand rechts (mm)"), QStringLiteral("rand_rechts"), Editor::Number,
-            [](const Report& r) { return r.page.marginRight; },
-            [](Report& r, const QVariant& v) { r.page.marginRight = v.toDouble(); }, {}, 0, 100);
-        addReportRow(
-            QStringLiteral("Rand unten (mm)"), QStringLiteral("rand_unten"), Editor::Number,
-            [](const Report& r) { return r.page.marginBottom; },
-            [](Report& r, const QVariant& v) { r.page.marginBottom = v.toDouble(); }, {}, 0, 100);
-        addReportRow(
-            QStringLiteral("Schriftart"), QStringLiteral("schriftart"), Editor::Text,
-            [](const Report& r) { return r.font.family; },
-            [](Report& r, const QVariant& v) { r.font.family = v.toString(); });
-        addReportRow(
-            QStringLiteral("Schriftgröße (pt)"), QStringLiteral("schriftgroesse"), Editor::Number,
-            [](const Report& r) { return r.font.size; },
-            [](Report& r, const QVariant& v) { r.font.size = v.toDouble(); }, {}, 4, 72);
-        addReportRow(
-            QStringLiteral("Drucken wenn leer"), QStringLiteral("drucken_wenn_leer"), Editor::Check,
-            [](const Report& r) { return r.printIfEmpty; },
-            [](Report& r, const QVariant& v) { r.printIfEmpty = v.toBool(); });
-    } else if (m_kind == Kind::Band) {
-        const BandType t = band->type;
-        m_heading->setText(QStringLiteral("Band: %1").arg(bandTypeTitle(t)));
-        addBandRow(
-            QStringLiteral("Name"), QStringLiteral("band_name"), Editor::Text,
-            [](const Band& b) { return b.name; }, [](Band& b, const QVariant& v) { b.name = v.toString(); });
-        addBandRow(
-            QStringLiteral("Höhe (mm)"), QStringLiteral("band_hoehe"), Editor::Number,
-            [](const Band& b) { return b.height; },
-            [](Band& b, const QVariant& v) { b.height = v.toDouble(); }, {}, 0, 400);
-        if (band->isDataBand())
-            addBandRow(
-                QStringLiteral("Datenquelle"), QStringLiteral("datenquelle"), Editor::EditableChoice,
-                [](const Band& b) { return b.dataset; },
-                [](Band& b, const QVariant& v) { b.dataset = v.toString().trimmed(); }, datasetOptions);
-        if (t == BandType::SubDetail) {
-            addBandRow(
-                QStringLiteral("Hauptdatenquelle"), QStringLiteral("master"), Editor::EditableChoice,
-                [](const Band& b) { return b.master; },
-                [](Band& b, const QVariant& v) { b.master = v.toString().trimmed(); }, datasetOptions);
-            addBandRow(
-                QStringLiteral("Verknüpfung (Feld=Hauptfeld; …)"), QStringLiteral("verknuepfung"),
-                Editor::Text, [](const Band& b) { return linksText(b.links); },
-                [](Band& b, const QVariant& v) { b.links = linksFrom(v.toString()); });
-        }
-        if (t == BandType::GroupHeader || t == BandType::GroupFooter) {
-            QList<Option> exprOptions;
-            for (const QString& f : m_fields)
-                exprOptions.append(Option{QLatin1Char('[') + f + QLatin1Char(']'), QString()});
-            addBandRow(
-                QStringLiteral("Gruppieren nach"), QStringLiteral("ausdruck"), Editor::EditableChoice,
-                [](const Band& b) { return b.expression; },
-                [](Band& b, const QVariant& v) { b.expression = v.toString().trimmed(); }, exprOptions);
-            addBandRow(
-                QStringLiteral("Datenband"), QStringLiteral("datenband"), Editor::Text,
-                [](const Band& b) { return b.dataBand; },
-                [](Band& b, const QVariant& v) { b.dataBand = v.toString().trimmed(); });
-        }
-        if (t != BandType::PageHeader && t != BandType::PageFooter) {
-            addBandRow(
-                QStringLiteral("Zusammenhalten"), QStringLiteral("zusammenhalten"), Editor::Check,
-                [](const Band& b) { return b.keepTogether; },
-                [](Band& b, const QVariant& v) { b.keepTogether = v.toBool(); });
-            addBandRow(
-                QStringLiteral("Neue Seite davor"), QStringLiteral("neue_seite"), Editor::Check,
-                [](const Band& b) { return b.startNewPage; },
-                [](Band& b, const QVariant& v) { b.startNewPage = v.toBool(); });
-        }
-        if (t == BandType::Detail)
-            addBandRow(
-                QStringLiteral("Auf Folgeseiten wiederholen"), QStringLiteral("folgeseiten_wiederholen"),
-                Editor::Check, [](const Band& b) { return b.repeatOnNewPage; },
-                [](Band& b, const QVariant& v) { b.repeatOnNewPage = v.toBool(); });
-        if (band->isDataBand())
-            addBandRow(
-                QStringLiteral("Drucken wenn leer"), QStringLiteral("band_drucken_wenn_leer"), Editor::Check,
-                [](const Band& b) { return b.printIfEmpty; },
-                [](Band& b, const QVariant& v) { b.printIfEmpty = v.toBool(); });
-        addBandRow(
-            QStringLiteral("Bedingung"), QStringLiteral("band_bedingung"), Editor::Text,
-            [](const Band& b) { return b.condition; },
-            [](Band& b, const QVariant& v) { b.condition = v.toString().trimmed(); });
-        addConditionHint([this] {
-            const Band* b = m_model->selectedBand();
-            return b ? b->condition : QString();
-        });
-        if (t == BandType::PageHeader || t == BandType::PageFooter)
-            addBandRow(
-                QStringLiteral("Auf der ersten Seite"), QStringLiteral("erste_seite"), Editor::Check,
-                [](const Band& b) { return b.printOnFirstPage; },
-                [](Band& b, const QVariant& v) { b.printOnFirstPage = v.toBool(); });
-        if (t == BandType::PageFooter)
-            addBandRow(
-                QStringLiteral("Auf der letzten Seite"), QStringLiteral("letzte_seite"), Editor::Check,
-                [](const Band& b) { return b.printOnLastPage; },
-                [](Band& b, const QVariant& v) { b.printOnLastPage = v.toBool(); });
-        if (t == BandType::ColumnHeader)
-            addBandRow(
-                QStringLiteral("Auf jeder Seite"), QStringLiteral("jede_seite"), Editor::Check,
-                [](const Band& b) { return b.everyPage; },
-                [](Band& b, const QVariant& v) { b.everyPage = v.toBool(); });
-    } else {
-        const ElementType t = el->type;
-        m_heading->setText(QStringLiteral("Element: %1").arg(elementTypeTitle(t)));
-        addElementRow(
-            QStringLiteral("Name"), QStringLiteral("element_name"), Editor::Text,
-            [](const Element& e) { return e.name; },
-            [](Element& e, const QVariant& v) { e.name = v.toString(); });
-        addElementRow(
-            QStringLiteral("Links (mm)"), QStringLiteral("x"), Editor::Number,
-            [](const Element& e) { return e.rect.x(); },
-            [](Element& e, const QVariant& v) { e.rect.moveLeft(v.toDouble()); }, {}, 0, 400);
-        addElementRow(
-            QStringLiteral("Oben (mm)"), QStringLiteral("y"), Editor::Number,
-            [](const Element& e) { return e.rect.y(); },
-            [](Element& e, const QVariant& v) { e.rect.moveTop(v.toDouble()); }, {}, 0, 400);
-        addElementRow(
-            QStringLiteral("Breite (mm)"), QStringLiteral("breite"), Editor::Number,
-            [](const Element& e) { return e.rect.width(); },
-            [](Element& e, const QVariant& v) { e.rect.setWidth(v.toDouble()); }, {}, 0, 400);
-        addElementRow(
-            QStringLiteral("Höhe (mm)"), QStringLiteral("hoehe"), Editor::Number,
-            [](const Element& e) { return e.rect.height(); },
-            [](Element& e, const QVariant& v) { e.rect.setHeight(v.toDouble()); }, {}, 0, 400);
-        if (t == ElementType::Label || t == ElementType::Text || t == ElementType::RichText)
-            addElementRow(
-                t == ElementType::RichText ? QStringLiteral("HTML") : QStringLiteral("Text"),
-                QStringLiteral("text"), Editor::MultiLine, [](const Element& e) { return e.text; },
-                [](Element& e, const QVariant& v) { e.text = v.toString(); });
-        if (t == ElementType::Field || t == ElementType::Picture)
-            addElementRow(
-                QStringLiteral("Feld"), QStringLiteral("feld"), Editor::EditableChoice,
-                [](const Element& e) { return e.field; },
-                [](Element& e, const QVariant& v) { e.field = v.toString().trimmed(); }, fieldOptions);
-        if (t == ElementType::Field)
-            addElementRow(
-                QStringLiteral("Aggregat"), QStringLiteral("aggregat"), Editor::Choice,
-                [](const Element& e) { return int(e.aggregate); },
-                [](Element& e, const QVariant& v) { e.aggregate = Aggregate(v.toInt()); },
-                {{QStringLiteral("keines"), int(Aggregate::None)},
-                 {QStringLiteral("Anzahl"), int(Aggregate::Count)},
-                 {QStringLiteral("Summe"), int(Aggregate::Sum)}});
-        if (t == ElementType::Picture) {
-            addElementRow(
-                QStringLiteral("Datei"), QStringLiteral("datei"), Editor::Text,
-                [](const Element& e) { return e.file; },
-                [](Element& e, const QVariant& v) { e.file = v.toString().trimmed(); });
-            addElementRow(
-                QStringLiteral("Skalierung"), QStringLiteral("skalierung"), Editor::Choice,
-                [](const Element& e) { return int(e.scale); },
-                [](Element& e, const QVariant& v) { e.scale = PictureScale(v.toInt()); },
-                {{QStringLiteral("einpassen"), int(PictureScale::Fit)},
-                 {QStringLiteral("strecken"), int(PictureScale::Stretch)},
-                 {QStringLiteral("Originalgröße"), int(PictureScale::None)}});
-        }
-        if (t == ElementType::SystemValue) {
-            QList<Option> values;
-            for (SystemValue v : {SystemValue::Date, SystemValue::Time, SystemValue::PageNumber,
-                                  SystemValue::PageCount, SystemValue::PageOfPages})
-                values.append(Option{systemValueTitle(v), int(v)});
-            addElementRow(
-                QStringLiteral("Systemwert"), QStringLiteral("systemwert"), Editor::Choice,
-                [](const Element& e) { return int(e.system); },
-                [](Element& e, const QVariant& v) { e.system = SystemValue(v.toInt()); }, values);
-        }
-        if (el->isText() || t == ElementType::RichText) {
-            addElementRow(
-                QStringLiteral("Schriftart"), QStringLiteral("element_schriftart"), Editor::Text,
-                [](const Element& e) { return e.font.family; },
-                [](Element& e, const QVariant& v) { e.font.family = v.toString().trimmed(); });
-            addElementRow(
-                QStringLiteral("Schriftgröße (pt, 0: Standard)"), QStringLiteral("element_schriftgroesse"),
-                Editor::Number, [](const Element& e) { return e.font.size; },
-                [](Element& e, const QVariant& v) { e.font.size = v.toDouble(); }, {}, 0, 72);
-            addElementRow(
-                QStringLiteral("Fett"), QStringLiteral("fett"), Editor::Check,
-                [](const Element& e) { return e.font.bold; },
-                [](Element& e, const QVariant& v) { e.font.bold = v.toBool(); });
-            addElementRow(
-                QStringLiteral("Kursiv"), QStringLiteral("kursiv"), Editor::Check,
-                [](const Element& e) { return e.font.italic; },
-                [](Element& e, const QVariant& v) { e.font.italic = v.toBool(); });
-            addElementRow(
-                QStringLiteral("Unterstrichen"), QStringLiteral("unterstrichen"), Editor::Check,
-                [](const Element& e) { return e.font.underline; },
-                [](Element& e, const QVariant& v) { e.font.underline = v.toBool(); });
-            addElementRow(
-                QStringLiteral("Ausrichtung"), QStringLiteral("h_ausrichtung"), Editor::Choice,
-                [](const Element& e) { return int(e.halign); },
-                [](Element& e, const QVariant& v) { e.halign = HAlign(v.toInt()); },
-                {{QStringLiteral("links"), int(HAlign::Left)},
-                 {QStringLiteral("zentriert"), int(HAlign::Center)},
-                 {QStringLiteral("rechts"), int(HAlign::Right)},
-                 {QStringLiteral("Blocksatz"), int(HAlign::Justify)}});
-            addElementRow(
-                QStringLiteral("Vertikal"), QStringLiteral("v_ausrichtung"), Editor::Choice,
-                [](const Element& e) { return int(e.valign); },
-                [](Element& e, const QVariant& v) { e.valign = VAlign(v.toInt()); },
-                {{QStringLiteral("oben"), int(VAlign::Top)},
-                 {QStringLiteral("mittig"), int(VAlign::Center)},
-                 {QStringLiteral("unten"), int(VAlign::Bottom)}});
-            addElementRow(
-                QStringLiteral("Wächst mit dem Text"), QStringLiteral("waechst"), Editor::Check,
-                [](const Element& e) { return e.canGrow; },
-                [](Element& e, const QVariant& v) { e.canGrow = v.toBool(); });
-            addElementRow(
-                QStringLiteral("Zeilenumbruch"), QStringLiteral("umbruch"), Editor::Check,
-                [](const Element& e) { return e.wordWrap; },
-                [](Element& e, const QVariant& v) { e.wordWrap = v.toBool(); });
-        }
-        if (el->isText() || t == ElementType::RichText || t == ElementType::Picture)
-            addElementRow(
-                QStringLiteral("Drucken wenn leer"), QStringLiteral("element_drucken_wenn_leer"),
-                Editor::Check, [](const Element& e) { return e.printIfEmpty; },
-                [](Element& e, const QVariant& v) { e.printIfEmpty = v.toBool(); });
-        addElementRow(
-            QStringLiteral("Bedingung"), QStringLiteral("bedingung"), Editor::Text,
-            [](const Element& e) { return e.condition; },
-            [](Element& e, const QVariant& v) { e.condition = v.toString().trimmed(); });
-        addConditionHint([this] {
-            const Element* e = m_model->selectedElement();
-            return e ? e->condition : QString();
-        });
-        if (t == ElementType::Line)
-            addElementRow(
-                QStringLiteral("Richtung"), QStringLiteral("richtung"), Editor::Choice,
-                [](const Element& e) { return int(e.direction); },
-                [](Element& e, const QVariant& v) { e.direction = LineDirection(v.toInt()); },
-                {{QStringLiteral("waagerecht"), int(LineDirection::Horizontal)},
-                 {QStringLiteral("senkrecht"), int(LineDirection::Vertical)},
-                 {QStringLiteral("schräg"), int(LineDirection::Diagonal)}});
-        if (t == ElementType::Line || t == ElementType::Rectangle)
-            addElementRow(
-                QStringLiteral("Linienstärke (pt)"), QStringLiteral("linienstaerke"), Editor::Number,
-                [](const Element& e) { return e.penWidth; },
-                [](Element& e, const QVariant& v) { e.penWidth = v.toDouble(); }, {}, 0, 20);
-        addElementRow(
-            QStringLiteral("Farbe"), QStringLiteral("farbe"), Editor::Color,
-            [](const Element& e) { return e.color; },
-            [](Element& e, const QVariant& v) { e.color = v.value<QColor>(); });
-        addElementRow(
-            QStringLiteral("Hintergrund"), QStringLiteral("hintergrund"), Editor::Color,
-            [](const Element& e) { return e.background; },
-            [](Element& e, const QVariant& v) { e.background = v.value<QColor>(); });
-        if (t != ElementType::Line && t != ElementType::Rectangle) {
-            addElementRow(
-                QStringLiteral("Rahmen"), QStringLiteral("rahmen"), Editor::Choice,
-                [](const Element& e) {
-                    return e.frame.left && e.frame.top && e.frame.right && e.frame.bottom ? 2
-                           : e.frame.bottom && !e.frame.top                               ? 1
-                           : e.frame.any()                                                ? 3
-                                                                                          : 0;
-                },
-                [](Element& e, const QVariant& v) {
-                    const int k = v.toInt();
-                    if (k == 3)
-                        return;
-                    e.frame.left = e.frame.right = e.frame.top = (k == 2);
-                    e.frame.bottom = k >= 1;
-                },
-                {{QStringLiteral("keiner"), 0},
-                 {QStringLiteral("unten"), 1},
-                 {QStringLiteral("ringsum"), 2},
-                 {QStringLiteral("eigener"), 3}});
-            addElementRow(
-                QStringLiteral("Innenabstand (mm)"), QStringLiteral("innenabstand"), Editor::Number,
-                [](const Element& e) { return e.padding; },
-                [](Element& e, const QVariant& v) { e.padding = v.toDouble(); }, {}, 0, 50);
-        }
-    }
+    if (m_kind == Kind::Report)
+        addReportRows();
+    else if (m_kind == Kind::Band)
+        addBandRows(band);
+    else
+        addElementRows(el);
     refresh();
+}
+
+QList<PropertyPanel::Option> PropertyPanel::fieldChoices() const {
+    QList<Option> options;
+    for (const QString& f : m_fields)
+        options.append(Option{f, f});
+    return options;
+}
+
+QList<PropertyPanel::Option> PropertyPanel::datasetChoices() const {
+    QList<Option> options{Option{QString(), QString()}};
+    for (const QString& d : m_datasets)
+        options.append(Option{d, d});
+    return options;
+}
+
+void PropertyPanel::addReportRows() {
+    m_heading->setText(QStringLiteral("Bericht"));
+    addReportRow(
+        QStringLiteral("Titel"), QStringLiteral("titel"), Editor::Text,
+        [](const Report& r) { return r.title; },
+        [](Report& r, const QVariant& v) { r.title = v.toString(); });
+    addReportRow(
+        QStringLiteral("Papierformat"), QStringLiteral("format"), Editor::Choice,
+        [](const Report& r) { return int(r.page.format); },
+        [](Report& r, const QVariant& v) { r.page.format = PageFormat(v.toInt()); },
+        {{QStringLiteral("DIN A4"), int(PageFormat::A4)},
+         {QStringLiteral("DIN A5"), int(PageFormat::A5)},
+         {QStringLiteral("Letter"), int(PageFormat::Letter)}});
+    addReportRow(
+        QStringLiteral("Ausrichtung"), QStringLiteral("ausrichtung"), Editor::Choice,
+        [](const Report& r) { return int(r.page.orientation); },
+        [](Report& r, const QVariant& v) { r.page.orientation = Orientation(v.toInt()); },
+        {{QStringLiteral("Hochformat"), int(Orientation::Portrait)},
+         {QStringLiteral("Querformat"), int(Orientation::Landscape)}});
+    addReportRow(
+        QStringLiteral("Rand links (mm)"), QStringLiteral("rand_links"), Editor::Number,
+        [](const Report& r) { return r.page.marginLeft; },
+        [](Report& r, const QVariant& v) { r.page.marginLeft = v.toDouble(); }, {}, 0, 100);
+    addReportRow(
+        QStringLiteral("Rand oben (mm)"), QStringLiteral("rand_oben"), Editor::Number,
+        [](const Report& r) { return r.page.marginTop; },
+        [](Report& r, const QVariant& v) { r.page.marginTop = v.toDouble(); }, {}, 0, 100);
+    addReportRow(
+        QStringLiteral("Rand rechts (mm)"), QStringLiteral("rand_rechts"), Editor::Number,
+        [](const Report& r) { return r.page.marginRight; },
+        [](Report& r, const QVariant& v) { r.page.marginRight = v.toDouble(); }, {}, 0, 100);
+    addReportRow(
+        QStringLiteral("Rand unten (mm)"), QStringLiteral("rand_unten"), Editor::Number,
+        [](const Report& r) { return r.page.marginBottom; },
+        [](Report& r, const QVariant& v) { r.page.marginBottom = v.toDouble(); }, {}, 0, 100);
+    addReportRow(
+        QStringLiteral("Schriftart"), QStringLiteral("schriftart"), Editor::Text,
+        [](const Report& r) { return r.font.family; },
+        [](Report& r, const QVariant& v) { r.font.family = v.toString(); });
+    addReportRow(
+        QStringLiteral("Schriftgröße (pt)"), QStringLiteral("schriftgroesse"), Editor::Number,
+        [](const Report& r) { return r.font.size; },
+        [](Report& r, const QVariant& v) { r.font.size = v.toDouble(); }, {}, 4, 72);
+    addReportRow(
+        QStringLiteral("Drucken wenn leer"), QStringLiteral("drucken_wenn_leer"), Editor::Check,
+        [](const Report& r) { return r.printIfEmpty; },
+        [](Report& r, const QVariant& v) { r.printIfEmpty = v.toBool(); });
+}
+
+void PropertyPanel::addBandRows(const Band* band) {
+    const BandType t = band->type;
+    m_heading->setText(QStringLiteral("Band: %1").arg(bandTypeTitle(t)));
+    addBandRow(
+        QStringLiteral("Name"), QStringLiteral("band_name"), Editor::Text,
+        [](const Band& b) { return b.name; }, [](Band& b, const QVariant& v) { b.name = v.toString(); });
+    addBandRow(
+        QStringLiteral("Höhe (mm)"), QStringLiteral("band_hoehe"), Editor::Number,
+        [](const Band& b) { return b.height; }, [](Band& b, const QVariant& v) { b.height = v.toDouble(); },
+        {}, 0, 400);
+    if (band->isDataBand())
+        addBandRow(
+            QStringLiteral("Datenquelle"), QStringLiteral("datenquelle"), Editor::EditableChoice,
+            [](const Band& b) { return b.dataset; },
+            [](Band& b, const QVariant& v) { b.dataset = v.toString().trimmed(); }, datasetChoices());
+    if (t == BandType::SubDetail) {
+        addBandRow(
+            QStringLiteral("Hauptdatenquelle"), QStringLiteral("master"), Editor::EditableChoice,
+            [](const Band& b) { return b.master; },
+            [](Band& b, const QVariant& v) { b.master = v.toString().trimmed(); }, datasetChoices());
+        addBandRow(
+            QStringLiteral("Verknüpfung (Feld=Hauptfeld; …)"), QStringLiteral("verknuepfung"), Editor::Text,
+            [](const Band& b) { return linksText(b.links); },
+            [](Band& b, const QVariant& v) { b.links = linksFrom(v.toString()); });
+    }
+    if (t == BandType::GroupHeader || t == BandType::GroupFooter) {
+        QList<Option> exprOptions;
+        for (const QString& f : m_fields)
+            exprOptions.append(Option{QLatin1Char('[') + f + QLatin1Char(']'), QString()});
+        addBandRow(
+            QStringLiteral("Gruppieren nach"), QStringLiteral("ausdruck"), Editor::EditableChoice,
+            [](const Band& b) { return b.expression; },
+            [](Band& b, const QVariant& v) { b.expression = v.toString().trimmed(); }, exprOptions);
+        addBandRow(
+            QStringLiteral("Datenband"), QStringLiteral("datenband"), Editor::Text,
+            [](const Band& b) { return b.dataBand; },
+            [](Band& b, const QVariant& v) { b.dataBand = v.toString().trimmed(); });
+    }
+    if (t != BandType::PageHeader && t != BandType::PageFooter) {
+        addBandRow(
+            QStringLiteral("Zusammenhalten"), QStringLiteral("zusammenhalten"), Editor::Check,
+            [](const Band& b) { return b.keepTogether; },
+            [](Band& b, const QVariant& v) { b.keepTogether = v.toBool(); });
+        addBandRow(
+            QStringLiteral("Neue Seite davor"), QStringLiteral("neue_seite"), Editor::Check,
+            [](const Band& b) { return b.startNewPage; },
+            [](Band& b, const QVariant& v) { b.startNewPage = v.toBool(); });
+    }
+    if (t == BandType::Detail)
+        addBandRow(
+            QStringLiteral("Auf Folgeseiten wiederholen"), QStringLiteral("folgeseiten_wiederholen"),
+            Editor::Check, [](const Band& b) { return b.repeatOnNewPage; },
+            [](Band& b, const QVariant& v) { b.repeatOnNewPage = v.toBool(); });
+    if (band->isDataBand())
+        addBandRow(
+            QStringLiteral("Drucken wenn leer"), QStringLiteral("band_drucken_wenn_leer"), Editor::Check,
+            [](const Band& b) { return b.printIfEmpty; },
+            [](Band& b, const QVariant& v) { b.printIfEmpty = v.toBool(); });
+    addBandRow(
+        QStringLiteral("Bedingung"), QStringLiteral("band_bedingung"), Editor::Text,
+        [](const Band& b) { return b.condition; },
+        [](Band& b, const QVariant& v) { b.condition = v.toString().trimmed(); });
+    addConditionHint([this] {
+        const Band* b = m_model->selectedBand();
+        return b ? b->condition : QString();
+    });
+    if (t == BandType::PageHeader || t == BandType::PageFooter)
+        addBandRow(
+            QStringLiteral("Auf der ersten Seite"), QStringLiteral("erste_seite"), Editor::Check,
+            [](const Band& b) { return b.printOnFirstPage; },
+            [](Band& b, const QVariant& v) { b.printOnFirstPage = v.toBool(); });
+    if (t == BandType::PageFooter)
+        addBandRow(
+            QStringLiteral("Auf der letzten Seite"), QStringLiteral("letzte_seite"), Editor::Check,
+            [](const Band& b) { return b.printOnLastPage; },
+            [](Band& b, const QVariant& v) { b.printOnLastPage = v.toBool(); });
+    if (t == BandType::ColumnHeader)
+        addBandRow(
+            QStringLiteral("Auf jeder Seite"), QStringLiteral("jede_seite"), Editor::Check,
+            [](const Band& b) { return b.everyPage; },
+            [](Band& b, const QVariant& v) { b.everyPage = v.toBool(); });
+}
+
+void PropertyPanel::addElementRows(const Element* el) {
+    const ElementType t = el->type;
+    m_heading->setText(QStringLiteral("Element: %1").arg(elementTypeTitle(t)));
+    addElementRow(
+        QStringLiteral("Name"), QStringLiteral("element_name"), Editor::Text,
+        [](const Element& e) { return e.name; },
+        [](Element& e, const QVariant& v) { e.name = v.toString(); });
+    addElementRow(
+        QStringLiteral("Links (mm)"), QStringLiteral("x"), Editor::Number,
+        [](const Element& e) { return e.rect.x(); },
+        [](Element& e, const QVariant& v) { e.rect.moveLeft(v.toDouble()); }, {}, 0, 400);
+    addElementRow(
+        QStringLiteral("Oben (mm)"), QStringLiteral("y"), Editor::Number,
+        [](const Element& e) { return e.rect.y(); },
+        [](Element& e, const QVariant& v) { e.rect.moveTop(v.toDouble()); }, {}, 0, 400);
+    addElementRow(
+        QStringLiteral("Breite (mm)"), QStringLiteral("breite"), Editor::Number,
+        [](const Element& e) { return e.rect.width(); },
+        [](Element& e, const QVariant& v) { e.rect.setWidth(v.toDouble()); }, {}, 0, 400);
+    addElementRow(
+        QStringLiteral("Höhe (mm)"), QStringLiteral("hoehe"), Editor::Number,
+        [](const Element& e) { return e.rect.height(); },
+        [](Element& e, const QVariant& v) { e.rect.setHeight(v.toDouble()); }, {}, 0, 400);
+    if (t == ElementType::Label || t == ElementType::Text || t == ElementType::RichText)
+        addElementRow(
+            t == ElementType::RichText ? QStringLiteral("HTML") : QStringLiteral("Text"),
+            QStringLiteral("text"), Editor::MultiLine, [](const Element& e) { return e.text; },
+            [](Element& e, const QVariant& v) { e.text = v.toString(); });
+    if (t == ElementType::Field || t == ElementType::Picture)
+        addElementRow(
+            QStringLiteral("Feld"), QStringLiteral("feld"), Editor::EditableChoice,
+            [](const Element& e) { return e.field; },
+            [](Element& e, const QVariant& v) { e.field = v.toString().trimmed(); }, fieldChoices());
+    if (t == ElementType::Field)
+        addElementRow(
+            QStringLiteral("Aggregat"), QStringLiteral("aggregat"), Editor::Choice,
+            [](const Element& e) { return int(e.aggregate); },
+            [](Element& e, const QVariant& v) { e.aggregate = Aggregate(v.toInt()); },
+            {{QStringLiteral("keines"), int(Aggregate::None)},
+             {QStringLiteral("Anzahl"), int(Aggregate::Count)},
+             {QStringLiteral("Summe"), int(Aggregate::Sum)}});
+    if (t == ElementType::Picture) {
+        addElementRow(
+            QStringLiteral("Datei"), QStringLiteral("datei"), Editor::Text,
+            [](const Element& e) { return e.file; },
+            [](Element& e, const QVariant& v) { e.file = v.toString().trimmed(); });
+        addElementRow(
+            QStringLiteral("Skalierung"), QStringLiteral("skalierung"), Editor::Choice,
+            [](const Element& e) { return int(e.scale); },
+            [](Element& e, const QVariant& v) { e.scale = PictureScale(v.toInt()); },
+            {{QStringLiteral("einpassen"), int(PictureScale::Fit)},
+             {QStringLiteral("strecken"), int(PictureScale::Stretch)},
+             {QStringLiteral("Originalgröße"), int(PictureScale::None)}});
+    }
+    if (t == ElementType::SystemValue) {
+        QList<Option> values;
+        for (SystemValue v : {SystemValue::Date, SystemValue::Time, SystemValue::PageNumber,
+                              SystemValue::PageCount, SystemValue::PageOfPages})
+            values.append(Option{systemValueTitle(v), int(v)});
+        addElementRow(
+            QStringLiteral("Systemwert"), QStringLiteral("systemwert"), Editor::Choice,
+            [](const Element& e) { return int(e.system); },
+            [](Element& e, const QVariant& v) { e.system = SystemValue(v.toInt()); }, values);
+    }
+    if (el->isText() || t == ElementType::RichText)
+        addTextRows();
+    if (el->isText() || t == ElementType::RichText || t == ElementType::Picture)
+        addElementRow(
+            QStringLiteral("Drucken wenn leer"), QStringLiteral("element_drucken_wenn_leer"), Editor::Check,
+            [](const Element& e) { return e.printIfEmpty; },
+            [](Element& e, const QVariant& v) { e.printIfEmpty = v.toBool(); });
+    addElementRow(
+        QStringLiteral("Bedingung"), QStringLiteral("bedingung"), Editor::Text,
+        [](const Element& e) { return e.condition; },
+        [](Element& e, const QVariant& v) { e.condition = v.toString().trimmed(); });
+    addConditionHint([this] {
+        const Element* e = m_model->selectedElement();
+        return e ? e->condition : QString();
+    });
+    if (t == ElementType::Line)
+        addElementRow(
+            QStringLiteral("Richtung"), QStringLiteral("richtung"), Editor::Choice,
+            [](const Element& e) { return int(e.direction); },
+            [](Element& e, const QVariant& v) { e.direction = LineDirection(v.toInt()); },
+            {{QStringLiteral("waagerecht"), int(LineDirection::Horizontal)},
+             {QStringLiteral("senkrecht"), int(LineDirection::Vertical)},
+             {QStringLiteral("schräg"), int(LineDirection::Diagonal)}});
+    if (t == ElementType::Line || t == ElementType::Rectangle)
+        addElementRow(
+            QStringLiteral("Linienstärke (pt)"), QStringLiteral("linienstaerke"), Editor::Number,
+            [](const Element& e) { return e.penWidth; },
+            [](Element& e, const QVariant& v) { e.penWidth = v.toDouble(); }, {}, 0, 20);
+    addElementRow(
+        QStringLiteral("Farbe"), QStringLiteral("farbe"), Editor::Color,
+        [](const Element& e) { return e.color; },
+        [](Element& e, const QVariant& v) { e.color = v.value<QColor>(); });
+    addElementRow(
+        QStringLiteral("Hintergrund"), QStringLiteral("hintergrund"), Editor::Color,
+        [](const Element& e) { return e.background; },
+        [](Element& e, const QVariant& v) { e.background = v.value<QColor>(); });
+    if (t != ElementType::Line && t != ElementType::Rectangle)
+        addFrameRows();
+}
+
+// Font, alignment and growth of an element that shows text.
+void PropertyPanel::addTextRows() {
+    addElementRow(
+        QStringLiteral("Schriftart"), QStringLiteral("element_schriftart"), Editor::Text,
+        [](const Element& e) { return e.font.family; },
+        [](Element& e, const QVariant& v) { e.font.family = v.toString().trimmed(); });
+    addElementRow(
+        QStringLiteral("Schriftgröße (pt, 0: Standard)"), QStringLiteral("element_schriftgroesse"),
+        Editor::Number, [](const Element& e) { return e.font.size; },
+        [](Element& e, const QVariant& v) { e.font.size = v.toDouble(); }, {}, 0, 72);
+    addElementRow(
+        QStringLiteral("Fett"), QStringLiteral("fett"), Editor::Check,
+        [](const Element& e) { return e.font.bold; },
+        [](Element& e, const QVariant& v) { e.font.bold = v.toBool(); });
+    addElementRow(
+        QStringLiteral("Kursiv"), QStringLiteral("kursiv"), Editor::Check,
+        [](const Element& e) { return e.font.italic; },
+        [](Element& e, const QVariant& v) { e.font.italic = v.toBool(); });
+    addElementRow(
+        QStringLiteral("Unterstrichen"), QStringLiteral("unterstrichen"), Editor::Check,
+        [](const Element& e) { return e.font.underline; },
+        [](Element& e, const QVariant& v) { e.font.underline = v.toBool(); });
+    addElementRow(
+        QStringLiteral("Ausrichtung"), QStringLiteral("h_ausrichtung"), Editor::Choice,
+        [](const Element& e) { return int(e.halign); },
+        [](Element& e, const QVariant& v) { e.halign = HAlign(v.toInt()); },
+        {{QStringLiteral("links"), int(HAlign::Left)},
+         {QStringLiteral("zentriert"), int(HAlign::Center)},
+         {QStringLiteral("rechts"), int(HAlign::Right)},
+         {QStringLiteral("Blocksatz"), int(HAlign::Justify)}});
+    addElementRow(
+        QStringLiteral("Vertikal"), QStringLiteral("v_ausrichtung"), Editor::Choice,
+        [](const Element& e) { return int(e.valign); },
+        [](Element& e, const QVariant& v) { e.valign = VAlign(v.toInt()); },
+        {{QStringLiteral("oben"), int(VAlign::Top)},
+         {QStringLiteral("mittig"), int(VAlign::Center)},
+         {QStringLiteral("unten"), int(VAlign::Bottom)}});
+    addElementRow(
+        QStringLiteral("Wächst mit dem Text"), QStringLiteral("waechst"), Editor::Check,
+        [](const Element& e) { return e.canGrow; },
+        [](Element& e, const QVariant& v) { e.canGrow = v.toBool(); });
+    addElementRow(
+        QStringLiteral("Zeilenumbruch"), QStringLiteral("umbruch"), Editor::Check,
+        [](const Element& e) { return e.wordWrap; },
+        [](Element& e, const QVariant& v) { e.wordWrap = v.toBool(); });
+}
+
+// The frame and the padding inside it, of every element but lines and rectangles.
+void PropertyPanel::addFrameRows() {
+    addElementRow(
+        QStringLiteral("Rahmen"), QStringLiteral("rahmen"), Editor::Choice,
+        [](const Element& e) {
+            return e.frame.left && e.frame.top && e.frame.right && e.frame.bottom ? 2
+                   : e.frame.bottom && !e.frame.top                               ? 1
+                   : e.frame.any()                                                ? 3
+                                                                                  : 0;
+        },
+        [](Element& e, const QVariant& v) {
+            const int k = v.toInt();
+            if (k == 3)
+                return;
+            e.frame.left = e.frame.right = e.frame.top = (k == 2);
+            e.frame.bottom = k >= 1;
+        },
+        {{QStringLiteral("keiner"), 0},
+         {QStringLiteral("unten"), 1},
+         {QStringLiteral("ringsum"), 2},
+         {QStringLiteral("eigener"), 3}});
+    addElementRow(
+        QStringLiteral("Innenabstand (mm)"), QStringLiteral("innenabstand"), Editor::Number,
+        [](const Element& e) { return e.padding; },
+        [](Element& e, const QVariant& v) { e.padding = v.toDouble(); }, {}, 0, 50);
 }
 
 } // namespace tv::report

@@ -54,6 +54,16 @@ private:
     // A red line under the condition row naming why the condition cannot be read.
     void addConditionHint(std::function<QString()> condition);
 
+    // The rows of what is selected: the report (page), a band, an element.
+    void addReportRows();
+    void addBandRows(const Band* band);
+    void addElementRows(const Element* el);
+    void addTextRows();
+    void addFrameRows();
+    // The "dataset.field" names and the dataset names (with an empty one) as choices.
+    QList<Option> fieldChoices() const;
+    QList<Option> datasetChoices() const;
+
     DesignerModel* m_model;
     QFormLayout* m_form = nullptr;
     QLabel* m_heading = nullptr;
