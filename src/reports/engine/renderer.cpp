@@ -125,6 +125,130 @@ bool clipItem(const PageItem& in, double y0, double y1, PageItem* out) {
     return true;
 }
 
+// An element of a band instance on its way to the page.
+struct ElementWork {
+    QString value;
+    QImage image;
+    double height = 0; // as laid out
+    bool removed = false;
+    bool hidden = false; // its condition does not hold: nothing printed, its space kept
+};
+
+// The elements of a band from top to bottom, left to right on the same line.
+QList<int> readingOrder(const Band& b) {
+    QList<int> order(b.elements.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int c) {
+        const QRectF& ra = b.elements.at(a).rect;
+        const QRectF& rc = b.elements.at(c).rect;
+        return ra.y() < rc.y() - eps || (std::abs(ra.y() - rc.y()) <= eps && ra.x() < rc.x());
+    });
+    return order;
+}
+
+// Where each element lies once growth has pushed down what lies below it, within the same
+// columns; a removed element takes no height.
+struct Growth {
+    QList<double> top, bottom;
+};
+
+Growth pushDown(const Band& b, const QList<int>& order, const QList<ElementWork>& work) {
+    const qsizetype n = b.elements.size();
+    Growth g{QList<double>(n), QList<double>(n)};
+    for (qsizetype k = 0; k < n; ++k) {
+        const int i = order.at(k);
+        const QRectF& r = b.elements.at(i).rect;
+        double shift = 0;
+        for (qsizetype j = 0; j < k; ++j) {
+            const int above = order.at(j);
+            const QRectF& ra = b.elements.at(above).rect;
+            const bool isAbove = ra.bottom() <= r.top() + eps;
+            const bool overlap = ra.left() < r.right() - eps && ra.right() > r.left() + eps;
+            if (isAbove && overlap && !work.at(above).removed)
+                shift = std::max(shift, g.bottom.at(above) - ra.bottom());
+        }
+        g.top[i] = r.top() + shift;
+        g.bottom[i] = g.top.at(i) + (work.at(i).removed ? 0 : work.at(i).height);
+    }
+    return g;
+}
+
+// A strip of the band from top to bottom (mm).
+using Strip = QPair<double, double>;
+
+// Empty elements that must not print take their strip with them, where no printed element
+// shares it: the strips, sorted and merged.
+QList<Strip> removedStrips(const Band& b, const QList<ElementWork>& work) {
+    const qsizetype n = b.elements.size();
+    QList<Strip> strips;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!work.at(i).removed)
+            continue;
+        const QRectF& r = b.elements.at(i).rect;
+        bool shared = false;
+        for (qsizetype j = 0; j < n && !shared; ++j) {
+            if (work.at(j).removed)
+                continue;
+            const QRectF& o = b.elements.at(j).rect;
+            shared = o.top() < r.bottom() - eps && o.bottom() > r.top() + eps;
+        }
+        if (!shared && r.height() > eps)
+            strips.append({r.top(), r.bottom()});
+    }
+    std::sort(strips.begin(), strips.end());
+    QList<Strip> merged;
+    for (const Strip& s : strips) {
+        if (!merged.isEmpty() && s.first <= merged.last().second + eps)
+            merged.last().second = std::max(merged.last().second, s.second);
+        else
+            merged.append(s);
+    }
+    return merged;
+}
+
+// The height of the strips that end above y.
+double heightAbove(const QList<Strip>& strips, double y) {
+    double total = 0;
+    for (const Strip& s : strips)
+        if (s.second <= y + eps)
+            total += s.second - s.first;
+    return total;
+}
+
+// Where a picture lands in its box: fitted and centred, stretched, or at its own size (from
+// its resolution, 96 dpi when it states none) cut to the box.
+QRectF pictureTarget(const QRectF& box, const QImage& image, PictureScale scale) {
+    if (scale == PictureScale::Fit) {
+        const QSizeF s = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        return QRectF(box.left() + (box.width() - s.width()) / 2, box.top() + (box.height() - s.height()) / 2,
+                      s.width(), s.height());
+    }
+    if (scale == PictureScale::None) {
+        const double dpm = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
+        const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
+        return QRectF(box.topLeft(), QSizeF(image.width() * 1000.0 / dpm, image.height() * 1000.0 / dpmY))
+            .intersected(box);
+    }
+    return box;
+}
+
+// A level of grouping over a data band: the expression whose change starts a new group, and
+// its header and footer band (-1: none).
+struct GroupLevel {
+    QString expression;
+    int header = -1;
+    int footer = -1;
+};
+
+// The first level at which two rows' group values differ; the number of levels when none does.
+int firstDifference(const QStringList& a, const QStringList& b) {
+    for (int k = 0; k < a.size(); ++k)
+        if (a.at(k) != b.at(k))
+            return k;
+    return int(a.size());
+}
+
 class Renderer : public EvalContext {
 public:
     Renderer(const Report& report, DataProvider& data, const RenderOptions& options)
@@ -159,6 +283,8 @@ private:
     bool holds(const Condition& c, int band);
 
     BandLayout layoutBand(int band);
+    ElementWork measureElement(int band, int index);
+    void addElementPieces(BandLayout& bl, int band, int index, const ElementWork& w, double top);
     QString elementValue(int band, int index, const Element& e);
     QString rawElementValue(const Element& e);
     void addTextPieces(BandLayout& bl, int band, const Element& e, const ElementPrep& prep,
@@ -174,6 +300,11 @@ private:
     void placeBand(int band);
 
     bool runDataBand(int band);
+    void placeDetail(const BandLayout& bl, bool mayStartPage);
+    QList<GroupLevel> groupLevels(int band) const;
+    QStringList groupValues(int band, const QList<GroupLevel>& levels);
+    void placeGroupHeaders(const QList<GroupLevel>& levels, int startLevel, double rowHeight);
+    void runSubDetails(int band, bool shown);
     void countRow(const QString& dataset, int band);
     void resetAccumulators(int band);
     void finalizeTokens();
@@ -653,227 +784,147 @@ BandLayout Renderer::layoutBand(int band) {
         return bl;
     }
     const int n = int(b.elements.size());
-
-    struct Work {
-        QString value;
-        QImage image;
-        double height = 0; // as laid out
-        bool removed = false;
-        bool hidden = false; // its condition does not hold: nothing printed, its space kept
-        double top = 0;      // final
-    };
-    QList<Work> work(n);
-    QList<int> order(n);
+    QList<ElementWork> work(n);
     for (int i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int c) {
-        const QRectF& ra = b.elements.at(a).rect;
-        const QRectF& rc = b.elements.at(c).rect;
-        return ra.y() < rc.y() - eps || (std::abs(ra.y() - rc.y()) <= eps && ra.x() < rc.x());
-    });
-
-    // values and natural heights
-    for (int i = 0; i < n; ++i) {
-        const Element& e = b.elements.at(i);
-        const ElementPrep& prep = m_prep.at(band).at(i);
-        Work& w = work[i];
-        w.height = e.rect.height();
-        if (!holds(prep.condition, band)) {
-            // a hidden element counts as empty
-            w.hidden = true;
-            w.removed = !e.printIfEmpty;
-            continue;
-        }
-        if (e.isText() || e.type == ElementType::RichText) {
-            w.value = elementValue(band, i, e);
-            if (w.value.isEmpty() && !e.printIfEmpty) {
-                w.removed = true;
-                continue;
-            }
-            if (e.canGrow) {
-                double content;
-                if (e.type == ElementType::RichText) {
-                    content = richTextHeight(w.value, prep.font, e.rect.width());
-                } else {
-                    const int lines = int(breakLines(w.value, prep.font, e.rect.width() - 2 * e.padding,
-                                                     e.wordWrap, false, kMaxGrowingLines + 1)
-                                              .size());
-                    if (lines > kMaxGrowingLines)
-                        warn(QStringLiteral("Ein Text ist länger als %L1 Zeilen und wurde gekürzt.")
-                                 .arg(kMaxGrowingLines));
-                    content = std::min(lines, kMaxGrowingLines) * prep.metrics.lineHeight;
-                }
-                w.height = std::max(e.rect.height(), content + 2 * e.padding);
-            }
-        } else if (e.type == ElementType::Picture) {
-            if (!e.field.isEmpty()) {
-                m_evalBand = band;
-                w.image = decodeImage(pictureBytes(FieldRef::parse(e.field)), e.field);
-            } else {
-                w.image = prep.fileImage;
-            }
-            if (w.image.isNull() && !e.printIfEmpty)
-                w.removed = true;
-        }
-    }
-
-    // growth pushes down what lies below, within the same columns
-    QList<double> newTop(n), newBottom(n);
-    for (int k = 0; k < n; ++k) {
-        const int i = order.at(k);
-        const QRectF& r = b.elements.at(i).rect;
-        double shift = 0;
-        for (int j = 0; j < k; ++j) {
-            const int g = order.at(j);
-            const QRectF& rg = b.elements.at(g).rect;
-            const bool above = rg.bottom() <= r.top() + eps;
-            const bool overlap = rg.left() < r.right() - eps && rg.right() > r.left() + eps;
-            if (above && overlap && !work.at(g).removed)
-                shift = std::max(shift, newBottom.at(g) - rg.bottom());
-        }
-        newTop[i] = r.top() + shift;
-        newBottom[i] = newTop.at(i) + (work.at(i).removed ? 0 : work.at(i).height);
-    }
-
-    // empty elements that must not print take their strip with them
-    QList<QPair<double, double>> strips;
-    for (int i = 0; i < n; ++i) {
-        if (!work.at(i).removed)
-            continue;
-        const QRectF& r = b.elements.at(i).rect;
-        bool shared = false;
-        for (int j = 0; j < n && !shared; ++j) {
-            if (work.at(j).removed)
-                continue;
-            const QRectF& o = b.elements.at(j).rect;
-            shared = o.top() < r.bottom() - eps && o.bottom() > r.top() + eps;
-        }
-        if (!shared && r.height() > eps)
-            strips.append({r.top(), r.bottom()});
-    }
-    std::sort(strips.begin(), strips.end());
-    QList<QPair<double, double>> merged;
-    for (const auto& s : strips) {
-        if (!merged.isEmpty() && s.first <= merged.last().second + eps)
-            merged.last().second = std::max(merged.last().second, s.second);
-        else
-            merged.append(s);
-    }
-    auto removedAbove = [&](double y) {
-        double total = 0;
-        for (const auto& s : merged)
-            if (s.second <= y + eps)
-                total += s.second - s.first;
-        return total;
-    };
+        work[i] = measureElement(band, i);
+    const QList<int> order = readingOrder(b);
+    const Growth grown = pushDown(b, order, work);
+    const QList<Strip> strips = removedStrips(b, work);
     double removedTotal = 0;
-    for (const auto& s : merged)
+    for (const Strip& s : strips)
         removedTotal += s.second - s.first;
 
     double maxOrigBottom = 0, maxNewBottom = 0;
     for (int i = 0; i < n; ++i) {
         maxOrigBottom = std::max(maxOrigBottom, b.elements.at(i).rect.bottom());
         if (!work.at(i).removed)
-            maxNewBottom = std::max(maxNewBottom, newBottom.at(i));
+            maxNewBottom = std::max(maxNewBottom, grown.bottom.at(i));
     }
     bl.height = std::max(b.height, b.height + (maxNewBottom - std::max(maxOrigBottom, 0.0))) - removedTotal;
     if (n > 0 && maxNewBottom > b.height + eps)
         bl.height = std::max(bl.height, maxNewBottom - removedTotal);
     bl.height = std::max(bl.height, 0.0);
 
-    // pieces
-    for (int k = 0; k < n; ++k) {
-        const int i = order.at(k);
+    for (int i : order) {
         const Element& e = b.elements.at(i);
-        const Work& w = work.at(i);
+        const ElementWork& w = work.at(i);
         if (e.isText())
             bl.texts.append(w.value);
-        if (w.removed || w.hidden)
-            continue;
-        const double top = newTop.at(i) - removedAbove(e.rect.top());
-        const double h = w.height;
-        const double x = m_r.page.marginLeft + e.rect.x();
-        switch (e.type) {
-        case ElementType::Label:
-        case ElementType::Field:
-        case ElementType::Text:
-        case ElementType::SystemValue:
-            addTextPieces(bl, band, e, m_prep.at(band).at(i), w.value, top, h);
-            break;
-        case ElementType::RichText: {
-            addBoxPiece(bl, band, e, top, h);
-            PageItem it;
-            it.kind = PageItem::RichText;
-            it.rect =
-                QRectF(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding, h - 2 * e.padding);
-            it.text = w.value;
-            it.font = m_prep.at(band).at(i).font;
-            it.color = e.color;
-            it.band = band;
-            bl.pieces.append(Piece{top, top + h, true, {it}});
-            break;
-        }
-        case ElementType::Picture: {
-            addBoxPiece(bl, band, e, top, h);
-            if (w.image.isNull())
-                break;
-            const QRectF box(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding,
-                             h - 2 * e.padding);
-            QRectF target = box;
-            if (e.scale == PictureScale::Fit) {
-                QSizeF s = QSizeF(w.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-                target = QRectF(box.left() + (box.width() - s.width()) / 2,
-                                box.top() + (box.height() - s.height()) / 2, s.width(), s.height());
-            } else if (e.scale == PictureScale::None) {
-                const double dpm = w.image.dotsPerMeterX() > 0 ? w.image.dotsPerMeterX() : 3780;
-                const double dpmY = w.image.dotsPerMeterY() > 0 ? w.image.dotsPerMeterY() : 3780;
-                target = QRectF(box.topLeft(),
-                                QSizeF(w.image.width() * 1000.0 / dpm, w.image.height() * 1000.0 / dpmY))
-                             .intersected(box);
-            }
-            PageItem it;
-            it.kind = PageItem::Image;
-            it.rect = target;
-            it.image = w.image;
-            it.band = band;
-            bl.pieces.append(Piece{top, top + h, true, {it}});
-            break;
-        }
-        case ElementType::Line: {
-            PageItem it;
-            it.kind = PageItem::Line;
-            it.color = e.color;
-            it.penWidth = e.penWidth;
-            it.band = band;
-            const QRectF r(x, top, e.rect.width(), h);
-            bool atomic = true;
-            switch (e.direction) {
-            case LineDirection::Horizontal:
-                it.line = QLineF(r.left(), r.center().y(), r.right(), r.center().y());
-                break;
-            case LineDirection::Vertical:
-                it.line = QLineF(r.center().x(), r.top(), r.center().x(), r.bottom());
-                atomic = false;
-                break;
-            case LineDirection::Diagonal: it.line = QLineF(r.topLeft(), r.bottomRight()); break;
-            }
-            bl.pieces.append(Piece{top, top + h, atomic, {it}});
-            break;
-        }
-        case ElementType::Rectangle: {
-            PageItem it;
-            it.kind = PageItem::Rect;
-            it.rect = QRectF(x, top, e.rect.width(), h);
-            it.color = e.color;
-            it.penWidth = e.penWidth;
-            it.fill = e.background;
-            it.band = band;
-            bl.pieces.append(Piece{top, top + h, false, {it}});
-            break;
-        }
-        }
+        if (!w.removed && !w.hidden)
+            addElementPieces(bl, band, i, w, grown.top.at(i) - heightAbove(strips, e.rect.top()));
     }
     return bl;
+}
+
+// The value and natural height of an element in this instance of its band, and whether it
+// prints, keeps its space empty or gives its strip up.
+ElementWork Renderer::measureElement(int band, int index) {
+    const Element& e = m_r.bands.at(band).elements.at(index);
+    const ElementPrep& prep = m_prep.at(band).at(index);
+    ElementWork w;
+    w.height = e.rect.height();
+    if (!holds(prep.condition, band)) {
+        // a hidden element counts as empty
+        w.hidden = true;
+        w.removed = !e.printIfEmpty;
+        return w;
+    }
+    if (e.isText() || e.type == ElementType::RichText) {
+        w.value = elementValue(band, index, e);
+        if (w.value.isEmpty() && !e.printIfEmpty) {
+            w.removed = true;
+            return w;
+        }
+        if (e.canGrow) {
+            double content;
+            if (e.type == ElementType::RichText) {
+                content = richTextHeight(w.value, prep.font, e.rect.width());
+            } else {
+                const int lines = int(breakLines(w.value, prep.font, e.rect.width() - 2 * e.padding,
+                                                 e.wordWrap, false, kMaxGrowingLines + 1)
+                                          .size());
+                if (lines > kMaxGrowingLines)
+                    warn(QStringLiteral("Ein Text ist länger als %L1 Zeilen und wurde gekürzt.")
+                             .arg(kMaxGrowingLines));
+                content = std::min(lines, kMaxGrowingLines) * prep.metrics.lineHeight;
+            }
+            w.height = std::max(e.rect.height(), content + 2 * e.padding);
+        }
+    } else if (e.type == ElementType::Picture) {
+        if (!e.field.isEmpty()) {
+            m_evalBand = band;
+            w.image = decodeImage(pictureBytes(FieldRef::parse(e.field)), e.field);
+        } else {
+            w.image = prep.fileImage;
+        }
+        if (w.image.isNull() && !e.printIfEmpty)
+            w.removed = true;
+    }
+    return w;
+}
+
+// The pieces of one printed element, `top` its final place in the band.
+void Renderer::addElementPieces(BandLayout& bl, int band, int index, const ElementWork& w, double top) {
+    const Element& e = m_r.bands.at(band).elements.at(index);
+    const double h = w.height;
+    const double x = m_r.page.marginLeft + e.rect.x();
+    PageItem it;
+    it.band = band;
+    switch (e.type) {
+    case ElementType::Label:
+    case ElementType::Field:
+    case ElementType::Text:
+    case ElementType::SystemValue:
+        addTextPieces(bl, band, e, m_prep.at(band).at(index), w.value, top, h);
+        break;
+    case ElementType::RichText:
+        addBoxPiece(bl, band, e, top, h);
+        it.kind = PageItem::RichText;
+        it.color = e.color;
+        it.rect = QRectF(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding, h - 2 * e.padding);
+        it.text = w.value;
+        it.font = m_prep.at(band).at(index).font;
+        bl.pieces.append(Piece{top, top + h, true, {it}});
+        break;
+    case ElementType::Picture:
+        addBoxPiece(bl, band, e, top, h);
+        if (w.image.isNull())
+            break;
+        it.kind = PageItem::Image;
+        it.rect = pictureTarget(
+            QRectF(x + e.padding, top + e.padding, e.rect.width() - 2 * e.padding, h - 2 * e.padding),
+            w.image, e.scale);
+        it.image = w.image;
+        bl.pieces.append(Piece{top, top + h, true, {it}});
+        break;
+    case ElementType::Line: {
+        it.kind = PageItem::Line;
+        it.color = e.color;
+        it.penWidth = e.penWidth;
+        const QRectF r(x, top, e.rect.width(), h);
+        bool atomic = true;
+        switch (e.direction) {
+        case LineDirection::Horizontal:
+            it.line = QLineF(r.left(), r.center().y(), r.right(), r.center().y());
+            break;
+        case LineDirection::Vertical:
+            it.line = QLineF(r.center().x(), r.top(), r.center().x(), r.bottom());
+            atomic = false;
+            break;
+        case LineDirection::Diagonal: it.line = QLineF(r.topLeft(), r.bottomRight()); break;
+        }
+        bl.pieces.append(Piece{top, top + h, atomic, {it}});
+        break;
+    }
+    case ElementType::Rectangle:
+        it.kind = PageItem::Rect;
+        it.rect = QRectF(x, top, e.rect.width(), h);
+        it.color = e.color;
+        it.penWidth = e.penWidth;
+        it.fill = e.background;
+        bl.pieces.append(Piece{top, top + h, false, {it}});
+        break;
+    }
 }
 
 // Page handling ------------------------------------------------------------
@@ -1075,13 +1126,7 @@ bool Renderer::runDataBand(int band) {
     const QString ds = lower(b.dataset);
     if (b.dataset.isEmpty()) {
         // a detail without a dataset prints once, over the current rows
-        const BandLayout bl = layoutBand(band);
-        if (bl.hidden)
-            return true;
-        if (b.startNewPage && !m_pageEmpty)
-            newPage();
-        m_out.detailRows.append(bl.texts);
-        place(bl);
+        placeDetail(layoutBand(band), true);
         return true;
     }
 
@@ -1095,50 +1140,8 @@ bool Renderer::runDataBand(int band) {
         warn(QStringLiteral("Die Datenquelle „%1“ ist unbekannt.").arg(b.dataset));
         return false;
     }
-
-    // the groups of this band: one level per expression, headers first
-    struct Level {
-        QString expression;
-        int header = -1;
-        int footer = -1;
-    };
-    QList<Level> levels;
-    // groups without a named data band belong to the first detail band
-    const bool firstDetail = band == m_firstDetail;
-    auto belongs = [&](const Band& g) {
-        return g.dataBand.isEmpty() ? firstDetail : g.dataBand.compare(b.name, Qt::CaseInsensitive) == 0;
-    };
-    for (int i = 0; i < m_r.bands.size(); ++i) {
-        const Band& g = m_r.bands.at(i);
-        if (g.type == BandType::GroupHeader && belongs(g))
-            levels.append(Level{g.expression.trimmed(), i, -1});
-    }
-    for (int i = 0; i < m_r.bands.size(); ++i) {
-        const Band& g = m_r.bands.at(i);
-        if (g.type != BandType::GroupFooter || !belongs(g))
-            continue;
-        bool paired = false;
-        for (Level& l : levels)
-            if (l.footer < 0 && l.expression == g.expression.trimmed()) {
-                l.footer = i;
-                paired = true;
-                break;
-            }
-        if (!paired)
-            levels.append(Level{g.expression.trimmed(), -1, i});
-    }
-    auto groupValues = [&]() {
-        QStringList values;
-        for (const Level& l : levels) {
-            const QString& x = l.expression;
-            m_evalBand = band;
-            values.append(x.contains(QLatin1Char('[')) ? expandText(x, *this)
-                          : x.isEmpty()                ? QString()
-                                                       : fieldText(FieldRef::parse(x)));
-        }
-        return values;
-    };
-
+    const QList<GroupLevel> levels = groupLevels(band);
+    // a second cursor one row ahead tells where a group ends
     std::unique_ptr<Cursor> ahead;
     if (!levels.isEmpty()) {
         ahead = m_data.open(b.dataset, equal);
@@ -1152,82 +1155,122 @@ bool Renderer::runDataBand(int band) {
     bool any = false;
     while (cursor->next()) {
         const bool aheadValid = ahead && ahead->next();
-        const QStringList values = groupValues();
-        int startLevel = 0;
-        if (any) {
-            startLevel = int(levels.size());
-            for (int k = 0; k < levels.size(); ++k)
-                if (values.at(k) != prevValues.at(k)) {
-                    startLevel = k;
-                    break;
-                }
-        }
-        for (int k = startLevel; k < levels.size(); ++k) {
-            if (levels.at(k).footer >= 0)
-                resetAccumulators(levels.at(k).footer);
-            if (levels.at(k).header >= 0) {
-                const int h = levels.at(k).header;
-                resetAccumulators(h);
-                // a group header stays with the first row of its group
-                const BandLayout header = layoutBand(h);
-                if (!header.hidden) {
-                    if (m_r.bands.at(h).startNewPage && !m_pageEmpty)
-                        newPage();
-                    if (!m_pageEmpty && m_y + header.height + b.height > m_limit + eps)
-                        newPage();
-                    place(header);
-                }
-            }
-        }
+        const QStringList values = groupValues(band, levels);
+        placeGroupHeaders(levels, any ? firstDifference(values, prevValues) : 0, b.height);
         if (holds(m_bandCondition.at(band), band))
             countRow(ds, band);
         const BandLayout bl = layoutBand(band);
-        if (!bl.hidden) {
-            if (b.startNewPage && !m_pageEmpty)
-                newPage();
-            m_out.detailRows.append(bl.texts);
-            place(bl);
-        }
+        placeDetail(bl, true);
         any = true;
+        runSubDetails(band, !bl.hidden);
 
-        const QList<int> subDetails = subDetailsOf(band);
-        if (!subDetails.isEmpty() && b.repeatOnNewPage && !bl.hidden)
-            m_repeated.append(band);
-        for (int i : subDetails)
-            runDataBand(i);
-        if (!m_repeated.isEmpty() && m_repeated.last() == band)
-            m_repeated.removeLast();
-
-        int endLevel = int(levels.size());
-        if (!aheadValid) {
-            endLevel = 0;
-        } else if (!levels.isEmpty()) {
+        int endLevel = 0;
+        if (aheadValid) {
             m_active.insert(ds, ahead.get());
-            const QStringList next = groupValues();
+            endLevel = firstDifference(groupValues(band, levels), values);
             m_active.insert(ds, cursor.get());
-            for (int k = 0; k < levels.size(); ++k)
-                if (next.at(k) != values.at(k)) {
-                    endLevel = k;
-                    break;
-                }
         }
         for (int k = int(levels.size()) - 1; k >= endLevel; --k)
             if (levels.at(k).footer >= 0)
                 placeBand(levels.at(k).footer);
         prevValues = values;
     }
-    if (!any && b.printIfEmpty) {
-        const BandLayout bl = layoutBand(band);
-        if (!bl.hidden) {
-            m_out.detailRows.append(bl.texts);
-            place(bl);
-        }
-    }
+    if (!any && b.printIfEmpty)
+        placeDetail(layoutBand(band), false);
     if (previous)
         m_active.insert(ds, previous);
     else
         m_active.remove(ds);
     return any;
+}
+
+// A row of a data band: on a new page first where the band asks for one (and may), then placed
+// and its texts kept as a detail row. A hidden row places nothing.
+void Renderer::placeDetail(const BandLayout& bl, bool mayStartPage) {
+    if (bl.hidden)
+        return;
+    if (mayStartPage && m_r.bands.at(bl.band).startNewPage && !m_pageEmpty)
+        newPage();
+    m_out.detailRows.append(bl.texts);
+    place(bl);
+}
+
+// The groups of a data band, one level per expression, headers first; groups without a named
+// data band belong to the first detail band. A footer pairs with the first unpaired header of
+// its expression, else it is a level of its own.
+QList<GroupLevel> Renderer::groupLevels(int band) const {
+    const Band& b = m_r.bands.at(band);
+    const bool firstDetail = band == m_firstDetail;
+    auto belongs = [&](const Band& g) {
+        return g.dataBand.isEmpty() ? firstDetail : g.dataBand.compare(b.name, Qt::CaseInsensitive) == 0;
+    };
+    QList<GroupLevel> levels;
+    for (int i = 0; i < m_r.bands.size(); ++i) {
+        const Band& g = m_r.bands.at(i);
+        if (g.type == BandType::GroupHeader && belongs(g))
+            levels.append(GroupLevel{g.expression.trimmed(), i, -1});
+    }
+    for (int i = 0; i < m_r.bands.size(); ++i) {
+        const Band& g = m_r.bands.at(i);
+        if (g.type != BandType::GroupFooter || !belongs(g))
+            continue;
+        bool paired = false;
+        for (GroupLevel& l : levels)
+            if (l.footer < 0 && l.expression == g.expression.trimmed()) {
+                l.footer = i;
+                paired = true;
+                break;
+            }
+        if (!paired)
+            levels.append(GroupLevel{g.expression.trimmed(), -1, i});
+    }
+    return levels;
+}
+
+// The value of each group's expression on the current row of the band's dataset.
+QStringList Renderer::groupValues(int band, const QList<GroupLevel>& levels) {
+    QStringList values;
+    for (const GroupLevel& l : levels) {
+        const QString& x = l.expression;
+        m_evalBand = band;
+        values.append(x.contains(QLatin1Char('[')) ? expandText(x, *this)
+                      : x.isEmpty()                ? QString()
+                                                   : fieldText(FieldRef::parse(x)));
+    }
+    return values;
+}
+
+// The groups from `startLevel` on begin with this row: their sums start anew and their headers
+// are placed, each kept on one page with the first row of its group (`rowHeight`).
+void Renderer::placeGroupHeaders(const QList<GroupLevel>& levels, int startLevel, double rowHeight) {
+    for (int k = startLevel; k < levels.size(); ++k) {
+        if (levels.at(k).footer >= 0)
+            resetAccumulators(levels.at(k).footer);
+        const int h = levels.at(k).header;
+        if (h < 0)
+            continue;
+        resetAccumulators(h);
+        const BandLayout header = layoutBand(h);
+        if (header.hidden)
+            continue;
+        if (m_r.bands.at(h).startNewPage && !m_pageEmpty)
+            newPage();
+        if (!m_pageEmpty && m_y + header.height + rowHeight > m_limit + eps)
+            newPage();
+        place(header);
+    }
+}
+
+// The sub-detail bands under a row of `band`; a shown row whose band repeats on a new page is
+// repeated above their rows that continue there.
+void Renderer::runSubDetails(int band, bool shown) {
+    const QList<int> subDetails = subDetailsOf(band);
+    if (!subDetails.isEmpty() && m_r.bands.at(band).repeatOnNewPage && shown)
+        m_repeated.append(band);
+    for (int i : subDetails)
+        runDataBand(i);
+    if (!m_repeated.isEmpty() && m_repeated.last() == band)
+        m_repeated.removeLast();
 }
 
 void Renderer::finalizeTokens() {
