@@ -3,6 +3,7 @@
 // tessavon-cli run inside the test's process with what it prints captured, and the data
 // module opened on the data root the commands work on, to arrange data before a command and
 // read it after.
+#include "election_rows.h"
 #include "qt_gtest.h"
 #include "script_prompter.h"
 
@@ -47,13 +48,10 @@ inline QString addActiveDirectElection(DmLt& dm) {
     dm.t_mandant->setText("auswahl", "OV Mitte");
     dm.t_mandant->setText("md_kennz", "X");
     dm.t_mandant->post();
-    dm.t_wahlart->append();
-    dm.t_wahlart->setText("md_nr", dm.t_mandant->text("md_nr"));
-    dm.t_wahlart->setText("wahlart_bez", "Landratswahl");
-    dm.t_wahlart->setText("wahlbereich", "N");
-    dm.t_wahlart->setText("wa_kennz", "X");
-    dm.t_wahlart->post();
-    return dm.t_wahlart->text("nr");
+    return addElectionType(dm, {{"md_nr", dm.t_mandant->text("md_nr")},
+                                {"wahlart_bez", "Landratswahl"},
+                                {"wahlbereich", "N"},
+                                {"wa_kennz", "X"}});
 }
 
 // A fresh data root installed by the command line, on which a test arranges its data.

@@ -2,6 +2,7 @@
 
 // A started data module with one organisation, and helpers that write election data
 // straight into the tables and read them back with SQL, past every shared cursor.
+#include "../common/election_rows.h"
 #include "../masterdata/fixture.h"
 
 #include "store/filter.h"
@@ -27,19 +28,11 @@ protected:
 
     // Returns the new election type's number as text; it becomes current.
     QString addType(const QString& bez, const QString& kind = "J", const QString& mdNr = {}) {
-        Table* t = dm.t_wahlart;
-        t->append();
-        t->setText("md_nr", mdNr.isEmpty() ? md : mdNr);
-        t->setText("wahlart_bez", bez);
-        t->setText("wahlgeb_bez", "Stadt");
-        t->setText("wahlart_ausw", bez + " - Stadt");
-        t->setText("wahlbereich", kind);
-        t->post();
-        const QString nr = t->text("nr");
-        t->edit();
-        t->setText("wa_nr_txt", nr);
-        t->post();
-        return nr;
+        return addElectionType(dm, {{"md_nr", mdNr.isEmpty() ? md : mdNr},
+                                    {"wahlart_bez", bez},
+                                    {"wahlgeb_bez", "Stadt"},
+                                    {"wahlart_ausw", bez + " - Stadt"},
+                                    {"wahlbereich", kind}});
     }
 
     qint64 addArea(const QString& waNr, const QString& number, const QString& bez = "Nord") {

@@ -2,7 +2,8 @@
 
 // A started data module with the party, an organisation and helpers that fill election types,
 // areas, trusted persons, candidates and assemblies straight into the tables.
-#include "../../common/data_root.h"
+#include "../common/data_root.h"
+#include "../common/election_rows.h"
 
 #include "core/dm_lt.h"
 
@@ -12,7 +13,7 @@
 
 namespace tv::test {
 
-using Fields = QMap<QString, QString>;
+using Fields = Values;
 
 class ExchangeTest : public DataRootTest {
 protected:
@@ -45,30 +46,19 @@ protected:
 
     // An election type of the organisation, current and marked active; "J" list, "N" direct.
     QString addType(const QString& kind, const Fields& fields = {}) {
-        dm.t_wahlart->append();
-        dm.t_wahlart->setText("md_nr", mdNr);
-        dm.t_wahlart->setText("wahlart_bez", "Ratswahl");
-        dm.t_wahlart->setText("wahlgeb_bez", "Stadt Hameln");
-        dm.t_wahlart->setText("wahlbereich", kind);
-        dm.t_wahlart->setText("wa_kennz", "X");
-        fill(dm.t_wahlart, fields);
-        dm.t_wahlart->post();
-        const QString nr = dm.t_wahlart->text("nr");
-        dm.t_wahlart->edit();
-        dm.t_wahlart->setText("wa_nr_txt", nr);
-        dm.t_wahlart->post();
+        Fields values{{"md_nr", mdNr},
+                      {"wahlart_bez", "Ratswahl"},
+                      {"wahlgeb_bez", "Stadt Hameln"},
+                      {"wahlbereich", kind},
+                      {"wa_kennz", "X"}};
+        values.insert(fields);
+        const QString nr = addElectionType(dm, values);
         dm.ctx_wahlbereich = kind;
         return nr;
     }
 
     void addArea(const QString& type, const QString& number, const QString& bez) {
-        dm.t_wahlbereich->append();
-        fill(dm.t_wahlbereich, {{"wahlart_nr", type},
-                                {"wahlber_nr", number},
-                                {"wahlber_bez", bez},
-                                {"auswahl", number + " - " + bez},
-                                {"mandant_nr", mdNr}});
-        dm.t_wahlbereich->post();
+        test::addArea(dm, type, number, bez, {{"mandant_nr", mdNr}});
     }
 
     void addTrustedPersons(const QString& type, const QString& area, const QString& surname1,
@@ -85,13 +75,9 @@ protected:
     }
 
     void addCandidate(const QString& type, const QString& area, const Fields& fields) {
-        dm.t_bew->append();
-        dm.t_bew->setText("wa_nr", type);
-        dm.t_bew->setText("wk_nr", area);
-        dm.t_bew->setText("bew_wk_nr", area);
-        dm.t_bew->setText("md_nr", mdNr);
-        fill(dm.t_bew, fields);
-        dm.t_bew->post();
+        Fields values{{"md_nr", mdNr}};
+        values.insert(fields);
+        test::addCandidate(dm, type, area, values);
     }
 
     void addAssembly(const QString& type, const QString& place) {

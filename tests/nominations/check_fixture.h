@@ -5,10 +5,11 @@
 // list election "Ratswahl" has the areas 1 (candidates 1-3, the second a French citizen) and
 // 2 (candidates 1-2), 34 seats, trusted persons per area and an assembly 100 days before the
 // election; the direct election "Bürgermeisterwahl" of the same day has one candidate.
+#include "../common/election_rows.h"
+
 #include "core/dm_lt.h"
 
 #include <QDate>
-#include <QMap>
 
 namespace tv::test {
 
@@ -23,16 +24,6 @@ struct CleanNomination {
 };
 
 namespace check_fixture {
-
-using Values = QMap<QString, QString>;
-
-inline qint64 append(Table* t, const Values& values) {
-    t->append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        t->setText(it.key(), it.value());
-    t->post();
-    return t->key();
-}
 
 inline Values person(const QString& type, const QString& area, const QString& pos, const QString& first,
                      const QString& last) {
@@ -103,32 +94,23 @@ inline CleanNomination fillCleanNomination(DmLt& dm, const QDate& day) {
     CleanNomination n;
     const QString date = day.toString("dd.MM.yy");
     auto type = [&](const QString& bez, const QString& kind, const QString& seats) {
-        const qint64 key = append(dm.t_wahlart, {{"md_nr", md},
-                                                 {"wahlart_bez", bez},
-                                                 {"wahlgeb_bez", "Stadt Lüneburg"},
-                                                 {"wahlart_ausw", bez + " - Stadt Lüneburg"},
-                                                 {"wahlbereich", kind},
-                                                 {"wahldatum_dat", date},
-                                                 {"wahljahr", QString::number(day.year())},
-                                                 {"sitze", seats}});
-        dm.t_wahlart->edit();
-        dm.t_wahlart->setText("wa_nr_txt", dm.t_wahlart->text("nr"));
-        dm.t_wahlart->post();
-        return key;
+        return addElectionType(dm, {{"md_nr", md},
+                                    {"wahlart_bez", bez},
+                                    {"wahlgeb_bez", "Stadt Lüneburg"},
+                                    {"wahlart_ausw", bez + " - Stadt Lüneburg"},
+                                    {"wahlbereich", kind},
+                                    {"wahldatum_dat", date},
+                                    {"wahljahr", QString::number(day.year())},
+                                    {"sitze", seats}});
     };
-    type("Bürgermeisterwahl", "N", "");
-    n.directType = dm.t_wahlart->text("nr");
-    n.listTypeKey = type("Ratswahl", "J", "34");
-    n.listType = dm.t_wahlart->text("nr");
+    n.directType = type("Bürgermeisterwahl", "N", "");
+    n.listType = type("Ratswahl", "J", "34");
+    n.listTypeKey = dm.t_wahlart->key();
     const QString& kw = n.listType;
 
-    n.area1 =
-        append(dm.t_wahlbereich,
-               {{"wahlart_nr", kw}, {"wahlber_nr", "1"}, {"wahlber_bez", "Nord"}, {"auswahl", "1 - Nord"}});
-    n.area2 =
-        append(dm.t_wahlbereich,
-               {{"wahlart_nr", kw}, {"wahlber_nr", "2"}, {"wahlber_bez", "Süd"}, {"auswahl", "2 - Süd"}});
-    n.area1Candidates << append(dm.t_bew, person(kw, "1", "1", "Anna", "Albers"));
+    n.area1 = addArea(dm, kw, "1", "Nord");
+    n.area2 = addArea(dm, kw, "2", "Süd");
+    n.area1Candidates << appendRow(dm.t_bew, person(kw, "1", "1", "Anna", "Albers"));
     Values eu = person(kw, "1", "2", "Amélie", "Dubois");
     eu.insert(Values{{"bew_staat_schl", "129"},
                      {"bew_staat", "Frankreich"},
@@ -137,17 +119,17 @@ inline CleanNomination fillCleanNomination(DmLt& dm, const QDate& day) {
                      {"bew_pass_dat_ausst", "01.03.2020"},
                      {"bew_pass_beh_ausst", "Préfecture de Paris"},
                      {"bew_wohnsitz_dat", "01.01.2015"}});
-    n.area1Candidates << append(dm.t_bew, eu);
-    n.area1Candidates << append(dm.t_bew, person(kw, "1", "3", "Gül", "Özdemir"));
-    n.area2Candidates << append(dm.t_bew, person(kw, "2", "1", "Björn", "Weiß"));
-    n.area2Candidates << append(dm.t_bew, person(kw, "2", "2", "Carla", "Cordes"));
-    n.mayor = append(dm.t_bew, person(n.directType, "", "", "Hannelore", "Schäfer"));
+    n.area1Candidates << appendRow(dm.t_bew, eu);
+    n.area1Candidates << appendRow(dm.t_bew, person(kw, "1", "3", "Gül", "Özdemir"));
+    n.area2Candidates << appendRow(dm.t_bew, person(kw, "2", "1", "Björn", "Weiß"));
+    n.area2Candidates << appendRow(dm.t_bew, person(kw, "2", "2", "Carla", "Cordes"));
+    n.mayor = appendRow(dm.t_bew, person(n.directType, "", "", "Hannelore", "Schäfer"));
 
-    n.trusted1 = append(dm.t_vtp, trusted(kw, "1"));
-    n.trusted2 = append(dm.t_vtp, trusted(kw, "2"));
-    n.trustedDirect = append(dm.t_vtp, trusted(n.directType, ""));
-    n.listAssembly = append(dm.t_vers, assembly(kw, day));
-    append(dm.t_vers, assembly(n.directType, day));
+    n.trusted1 = appendRow(dm.t_vtp, trusted(kw, "1"));
+    n.trusted2 = appendRow(dm.t_vtp, trusted(kw, "2"));
+    n.trustedDirect = appendRow(dm.t_vtp, trusted(n.directType, ""));
+    n.listAssembly = appendRow(dm.t_vers, assembly(kw, day));
+    appendRow(dm.t_vers, assembly(n.directType, day));
 
     dm.t_wahlart->setFilter(Filter::eq("md_nr", md));
     dm.t_wahlart->gotoKey(n.listTypeKey);

@@ -43,8 +43,8 @@ protected:
     // Further candidates of area 1 at the positions after the fixture's three.
     void addToArea1(int count) {
         for (int i = 0; i < count; ++i)
-            check_fixture::append(dm.t_bew, check_fixture::person(n.listType, "1", QString::number(4 + i),
-                                                                  QString("Vorname%1").arg(i), "Extra"));
+            appendRow(dm.t_bew, check_fixture::person(n.listType, "1", QString::number(4 + i),
+                                                      QString("Vorname%1").arg(i), "Extra"));
     }
 
     // A direct election of another organisation on the day given, with the mayor's candidate.
@@ -52,8 +52,7 @@ protected:
         const qint64 other =
             insert("wahlart", {"md_nr", "wahlart_bez", "wahlart_ausw", "wahlbereich", "wahldatum_dat"},
                    {"99", "Landratswahl", "Landratswahl - Kreis", "N", day});
-        check_fixture::append(dm.t_bew,
-                              check_fixture::person(QString::number(other), "", "", "Hannelore", "Schäfer"));
+        appendRow(dm.t_bew, check_fixture::person(QString::number(other), "", "", "Hannelore", "Schäfer"));
     }
 
     CleanNomination n;
@@ -261,9 +260,7 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
          [this] { remove("bew", n.mayor); },
          {{RuleId::DirectCount, "", "", "0 Bewerber"}}},
         {"direct election with two candidates",
-         [this] {
-             check_fixture::append(dm.t_bew, check_fixture::person(n.directType, "", "", "Otto", "Oltmanns"));
-         },
+         [this] { appendRow(dm.t_bew, check_fixture::person(n.directType, "", "", "Otto", "Oltmanns")); },
          {{RuleId::DirectCount, "", "", "2 Bewerber"}}},
         {"the mayor's candidate also stands elsewhere the same day",
          [this] { addOtherDirectElection("13.09.2026"); },

@@ -1,30 +1,21 @@
 #include "form_fixtures.h"
 
-#include "core/dm_lt.h"
+#include "../common/election_rows.h"
 
-#include <QMap>
+#include "core/dm_lt.h"
 
 namespace fixtures {
 
 namespace {
 
-using Values = QMap<QString, QString>;
-
-void append(tv::Table* t, const Values& values) {
-    t->append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        t->setText(it.key(), it.value());
-    t->post();
-}
+using tv::test::addArea;
+using tv::test::addElectionType;
+using tv::test::appendRow;
+using tv::test::Values;
 
 Values operator+(Values a, const Values& b) {
     a.insert(b);
     return a;
-}
-
-QString appendType(tv::DmLt& dm, const Values& values) {
-    append(dm.t_wahlart, values);
-    return dm.t_wahlart->text(QStringLiteral("nr"));
 }
 
 Values authority(const QString& bez) {
@@ -73,13 +64,13 @@ Values candidate(const QString& type, const QString& area, const QString& pos, c
 } // namespace
 
 Election fillSmallElection(tv::DmLt& dm) {
-    append(dm.t_mandant, {{"beh_bez_01", "Ortsverband Lüneburg"},
-                          {"beh_bez_02", "im Kreisverband Heide"},
-                          {"beh_str", "Marktplatz 1"},
-                          {"beh_plz", "21335"},
-                          {"beh_ort", "Lüneburg"},
-                          {"unterschrift_text", "Erika Mößner, Vorsitzende"},
-                          {"md_kennz", "X"}});
+    appendRow(dm.t_mandant, {{"beh_bez_01", "Ortsverband Lüneburg"},
+                             {"beh_bez_02", "im Kreisverband Heide"},
+                             {"beh_str", "Marktplatz 1"},
+                             {"beh_plz", "21335"},
+                             {"beh_ort", "Lüneburg"},
+                             {"unterschrift_text", "Erika Mößner, Vorsitzende"},
+                             {"md_kennz", "X"}});
     dm.t_stamm->first();
     dm.t_stamm->edit();
     dm.t_stamm->setText("p_bez", "Partei für Niedersachsen");
@@ -87,85 +78,82 @@ Election fillSmallElection(tv::DmLt& dm) {
     dm.t_stamm->post();
 
     Election e;
-    e.directType = appendType(dm, authority("Der Wahlleiter") +
-                                      Values{{"wahlart_bez", "Bürgermeisterwahl"},
-                                             {"wahlbereich", "N"},
-                                             {"amt", "Oberbürgermeisterin/Oberbürgermeister"}});
+    e.directType = addElectionType(dm, authority("Der Wahlleiter") +
+                                           Values{{"wahlart_bez", "Bürgermeisterwahl"},
+                                                  {"wahlbereich", "N"},
+                                                  {"amt", "Oberbürgermeisterin/Oberbürgermeister"}});
     e.listType =
-        appendType(dm, authority("Die Wahlleiterin") +
-                           Values{{"wahlart_bez", "Ratswahl"}, {"wahlbereich", "J"}, {"wa_kennz", "X"}});
+        addElectionType(dm, authority("Die Wahlleiterin") +
+                                Values{{"wahlart_bez", "Ratswahl"}, {"wahlbereich", "J"}, {"wa_kennz", "X"}});
     const QString& kw = e.listType;
     const QString& dw = e.directType;
-    append(
-        dm.t_wahlbereich,
-        {{"wahlart_nr", kw}, {"wahlber_nr", "1"}, {"wahlber_bez", "Altstadt"}, {"auswahl", "1 - Altstadt"}});
-    append(
-        dm.t_wahlbereich,
-        {{"wahlart_nr", kw}, {"wahlber_nr", "2"}, {"wahlber_bez", "Südstadt"}, {"auswahl", "2 - Südstadt"}});
+    addArea(dm, kw, "1", "Altstadt");
+    addArea(dm, kw, "2", "Südstadt");
 
     for (const auto& [type, area] :
          {std::pair{kw, QString("1")}, std::pair{kw, QString("2")}, std::pair{dw, QString()}})
-        append(dm.t_vtp, {{"wa_nr", type},
-                          {"wk_nr", area},
-                          {"vt1_anrede", "Frau"},
-                          {"vt1_vorname", "Ingrid"},
-                          {"vt1_nachname", "Größe"},
-                          {"vt1_strasse", "Bäckerstraße"},
-                          {"vt1_hsnr", "3"},
-                          {"vt1_plz", "21335"},
-                          {"vt1_ort", "Lüneburg"},
-                          {"vt1_tel", "04131 12345"},
-                          {"vt2_anrede", "Herr"},
-                          {"vt2_vorname", "Ömer"},
-                          {"vt2_nachname", "Şahin"},
-                          {"vt2_ort", "Lüneburg"}});
+        appendRow(dm.t_vtp, {{"wa_nr", type},
+                             {"wk_nr", area},
+                             {"vt1_anrede", "Frau"},
+                             {"vt1_vorname", "Ingrid"},
+                             {"vt1_nachname", "Größe"},
+                             {"vt1_strasse", "Bäckerstraße"},
+                             {"vt1_hsnr", "3"},
+                             {"vt1_plz", "21335"},
+                             {"vt1_ort", "Lüneburg"},
+                             {"vt1_tel", "04131 12345"},
+                             {"vt2_anrede", "Herr"},
+                             {"vt2_vorname", "Ömer"},
+                             {"vt2_nachname", "Şahin"},
+                             {"vt2_ort", "Lüneburg"}});
     for (const QString& type : {kw, dw})
-        append(dm.t_vers,
-               {{"wa_nr", type},
-                {"vers_art", "Eine Versammlung der wahlberechtigten Parteimitglieder des Wahlgebiets "
-                             "(Mitgliederversammlung)"},
-                {"vers_mitglieder", "Parteimitglieder."},
-                {"vers_wber", type == kw ? "1, 2" : ""},
-                {"vers_datum", "14.03.2026"},
-                {"vers_uhrzeit", "19:00"},
-                {"vers_einl_form", "schriftliche Einladung"},
-                {"vers_zahl_teiln", "23"},
-                {"vers_anschr_bez", "Gasthaus „Zur Börse“"},
-                {"vers_anschr_str", "Am Markt 5"},
-                {"vers_anschr_ort", "21335 Lüneburg"},
-                {"vers_leiter", "Klaus Bärwald"},
-                {"vers_schriftfuehrer", "Renate Jürgens"},
-                {"vers_teiln_01", "Heinz Müßig"},
-                {"vers_teiln_02", "Sabine Köhler"}});
+        appendRow(dm.t_vers,
+                  {{"wa_nr", type},
+                   {"vers_art", "Eine Versammlung der wahlberechtigten Parteimitglieder des Wahlgebiets "
+                                "(Mitgliederversammlung)"},
+                   {"vers_mitglieder", "Parteimitglieder."},
+                   {"vers_wber", type == kw ? "1, 2" : ""},
+                   {"vers_datum", "14.03.2026"},
+                   {"vers_uhrzeit", "19:00"},
+                   {"vers_einl_form", "schriftliche Einladung"},
+                   {"vers_zahl_teiln", "23"},
+                   {"vers_anschr_bez", "Gasthaus „Zur Börse“"},
+                   {"vers_anschr_str", "Am Markt 5"},
+                   {"vers_anschr_ort", "21335 Lüneburg"},
+                   {"vers_leiter", "Klaus Bärwald"},
+                   {"vers_schriftfuehrer", "Renate Jürgens"},
+                   {"vers_teiln_01", "Heinz Müßig"},
+                   {"vers_teiln_02", "Sabine Köhler"}});
 
-    append(dm.t_bew, candidate(kw, "1", "1", "Herr", "Jürgen", "Müller-Lüdenscheidt", true));
-    append(dm.t_bew, candidate(kw, "1", "2", "Frau", "Amélie", "Dubois", false, "040"));
-    append(dm.t_bew, candidate(kw, "1", "3", "Frau", "Gül", "Özdemir", false));
-    append(dm.t_bew, candidate(kw, "2", "1", "Herr", "Björn", "Weiß", true));
+    appendRow(dm.t_bew, candidate(kw, "1", "1", "Herr", "Jürgen", "Müller-Lüdenscheidt", true));
+    appendRow(dm.t_bew, candidate(kw, "1", "2", "Frau", "Amélie", "Dubois", false, "040"));
+    appendRow(dm.t_bew, candidate(kw, "1", "3", "Frau", "Gül", "Özdemir", false));
+    appendRow(dm.t_bew, candidate(kw, "2", "1", "Herr", "Björn", "Weiß", true));
     Values mayor = candidate(dw, "", "", "Frau", "Hannelore", "Schäfer", true);
     mayor["bew_titel"] = "Dr.";
-    append(dm.t_bew, mayor);
+    appendRow(dm.t_bew, mayor);
 
     dm.t_wahlart->locate(QStringLiteral("nr"), kw);
     return e;
 }
 
 QString fillLargeElection(tv::DmLt& dm, int areas, int perArea) {
-    append(dm.t_mandant, {{"beh_bez_01", "Kreisverband Lüneburg"}, {"beh_ort", "Lüneburg"}});
+    appendRow(dm.t_mandant, {{"beh_bez_01", "Kreisverband Lüneburg"}, {"beh_ort", "Lüneburg"}});
     const QString type =
-        appendType(dm, authority("Die Kreiswahlleiterin") + Values{{"wahlart_bez", "Kreiswahl"}});
-    append(dm.t_vers,
-           {{"wa_nr", type}, {"vers_art", "Mitgliederversammlung"}, {"vers_leiter", "Klaus Bärwald"}});
+        addElectionType(dm, authority("Die Kreiswahlleiterin") + Values{{"wahlart_bez", "Kreiswahl"}});
+    appendRow(dm.t_vers,
+              {{"wa_nr", type}, {"vers_art", "Mitgliederversammlung"}, {"vers_leiter", "Klaus Bärwald"}});
     tv::Store::Transaction tx(*dm.t_bew->store());
     for (int a = 1; a <= areas; ++a) {
         const QString area = QString::number(a);
-        append(dm.t_wahlbereich,
-               {{"wahlart_nr", type}, {"wahlber_nr", area}, {"wahlber_bez", "Bereich " + area}});
+        appendRow(dm.t_wahlbereich,
+                  {{"wahlart_nr", type}, {"wahlber_nr", area}, {"wahlber_bez", "Bereich " + area}});
         for (int p = 1; p <= perArea; ++p) {
             const int n = (a - 1) * perArea + p;
-            append(dm.t_bew, candidate(type, area, QString::number(p), n % 2 ? "Frau" : "Herr",
-                                       QStringLiteral("Vorname%1").arg(n), QStringLiteral("Müller%1").arg(n),
-                                       n % 3 != 0, n % 5 == 0 ? "040" : "000"));
+            appendRow(dm.t_bew,
+                      candidate(type, area, QString::number(p), n % 2 ? "Frau" : "Herr",
+                                QStringLiteral("Vorname%1").arg(n), QStringLiteral("Müller%1").arg(n),
+                                n % 3 != 0, n % 5 == 0 ? "040" : "000"));
         }
     }
     tx.commit();
