@@ -1,6 +1,6 @@
 // tessavon-cli: handover, master data export and import, backup and restore on the active
 // context of a data root, with the windows' code.
-#include "../../common/cli_run.h"
+#include "../common/cli_run.h"
 
 #include "core/startup.h"
 #include "sheets/sheet_reader.h"

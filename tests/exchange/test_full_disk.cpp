@@ -1,8 +1,8 @@
 // The exchange commands on a full disk: exit 1 with the German message and the user's old
 // file as it was. Their outputs are smaller than the 16 KB that Qt keeps in its buffer until
 // the file is closed, where a failed write went unnoticed.
-#include "../../common/cli_run.h"
-#include "../../common/file_size_limit.h"
+#include "../common/cli_run.h"
+#include "../common/file_size_limit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
