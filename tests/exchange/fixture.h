@@ -149,6 +149,11 @@ protected:
     // Every row of a table as "field=value" pairs of the given fields, in key order.
     static QStringList rows(Table* t, const QStringList& fields) {
         t->setFiltered(false);
+        return rowsInView(t, fields);
+    }
+
+    // The rows of the table's view as "field=value" pairs of the given fields.
+    static QStringList rowsInView(Table* t, const QStringList& fields) {
         QStringList out;
         for (t->first(); !t->eof(); t->next()) {
             QStringList values;

@@ -14,23 +14,16 @@ namespace {
 using tv::test::cli;
 using tv::test::CliRun;
 
-TEST(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
-    QTemporaryDir tmp;
-    const QString root = tmp.filePath("root");
-    ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
+using ExchangeCli = tv::test::CliRootTest;
+
+TEST_F(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
     {
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
         const QString nr = tv::test::addActiveDirectElection(dm);
-        dm.t_bew->append();
-        dm.t_bew->setText("wa_nr", nr);
-        dm.t_bew->setText("bew_nachname", "Krause");
-        dm.t_bew->setText("bew_auswahl", "Krause, Eva");
-        dm.t_bew->post();
-        dm.t_vtp->append(); // the direct selection joins the trusted persons
-        dm.t_vtp->setText("wa_nr", nr);
-        dm.t_vtp->setText("vt1_nachname", "Vogt");
-        dm.t_vtp->post();
+        tv::test::addCandidate(dm, nr, "", {{"bew_nachname", "Krause"}, {"bew_auswahl", "Krause, Eva"}});
+        // the direct selection joins the trusted persons
+        tv::test::appendRow(dm.t_vtp, {{"wa_nr", nr}, {"vt1_nachname", "Vogt"}});
     }
     const QString csv = tmp.filePath("korvina.csv");
     CliRun run = cli({"--data-root", root, "handover", "korvina", "--out", csv});

@@ -13,22 +13,15 @@ namespace {
 using tv::test::cli;
 using tv::test::CliRun;
 
-TEST(ExchangeFullDisk, NoCommandReportsAFileItCouldNotWrite) {
-    QTemporaryDir tmp;
-    const QString root = tmp.filePath("root");
-    ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0);
+using ExchangeFullDisk = tv::test::CliRootTest;
+
+TEST_F(ExchangeFullDisk, NoCommandReportsAFileItCouldNotWrite) {
     {
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
         const QString nr = tv::test::addActiveDirectElection(dm);
-        dm.t_bew->append();
-        dm.t_bew->setText("wa_nr", nr);
-        dm.t_bew->setText("bew_nachname", "Krause");
-        dm.t_bew->post();
-        dm.t_vtp->append();
-        dm.t_vtp->setText("wa_nr", nr);
-        dm.t_vtp->setText("vt1_nachname", "Vogt");
-        dm.t_vtp->post();
+        tv::test::addCandidate(dm, nr, "", {{"bew_nachname", "Krause"}});
+        tv::test::appendRow(dm.t_vtp, {{"wa_nr", nr}, {"vt1_nachname", "Vogt"}});
     }
     const QString dir = tmp.filePath("aus");
     ASSERT_TRUE(QDir().mkpath(dir));

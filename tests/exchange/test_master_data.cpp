@@ -24,13 +24,7 @@ protected:
     // The rows of a table that belong to an election type (by the field naming it).
     QStringList rowsOf(Table* t, const QString& typeField, const QString& type, const QStringList& fields) {
         t->setFilter(Filter::eq(typeField, type));
-        QStringList out;
-        for (t->first(); !t->eof(); t->next()) {
-            QStringList values;
-            for (const QString& f : fields)
-                values << f + "=" + t->text(f);
-            out << values.join('|');
-        }
+        QStringList out = rowsInView(t, fields);
         out.sort(); // a restore may append in another order
         return out;
     }
