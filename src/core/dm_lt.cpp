@@ -27,8 +27,11 @@ DmLt::DmLt(StoreRegistry& registry, QObject* parent)
         Table* table = new Table(&(this->*entry.store), QLatin1String(entry.fileName), this);
         this->*entry.table = table;
         (this->*entry.source).m_table = table;
+        (this->*entry.source).m_module = this;
     }
 }
+
+Prompter* DataSource::prompter() const { return m_module ? m_module->errorPrompter() : nullptr; }
 
 DmLt::~DmLt() {
     // tables go before the stores they belong to

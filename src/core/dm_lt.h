@@ -9,15 +9,22 @@
 
 namespace tv {
 
+class DmLt;
+class Prompter;
+
 // What a window's controls are bound to: a shared table by the name the windows know it by.
 // The data module points each of its sources at its table when it makes the tables.
 class DataSource {
 public:
     Table* table() const { return m_table; }
+    // Where the controls bound to this source show a store error met while they follow the
+    // table; null before the data module was given one.
+    Prompter* prompter() const;
 
 private:
     friend class DmLt;
     Table* m_table = nullptr;
+    const DmLt* m_module = nullptr;
 };
 
 // The answer of the import file chooser TF_IMPORT_VERZ; confirmed only when the user
@@ -66,6 +73,11 @@ public:
     ~DmLt() override;
 
     StoreRegistry& registry() { return m_registry; }
+
+    // The message boxes that show a store error met by a control or a grid while it follows
+    // a table by itself (no user action is running to catch it then).
+    void setErrorPrompter(Prompter* prompter) { m_errorPrompter = prompter; }
+    Prompter* errorPrompter() const { return m_errorPrompter; }
 
     Store tvw_stamm{QStringLiteral("tvw_stamm")};
     Store tvw_work{QStringLiteral("tvw_work")};
@@ -139,6 +151,7 @@ signals:
 
 private:
     StoreRegistry& m_registry;
+    Prompter* m_errorPrompter = nullptr;
     QString m_status1;
     QString m_status2;
     bool m_areaMenuVisible = true;

@@ -13,21 +13,26 @@ QString Prompter::fileWrittenText(const QString& text, const QString& path) {
     return text + QStringLiteral("\r\rGespeichert unter:\r") + QDir::toNativeSeparators(path);
 }
 
-bool guard(Prompter& prompter, const std::function<void()>& action) {
+std::optional<QString> failureOf(const std::function<void()>& action) {
     try {
         action();
-        return true;
+        return std::nullopt;
     } catch (const StoreError& e) {
-        prompter.defaultError(e.message());
+        return e.message();
     } catch (const std::bad_alloc&) {
-        prompter.defaultError(
-            QStringLiteral("Der Arbeitsspeicher reicht für diese Aktion nicht aus; sie wurde "
-                           "abgebrochen, und es wurde nichts geändert. Schließen Sie andere "
-                           "Programme und versuchen Sie es erneut."));
+        return QStringLiteral("Der Arbeitsspeicher reicht für diese Aktion nicht aus; sie wurde "
+                              "abgebrochen, und es wurde nichts geändert. Schließen Sie andere "
+                              "Programme und versuchen Sie es erneut.");
     } catch (const std::exception& e) {
-        prompter.defaultError(QString::fromUtf8(e.what()));
+        return QString::fromUtf8(e.what());
     }
-    return false;
+}
+
+bool guard(Prompter& prompter, const std::function<void()>& action) {
+    const std::optional<QString> failure = failureOf(action);
+    if (failure)
+        prompter.defaultError(*failure);
+    return !failure;
 }
 
 } // namespace tv

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -45,5 +46,9 @@ public:
 // Runs one action of the user: a store or file error stops the action and is shown as
 // the default error message; the program carries on. Returns false when it failed.
 bool guard(Prompter& prompter, const std::function<void()>& action);
+
+// Runs an action and gives back the default error message of the store or file error it met,
+// or nothing when it succeeded.
+std::optional<QString> failureOf(const std::function<void()>& action);
 
 } // namespace tv

@@ -107,6 +107,7 @@ QString moduleElectionDir(DmLt& dm) {
 }
 
 void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, WindowHost& host) {
+    dm.setErrorPrompter(&prompter);
     dm.programDir = paths.programDir;
     dm.defaultRoot = paths.defaultRoot;
     dm.ctx_base_dir = paths.defaultRoot;

@@ -54,7 +54,7 @@ TF_Stamm_Wahlbereich::TF_Stamm_Wahlbereich(Services services, QWidget* owner)
 
     DmLt& dm = m_s.dm;
     Table* areas = dm.t_wahlbereich;
-    connect(areas, &Table::currentChanged, this, &TF_Stamm_Wahlbereich::showNumber);
+    connectGuarded(areas, &Table::currentChanged, this, m_s.prompter, [this] { showNumber(); });
     m_noElectionType = !dm.t_wahlart->isOpen() || dm.t_wahlart->isEmpty();
     if (m_noElectionType) {
         m_s.prompter.information(

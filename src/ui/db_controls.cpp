@@ -19,7 +19,7 @@ namespace tv {
 // ---------------------------------------------------------------- FieldBinding
 
 FieldBinding::FieldBinding(QWidget* control, DataSource* source, QString field)
-    : m_control(control), m_table(source->table()), m_field(std::move(field)) {
+    : m_control(control), m_source(source), m_table(source->table()), m_field(std::move(field)) {
     control->setProperty(kBoundProperty, true);
 }
 
@@ -29,7 +29,8 @@ void FieldBinding::attach(std::function<void()> show, std::function<void(bool)> 
     m_show = std::move(show);
     m_setReadOnly = std::move(setReadOnly);
     // The table reports moves, re-read rows, written values and state changes alike.
-    m_connection = QObject::connect(m_table, &Table::currentChanged, m_control, [this] { refresh(); });
+    m_connection = connectGuarded(m_table, &Table::currentChanged, m_control, m_source->prompter(),
+                                  [this] { refresh(); });
     refresh();
 }
 
@@ -261,15 +262,16 @@ DbPictureBox::DbPictureBox(const QString& caption, DataSource* source, QString f
 // ---------------------------------------------------------------- DbLookupCombo
 
 DbLookupCombo::DbLookupCombo(DataSource* source, QString listField, QString keyField, QWidget* parent)
-    : QComboBox(parent), m_table(source->table()), m_listField(std::move(listField)),
+    : QComboBox(parent), m_source(source), m_table(source->table()), m_listField(std::move(listField)),
       m_keyField(std::move(keyField)) {
     setEditable(false);
-    connect(m_table, &Table::viewChanged, this, [this] {
+    Prompter* prompter = m_source->prompter();
+    connectGuarded(m_table, &Table::viewChanged, this, prompter, [this] {
         m_dirty = true;
         followCursor();
     });
-    connect(m_table, &Table::currentChanged, this, &DbLookupCombo::followCursor);
-    connect(this, &QComboBox::activated, this, [this](int index) {
+    connectGuarded(m_table, &Table::currentChanged, this, prompter, [this] { followCursor(); });
+    connectGuarded(this, &QComboBox::activated, this, prompter, [this](int index) {
         if (m_updating || index < 0)
             return;
         if (m_table->gotoKey(itemData(index).toLongLong()))

@@ -62,6 +62,7 @@ private:
     bool mayWrite() const;
 
     QWidget* m_control;
+    DataSource* m_source;
     Table* m_table;
     QString m_field;
     std::function<void()> m_show;
@@ -220,6 +221,7 @@ signals:
 
 private:
     void followCursor();
+    DataSource* m_source;
     Table* m_table;
     QString m_listField;
     QString m_keyField;

@@ -14,6 +14,35 @@ namespace tv {
 
 namespace {
 
+// The messages shown since the user's last action began: every control bound to a table
+// meets the same error on one cursor move, and a grid meets it again when it paints next;
+// the user is told once.
+QStringList shownMessages;
+int guardedDepth = 0;
+
+} // namespace
+
+void showSlotError(Prompter* prompter, const QString& text) {
+    if (shownMessages.contains(text))
+        return;
+    shownMessages << text;
+    if (prompter)
+        prompter->defaultError(text);
+    else
+        qWarning("%s", qUtf8Printable(text));
+}
+
+void guardSlot(Prompter* prompter, const std::function<void()>& action) {
+    if (guardedDepth++ == 0)
+        shownMessages.clear();
+    const std::optional<QString> failure = failureOf(action);
+    if (failure)
+        showSlotError(prompter, *failure);
+    --guardedDepth;
+}
+
+namespace {
+
 class EnterAsTab : public QObject {
 public:
     using QObject::QObject;

@@ -1,4 +1,5 @@
 #include "ui/table_model.h"
+#include "ui/guarded.h"
 
 #include "core/dm_lt.h"
 #include "store/store.h"
@@ -13,14 +14,16 @@ namespace {
 constexpr int kCacheRows = 2048; // a few screens of rows; read again when scrolled back
 }
 
-TableModel::TableModel(Table* table, QList<Column> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns)) {
-    connect(m_table, &Table::viewChanged, this, &TableModel::reload);
+TableModel::TableModel(DataSource* source, QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_prompter(source->prompter()), m_table(source->table()),
+      m_columns(std::move(columns)) {
+    connectGuarded(m_table, &Table::viewChanged, this, m_prompter, [this] { reload(); });
     reload();
 }
 
 void TableModel::reload() {
     beginResetModel();
+    m_failed = false;
     m_cache.clear();
     m_fields.clear();
     if (m_table->isOpen())
@@ -30,9 +33,14 @@ void TableModel::reload() {
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !m_table->isOpen())
+    if (parent.isValid() || !m_table->isOpen() || m_failed)
         return 0;
-    return m_table->recordCount();
+    int count = 0;
+    if (const std::optional<QString> failure = failureOf([&] { count = m_table->recordCount(); })) {
+        readFailed(*failure);
+        return 0;
+    }
+    return count;
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
@@ -61,13 +69,21 @@ const QStringList& TableModel::rowAt(int row) const {
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole) || m_failed)
         return {};
-    try {
-        return rowAt(index.row()).value(index.column());
-    } catch (const std::exception&) {
-        return {}; // a table closed under the view (a rebuild) shows nothing until reloaded
-    }
+    QVariant value;
+    if (const std::optional<QString> failure =
+            failureOf([&] { value = rowAt(index.row()).value(index.column()); }))
+        readFailed(*failure);
+    return value;
+}
+
+void TableModel::readFailed(const QString& message) const {
+    // No message box opens in the middle of a paint: it is shown when the event loop is back.
+    m_failed = true;
+    QMetaObject::invokeMethod(
+        const_cast<TableModel*>(this), [this, message] { showSlotError(m_prompter, message); },
+        Qt::QueuedConnection);
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -80,7 +96,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 // ---------------------------------------------------------------- DbGrid
 
 DbGrid::DbGrid(DataSource* source, QList<TableModel::Column> columns, QWidget* parent)
-    : QTableView(parent), m_model(new TableModel(source->table(), std::move(columns), this)) {
+    : QTableView(parent), m_model(new TableModel(source, std::move(columns), this)) {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false); // Tab leaves the grid; Ctrl+Tab and the arrows move inside it
@@ -92,11 +108,11 @@ DbGrid::DbGrid(DataSource* source, QList<TableModel::Column> columns, QWidget* p
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { moveCursor(current); });
-    Table* table = m_model->table();
-    connect(table, &Table::currentChanged, this, &DbGrid::followCursor);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::followCursor);
+    Prompter* prompter = source->prompter();
+    connectGuarded(selectionModel(), &QItemSelectionModel::currentRowChanged, this, prompter,
+                   [this](const QModelIndex& current) { moveCursor(current); });
+    connectGuarded(m_model->table(), &Table::currentChanged, this, prompter, [this] { followCursor(); });
+    connectGuarded(m_model, &QAbstractItemModel::modelReset, this, prompter, [this] { followCursor(); });
     followCursor();
 }
 

@@ -3,7 +3,8 @@
 // A read-only grid over a shared table: it shows the rows of the table's current view, in
 // its order, and moves the table's cursor when the user selects a row. Only the rows that
 // are painted are read (by key, one prepared statement per row, kept in a small cache), so a
-// table of 100,000 members never sits in memory.
+// table of 100,000 members never sits in memory. A read that fails while the view paints is
+// shown once the event loop is back, and the grid stays empty until the view is reloaded.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -13,6 +14,7 @@
 namespace tv {
 
 class DataSource;
+class Prompter;
 class Table;
 
 class TableModel : public QAbstractTableModel {
@@ -23,7 +25,7 @@ public:
         QString field;
     };
 
-    TableModel(Table* table, QList<Column> columns, QObject* parent = nullptr);
+    TableModel(DataSource* source, QList<Column> columns, QObject* parent = nullptr);
 
     Table* table() const { return m_table; }
 
@@ -37,12 +39,15 @@ public:
 
 private:
     const QStringList& rowAt(int row) const;
+    void readFailed(const QString& message) const;
 
+    Prompter* m_prompter;
     Table* m_table;
     QList<Column> m_columns;
     QStringList m_fields; // the shown fields, empty while the table is closed
     mutable QHash<qint64, QStringList> m_cache;
     mutable quint64 m_cacheGeneration = 0;
+    mutable bool m_failed = false; // a read failed: nothing is read again until reload()
 };
 
 // The grid (DBGrid): a read-only table view over a TableModel that keeps its selected row

@@ -3,7 +3,9 @@
 #include "store/filter.h"
 #include "store/table.h"
 #include "ui/db_controls.h"
+#include "ui/guarded.h"
 #include "ui/look.h"
+#include "ui/table_model.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -222,4 +224,39 @@ TEST(LockedLook, ReadOnlyBoxesLookLockedAndWritableOnesDoNot) {
     EXPECT_EQ(inner(locked), base);
     locked.setReadOnly(true);
     EXPECT_EQ(inner(locked), window);
+}
+
+// A store error met while the controls follow the table by themselves is shown as the
+// store's message instead of ending the program: once for one user action, however many
+// controls meet it and also when the grid meets it again as it paints; the grid reads
+// nothing more until its view is reloaded.
+TEST_F(DbControlsTest, StoreErrorWhileFollowingTheTableIsShownNotThrown) {
+    for (const char* n : {"Anna", "Bernd"})
+        addUser(n);
+    dm.t_user->first();
+    DbLookupCombo chooser(&dm.ds_user, "user_name", "user_name");
+    DbEdit edit(&dm.ds_user, "user_name");
+    DbGrid grid(&dm.ds_user, {{"Name", "user_name"}});
+    grid.resize(300, 200);
+    grid.show();
+    QApplication::processEvents();
+    prompter.messages.clear();
+
+    dm.tvw_stamm.exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(dm.t_user->sqlName()));
+    guardSlot(&prompter, [&] {
+        emit dm.t_user->viewChanged();
+        emit dm.t_user->currentChanged();
+    });
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains("no such table")) << prompter.messages[0].toStdString();
+
+    grid.viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(prompter.messages.size(), 1) << prompter.messages.join(" | ").toStdString();
+
+    // the next action tells again
+    guardSlot(&prompter, [&] { emit dm.t_user->viewChanged(); });
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.messages.size(), 2) << prompter.messages.join(" | ").toStdString();
 }
