@@ -27,7 +27,7 @@ void TF_AUSWAHL_WBER::FormActivate() { openAreasOfType(m_s.dm, m_s.prompter); }
 void TF_AUSWAHL_WBER::Button1Click() {
     if (m_s.dm.t_wahlbereich->isEmpty())
         return;
-    runForArea(m_s.dm, m_s.prompter, m_out, m_s.dm.ctx_mode);
+    runForArea(m_s.dm, m_s.prompter, m_out, areaRunOfToken(m_s.dm.ctx_mode));
 }
 
 void TF_AUSWAHL_WBER::Button2Click() { reject(); }

@@ -38,26 +38,24 @@ void TF_AUSWAHL_WBER_BEW::Button1Click() {
     DmLt& dm = m_s.dm;
     if (dm.t_wahlbereich->isEmpty())
         return;
-    if (dm.ctx_mode == QLatin1String("052561_bew_kw"))
-        printForCandidate(QStringLiteral("\\rep_052561.qr2"));
-    else if (dm.ctx_mode == QLatin1String("052562_bew_kw"))
-        printForCandidate(QStringLiteral("\\rep_052562.qr2"));
-    else if (dm.ctx_mode == QLatin1String("052562"))
-        fillFormFromData(m_s, m_out, dm.ctx_mode);
+    const CandidateRun job = candidateRunOfToken(dm.ctx_mode);
+    if (job.formDataFile)
+        fillFormFromData(m_s, m_out, job.formCode);
+    else if (!job.formCode.isEmpty())
+        printForCandidate(catalogueForm(job.formCode));
 }
 
 // The form of the one candidate; afterwards the list shows the whole area again with the
 // same candidate chosen, also when the report failed.
-void TF_AUSWAHL_WBER_BEW::printForCandidate(const QString& templateName) {
+void TF_AUSWAHL_WBER_BEW::printForCandidate(const CatalogueForm& form) {
     DmLt& dm = m_s.dm;
     const qint64 chosen = dm.t_bew->key();
     auto backToArea = [&] {
         dm.t_bew->setFilter(areaBlock(dm));
         dm.t_bew->gotoKey(chosen);
     };
-    dm.t_bew->setFilter(candidateBlock(dm));
     try {
-        runReport(dm, m_out, templateName);
+        runCatalogueForm(dm, form, true, [&] { runReport(dm, m_out, form.templateName); });
     } catch (...) {
         backToArea();
         throw;

@@ -25,7 +25,7 @@ public:
 
 private:
     void FormActivate();
-    void printForCandidate(const QString& templateName);
+    void printForCandidate(const CatalogueForm& form);
 
     Services m_s;
     ReportOutput m_out;

@@ -18,10 +18,11 @@ const QString kMinutesTitle = QStringLiteral(
 TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
     : FormsWindow(services, owner, QStringLiteral("F_FORM_NDS_KW"),
                   QStringLiteral("Kommunalwahlen Niedersachsen - Formblätter"), kFormsListHelp) {
-    auto dispatch = [this](const char* token,
-                           const QString& noArea = QStringLiteral("Kein Wahlbereich definiert!")) {
-        return [this, token, noArea] { dispatchByArea(m_s, m_out, QLatin1String(token), this, noArea); };
+    auto dispatch = [this](const char* token) {
+        return [this, token] { dispatchByArea(m_s, m_out, QLatin1String(token), this); };
     };
+    auto form = [this](const char* code) { return [this, code] { runForm(QLatin1String(code)); }; };
+    auto blankOf = [this](const char* code) { return [this, code] { openFormBlank(QLatin1String(code)); }; };
     const QString single = QStringLiteral("Einzeldruck - Report");
     const QString batch = QStringLiteral("Stapeldruck - Report");
     const QString blank = QStringLiteral("Einzeldruck - Blankoformular (PDF)");
@@ -33,7 +34,7 @@ TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
             QStringLiteral("Zustimmungserklärung zur Aufnahme in den Wahlvorschlag (Anlage 8)"), {},
             {{single, QStringLiteral("b052561_einzel"), [this] { Einzeldruck052561Click(); }},
              {batch, QStringLiteral("b052561_stapel"), dispatch("052561_bew_kw")},
-             {blank, QStringLiteral("b052561_pdf"), [this] { openPartyBlank(QStringLiteral("052561")); }}},
+             {blank, QStringLiteral("b052561_pdf"), blankOf("052561")}},
             QStringLiteral("Mehfachauswahl !"));
     // The report entries print the same forms as the button itself.
     addForm(official, QStringLiteral("052/5615"), QStringLiteral("b0525615"),
@@ -41,29 +42,27 @@ TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
             [this] { Button0525615Click(); },
             {{single, QStringLiteral("b0525615_einzel"), [this] { Button0525615Click(); }},
              {batch, QStringLiteral("b0525615_stapel"), [this] { Button0525615Click(); }},
-             {blank, QStringLiteral("b0525615_pdf"), [this] { openPartyBlank(QStringLiteral("0525615")); }}});
+             {blank, QStringLiteral("b0525615_pdf"), blankOf("0525615")}});
     addForm(
         official, QStringLiteral("052/562"), QStringLiteral("b052562"),
         QStringLiteral("Bescheinigung der Wählbarkeit (Anlage 10)"), [this] { Button052562Click(); },
         {{single, QStringLiteral("b052562_einzel"), [this] { Einzeldruck052562Click(); }},
          {batch, QStringLiteral("b052562_stapel"), dispatch("052562_bew_kw")},
-         {blank, QStringLiteral("b052562_pdf"), [this] { openBlank(QStringLiteral("\\052562.pdf")); }}},
+         {blank, QStringLiteral("b052562_pdf"), blankOf("052562")}},
         QStringLiteral("Mehrfachauswahl !"));
     addForm(official, QStringLiteral("052/567"), QStringLiteral("b052567_bew"),
-            kMinutesTitle + QStringLiteral("(Formblatt mit Übernahme aller Daten)"),
-            [this] { MinutesWithAllDataClick(); });
+            kMinutesTitle + QStringLiteral("(Formblatt mit Übernahme aller Daten)"), form("052567_bew"));
     addForm(official, QStringLiteral("052/567"), QStringLiteral("b052567_work"),
             kMinutesTitle +
                 QStringLiteral("(Formblatt ohne Übernahme der Daten - Arbeitsversion für die Versammlung)"),
             {},
             {{QStringLiteral("Deckblatt und Schlussblatt der Niederschrift"),
-              QStringLiteral("b052567_deckblatt"), [this] { MinutesCoverClick(); }},
+              QStringLiteral("b052567_deckblatt"), form("052567_work")},
              {QStringLiteral("Einlegeblatt - Bewerber"), QStringLiteral("b052567_einlage"),
-              [this] { run(QStringLiteral("\\rep_052567_einlage.qr2")); }}},
+              form("052567_einlage")}},
             QStringLiteral("Mehrfachauswahl !"));
     addForm(official, QStringLiteral("052/568"), QStringLiteral("b052568"),
-            QStringLiteral("Versicherung an Eides statt (Anlage 12)"),
-            [this] { swornDeclaration(QStringLiteral("\\rep_052568.qr2")); });
+            QStringLiteral("Versicherung an Eides statt (Anlage 12)"), form("052568"));
 
     QGridLayout* extra = addGroup(QStringLiteral("Zusatzformulare:"), QStringLiteral("GroupBox2"));
     addForm(extra, QStringLiteral("052/571"), QStringLiteral("b052571"),
@@ -72,7 +71,7 @@ TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
     addForm(
         extra, QStringLiteral("052/572"), QStringLiteral("b052572"),
         QStringLiteral("Bescheinigung des Eingangs eines Wahlvorschlags - zur Vorlage bei Ihrer Wahlbehörde"),
-        dispatch("052572", QStringLiteral("Für diese Wahl wurde noch kein Wahlbereich definiert!")));
+        dispatch("052572"));
     addForm(extra, QStringLiteral("052/573"), QStringLiteral("b052573"),
             QStringLiteral("Erklärung für parteilose Bewerber"), dispatch("052573"));
     addStatuteGroup();
@@ -103,16 +102,6 @@ void TF_FORM_NDS_KW::Button0525615Click() {
 
 void TF_FORM_NDS_KW::Button052562Click() {
     openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052562"));
-}
-
-void TF_FORM_NDS_KW::MinutesWithAllDataClick() {
-    m_s.dm.t_vers->setFilter(typeBlock(m_s.dm));
-    withCandidatesByArea(m_s.dm, [this] { run(QStringLiteral("\\rep_052567_bew.qr2")); });
-}
-
-void TF_FORM_NDS_KW::MinutesCoverClick() {
-    m_s.dm.t_vers->setFilter(typeBlock(m_s.dm));
-    run(QStringLiteral("\\rep_052567_work.qr2"));
 }
 
 } // namespace tv

@@ -16,8 +16,6 @@ public:
     void Einzeldruck052562Click();
     void Button0525615Click();
     void Button052562Click();
-    void MinutesWithAllDataClick(); // the first "052/567"
-    void MinutesCoverClick();       // "Deckblatt und Schlussblatt der Niederschrift"
 
 private:
     void openChooser(const QString& id, const QString& token);

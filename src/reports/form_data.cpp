@@ -1,4 +1,5 @@
 #include "reports/form_data.h"
+#include "reports/forms.h"
 
 #include "core/dm_lt.h"
 #include "core/paths.h"
@@ -171,15 +172,6 @@ QList<FormFieldValue> formFieldValues(DmLt& dm, const QString& date) {
     for (const FieldPattern& f : kFields)
         values.append({QLatin1String(f.name), expand(dm, QLatin1String(f.pattern), town, date)});
     return values;
-}
-
-QString formBlankName(const QString& formCode) {
-    static const char* const codes[] = {"052559", "052561", "052562", "0525615", "052565",
-                                        "052567", "052568", "052572", "052573"};
-    for (const char* code : codes)
-        if (formCode == QLatin1String(code))
-            return formCode + QStringLiteral(".pdf");
-    return {};
 }
 
 QByteArray formDataFileBytes(const QList<FormFieldValue>& fields, const QString& formCode) {

@@ -22,9 +22,6 @@ struct FormFieldValue {
 // separators.
 QList<FormFieldValue> formFieldValues(DmLt& dm, const QString& date);
 
-// The blank a form code names ("052562" gives "052562.pdf"); empty for a code without one.
-QString formBlankName(const QString& formCode);
-
 // The bytes of the file: CRLF line ends; each value as a PDF text string, single bytes where
 // they mean the same in PDFDocEncoding and Windows-1252, else UTF-16BE with a byte-order mark;
 // "\", "(" and ")" escaped as PDF strings require.

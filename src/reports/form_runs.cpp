@@ -17,68 +17,49 @@ void runReport(DmLt& dm, const ReportOutput& out, const QString& name) {
     out.preview(templatePath(dm.ctx_report_dir, name));
 }
 
-namespace {
+AreaRun areaRunOfToken(const QString& token) {
+    if (token.startsWith(QLatin1String("serie_bew_")))
+        return {{}, QStringLiteral("\\rep_%1.qr2").arg(token)};
+    // the batch entries and 052/559 name their form with a suffix of the list elections
+    QString code = token;
+    for (const char* suffix : {"_bew_kw", "_kw"})
+        if (code.endsWith(QLatin1String(suffix)))
+            code.chop(qstrlen(suffix));
+    return {catalogueForm(code).code, {}};
+}
 
-// The jobs of the area chooser: the candidates' filter for the chosen area and the template.
-// Trusted: the receipt names the area's trusted person, so vtp.db is filtered as well.
-enum class AreaFilter { None, Area, AreaAndTrusted, Trusted, EuCitizens, Members, NonMembers };
+CandidateRun candidateRunOfToken(const QString& token) {
+    // "052562" alone fills the blank; the single prints carry the suffix of the batch entries
+    if (!formBlankName(token).isEmpty())
+        return {token, true};
+    return {areaRunOfToken(token).formCode, false};
+}
 
-struct AreaJob {
-    const char* token;
-    AreaFilter filter;
-    const char* templateName;
-};
-
-const AreaJob kAreaJobs[] = {
-    {"serie_bew_01", AreaFilter::Area, "\\rep_serie_bew_01.qr2"},
-    {"serie_bew_02", AreaFilter::Area, "\\rep_serie_bew_02.qr2"},
-    {"serie_bew_03", AreaFilter::Area, "\\rep_serie_bew_03.qr2"},
-    {"052559_kw", AreaFilter::AreaAndTrusted, "\\rep_052559.qr2"},
-    {"052561_bew_kw", AreaFilter::Area, "\\rep_052561.qr2"},
-    {"0525615", AreaFilter::EuCitizens, "\\rep_0525615.qr2"},
-    {"052562_bew_kw", AreaFilter::Area, "\\rep_052562.qr2"},
-    {"052571", AreaFilter::Members, "\\rep_052571.qr2"},
-    {"052572", AreaFilter::Trusted, "\\rep_052572.qr2"},
-    {"052573", AreaFilter::NonMembers, "\\rep_052573.qr2"},
-};
-
-} // namespace
-
-bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QString& token) {
-    const AreaJob* job = nullptr;
-    for (const AreaJob& j : kAreaJobs)
-        if (token == QLatin1String(j.token))
-            job = &j;
-    if (!job)
-        return false;
-    switch (job->filter) {
-    case AreaFilter::None: break;
-    case AreaFilter::Trusted: dm.t_vtp->setFilter(areaBlock(dm)); break;
-    case AreaFilter::AreaAndTrusted: dm.t_vtp->setFilter(areaBlock(dm)); [[fallthrough]];
-    case AreaFilter::Area: dm.t_bew->setFilter(areaBlock(dm)); break;
-    case AreaFilter::EuCitizens:
-        dm.t_bew->setFilter(areaBlock(dm) && euCitizensBlock());
-        if (dm.t_bew->isEmpty()) {
-            prompter.information(QStringLiteral("Es wurden keine Unionsbürger erfasst!"));
-            return true;
-        }
-        break;
-    case AreaFilter::Members: dm.t_bew->setFilter(areaBlock(dm) && membersBlock()); break;
-    case AreaFilter::NonMembers: dm.t_bew->setFilter(areaBlock(dm) && nonMembersBlock()); break;
+bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const AreaRun& job) {
+    if (!job.letterTemplate.isEmpty()) {
+        dm.t_bew->setFilter(areaBlock(dm));
+        runReport(dm, out, job.letterTemplate);
+        return true;
     }
-    runReport(dm, out, QLatin1String(job->templateName));
+    const CatalogueForm form = catalogueForm(job.formCode);
+    if (!form.perArea)
+        return false;
+    const QString message = runCatalogueForm(dm, form, false, [&] { runReport(dm, out, form.templateName); });
+    if (!message.isEmpty())
+        prompter.information(message);
     return true;
 }
 
-void dispatchByArea(Services s, const ReportOutput& out, const QString& token, QWidget* owner,
-                    const QString& noAreaMessage) {
+void dispatchByArea(Services s, const ReportOutput& out, const QString& token, QWidget* owner) {
     DmLt& dm = s.dm;
     dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
     const int areas = dm.t_wahlbereich->recordCount();
     if (areas == 0) {
-        s.prompter.information(noAreaMessage);
+        const AreaRun job = areaRunOfToken(token);
+        s.prompter.information(job.formCode.isEmpty() ? QStringLiteral("Kein Wahlbereich definiert!")
+                                                      : catalogueForm(job.formCode).noAreaMessage);
     } else if (areas == 1) {
-        runForArea(dm, s.prompter, out, token);
+        runForArea(dm, s.prompter, out, areaRunOfToken(token));
     } else {
         dm.ctx_mode = token;
         s.host.open(QStringLiteral("TF_AUSWAHL_WBER"), owner);

@@ -24,14 +24,31 @@ struct ReportOutput {
 // Runs a template of the module's report directory ("\rep_052559.qr2").
 void runReport(DmLt& dm, const ReportOutput& out, const QString& name);
 
-// What the area chooser's "Weiter" does for ctx_mode on the current area: sets the filters
-// of the token and runs its template. Returns false for a token that is not the chooser's.
-bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QString& token);
+// What the area chooser runs for each area chosen: an official form printed for one area,
+// or a candidate letter over the area's candidates.
+struct AreaRun {
+    QString formCode;       // "052559"
+    QString letterTemplate; // "\\rep_serie_bew_01.qr2"
+};
+AreaRun areaRunOfToken(const QString& token);
 
-// Filters the areas of the type; none gives `noAreaMessage`, one runs the token on it at
-// once, several set ctx_mode to the token and open the area chooser.
-void dispatchByArea(Services s, const ReportOutput& out, const QString& token, QWidget* owner,
-                    const QString& noAreaMessage = QStringLiteral("Kein Wahlbereich definiert!"));
+// What the area-and-candidate chooser does for the chosen candidate: prints the official
+// form for that candidate alone, or writes the form data file of the form and fills its blank.
+struct CandidateRun {
+    QString formCode; // "052561"
+    bool formDataFile = false;
+};
+CandidateRun candidateRunOfToken(const QString& token);
+
+// What the area chooser's "Weiter" does on the current area: sets the filters of the form
+// or letter and runs its template; a form without candidates to print shows its message
+// instead. Returns false for a form that is not printed per area.
+bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const AreaRun& job);
+
+// Filters the areas of the type; none gives the form's message for a type without areas,
+// one runs the token on it at once, several set ctx_mode to the token and open the area
+// chooser.
+void dispatchByArea(Services s, const ReportOutput& out, const QString& token, QWidget* owner);
 
 // Writes the form data file for the form code from the current rows ("import.fdf" in
 // ctx_pdf_dir). When the blank the code names lies there with form fields, the program

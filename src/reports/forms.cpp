@@ -6,65 +6,52 @@ namespace tv {
 
 namespace {
 
-// What a form is given (the filter blocks of the forms windows).
-enum class Scope {
-    None,       // no filter
-    Candidates, // bew.db and vtp.db: the area (list) or the type (direct)
-    Trusted,    // vtp.db alone: the receipt names the trusted person of the area or type
-    EuCitizens, // … and state key not "000"
-    Members,    // … and party members
-    NonMembers, // … and not party members
-    Assembly,   // vers.DB: the type
-    Minutes,    // vers.DB: the type; every area with its candidates (list) or the type's candidates
-    Oath,       // wahlart.db: the active type only; vers.DB: the type
-};
+enum class Kind { List, Direct, Both };
+enum Flags : unsigned { kNone = 0, kTrusted = 1, kPerArea = 2, kNoTemplate = 4 };
 
 struct FormDef {
     const char* code;
-    Scope scope;
-    const char* emptyMessage; // shown instead of an empty form
+    Kind kind;
+    FormRows rows;
+    unsigned flags;
+    const char* emptyMessage; // shown instead of a form without candidates
+    FormBlank blank;
+    const char* dataFileBlank; // stem of the blank the form data file names
+    const char* noAreaMessage = nullptr;
 };
 
-const FormDef listForms[] = {
-    {"052559", Scope::Candidates, nullptr},
-    {"052561", Scope::Candidates, nullptr},
-    {"0525615", Scope::EuCitizens, "Es wurden keine Unionsbürger erfasst!"},
-    {"052562", Scope::Candidates, nullptr},
-    {"052567_bew", Scope::Minutes, nullptr},
-    {"052567_work", Scope::Assembly, nullptr},
-    {"052567_einlage", Scope::None, nullptr},
-    {"052568", Scope::Oath, nullptr},
-    {"052571", Scope::Members, nullptr},
-    {"052572", Scope::Trusted, nullptr},
-    {"052573", Scope::NonMembers, nullptr},
+using R = FormRows;
+using B = FormBlank;
+
+const FormDef kForms[] = {
+    {"052559", Kind::List, R::Candidates, kTrusted | kPerArea, nullptr, B::None, "052559"},
+    {"052561", Kind::List, R::Candidates, kPerArea, nullptr, B::PerParty, "052561"},
+    {"0525615", Kind::List, R::EuCitizens, kPerArea, "Es wurden keine Unionsbürger erfasst!", B::PerParty,
+     "0525615"},
+    {"052562", Kind::List, R::Candidates, kPerArea, nullptr, B::Plain, "052562"},
+    {"052565", Kind::List, R::None, kNoTemplate, nullptr, B::None, "052565"},
+    {"052567_bew", Kind::List, R::Minutes, kNone, nullptr, B::None, "052567"},
+    {"052567_work", Kind::List, R::Assembly, kNone, nullptr, B::None, nullptr},
+    {"052567_einlage", Kind::List, R::None, kNone, nullptr, B::None, nullptr},
+    {"052568", Kind::List, R::Oath, kNone, nullptr, B::None, "052568"},
+    {"052571", Kind::List, R::Members, kPerArea, nullptr, B::None, nullptr},
+    {"052572", Kind::List, R::None, kTrusted | kPerArea, nullptr, B::None, "052572",
+     "Für diese Wahl wurde noch kein Wahlbereich definiert!"},
+    {"052573", Kind::List, R::NonMembers, kPerArea, nullptr, B::None, "052573"},
+    {"052659", Kind::Direct, R::Candidates, kTrusted, nullptr, B::None, nullptr},
+    {"052661", Kind::Direct, R::Candidates, kNone, nullptr, B::PerParty, nullptr},
+    {"0526615", Kind::Direct, R::EuCitizens, kNone, "Bewerber ist kein Unionsbürger!", B::PerParty, nullptr},
+    {"052662", Kind::Direct, R::Candidates, kNone, nullptr, B::Plain, nullptr},
+    {"052667_bew", Kind::Direct, R::Minutes, kNone, nullptr, B::None, nullptr},
+    {"052667_work", Kind::Direct, R::Assembly, kNone, nullptr, B::None, nullptr},
+    {"052668", Kind::Direct, R::Oath, kNone, nullptr, B::None, nullptr},
+    {"052671", Kind::Direct, R::Members, kNone, "Bewerber ist nicht als Parteimitglied definiert!", B::None,
+     nullptr},
+    {"052672", Kind::Direct, R::None, kTrusted, nullptr, B::None, nullptr},
+    {"052673", Kind::Direct, R::NonMembers, kNone, "Bewerber wurde nicht als parteilos definiert!", B::None,
+     nullptr},
+    {"052999", Kind::Both, R::None, kNone, nullptr, B::None, nullptr},
 };
-
-const FormDef directForms[] = {
-    {"052659", Scope::Candidates, nullptr},
-    {"052661", Scope::Candidates, nullptr},
-    {"0526615", Scope::EuCitizens, "Bewerber ist kein Unionsbürger!"},
-    {"052662", Scope::Candidates, nullptr},
-    {"052667_bew", Scope::Minutes, nullptr},
-    {"052667_work", Scope::Assembly, nullptr},
-    {"052668", Scope::Oath, nullptr},
-    {"052671", Scope::Members, "Bewerber ist nicht als Parteimitglied definiert!"},
-    {"052672", Scope::Trusted, nullptr},
-    {"052673", Scope::NonMembers, "Bewerber wurde nicht als parteilos definiert!"},
-};
-
-const FormDef agreement = {"052999", Scope::None, nullptr};
-
-const FormDef* findDef(const QString& code) {
-    if (code == QLatin1String(agreement.code))
-        return &agreement;
-    for (const FormDef& f : listForms)
-        if (code == QLatin1String(f.code))
-            return &f;
-    for (const FormDef& f : directForms)
-        if (code == QLatin1String(f.code))
-            return &f;
-    return nullptr;
-}
 
 QString normalCode(QString code) {
     code.remove(QLatin1Char('/'));
@@ -74,22 +61,55 @@ QString normalCode(QString code) {
     return code;
 }
 
+CatalogueForm formOf(const FormDef& def) {
+    CatalogueForm form;
+    form.code = QLatin1String(def.code);
+    if (!(def.flags & kNoTemplate))
+        form.templateName = QStringLiteral("\\rep_%1.qr2").arg(form.code);
+    form.direct = def.kind == Kind::Direct;
+    form.forAllKinds = def.kind == Kind::Both;
+    form.rows = def.rows;
+    form.trustedPersons = def.flags & kTrusted;
+    form.perArea = def.flags & kPerArea;
+    form.emptyMessage = QString::fromUtf8(def.emptyMessage);
+    form.noAreaMessage = def.noAreaMessage ? QString::fromUtf8(def.noAreaMessage)
+                                           : QStringLiteral("Kein Wahlbereich definiert!");
+    form.blank = def.blank;
+    if (def.dataFileBlank)
+        form.dataFileBlank = QLatin1String(def.dataFileBlank) + QStringLiteral(".pdf");
+    return form;
+}
+
 } // namespace
 
 CatalogueForm catalogueForm(const QString& code) {
     const QString c = normalCode(code);
-    const FormDef* def = findDef(c);
-    if (!def)
+    for (const FormDef& def : kForms)
+        if (c == QLatin1String(def.code) && !(def.flags & kNoTemplate))
+            return formOf(def);
+    return {};
+}
+
+QString formBlankName(const QString& formCode) {
+    for (const FormDef& def : kForms)
+        if (def.dataFileBlank && formCode == QLatin1String(def.dataFileBlank))
+            return formCode + QStringLiteral(".pdf");
+    return {};
+}
+
+QString blankFormFile(const CatalogueForm& form, const QString& partyCode) {
+    switch (form.blank) {
+    case FormBlank::None: return {};
+    case FormBlank::Plain: return QStringLiteral("\\%1.pdf").arg(form.code);
+    case FormBlank::PerParty:
+        if (partyCode.isEmpty())
+            return QStringLiteral("\\%1.pdf").arg(form.code);
+        if (partyCode == QLatin1String("QAV") || partyCode == QLatin1String("OPK") ||
+            partyCode == QLatin1String("ZAF"))
+            return QStringLiteral("\\%1_%2.pdf").arg(form.code, partyCode);
         return {};
-    CatalogueForm form;
-    form.code = c;
-    form.templateName = QStringLiteral("\\rep_%1.qr2").arg(c);
-    form.direct = c.startsWith(QLatin1String("0526"));
-    form.forAllKinds = def == &agreement;
-    form.perArea = !form.direct && (def->scope == Scope::Candidates || def->scope == Scope::EuCitizens ||
-                                    def->scope == Scope::Members || def->scope == Scope::NonMembers ||
-                                    def->scope == Scope::Trusted);
-    return form;
+    }
+    return {};
 }
 
 Filter areasOfTypeBlock(DmLt& dm) {
@@ -153,25 +173,23 @@ void withCurrentTypeOnly(DmLt& dm, const std::function<void()>& run) {
 }
 
 QString runCatalogueForm(DmLt& dm, const CatalogueForm& form, bool single, const std::function<void()>& run) {
-    const FormDef* def = findDef(form.code);
-    if (!def)
+    if (form.code.isEmpty())
         return {};
     const Filter candidates = form.direct ? typeBlock(dm) : areaBlock(dm);
-    switch (def->scope) {
-    case Scope::None: break;
-    case Scope::Trusted: dm.t_vtp->setFilter(candidates); break;
-    case Scope::Candidates:
-        if (form.code.endsWith(QLatin1String("59")))
-            dm.t_vtp->setFilter(candidates);
+    if (form.trustedPersons)
+        dm.t_vtp->setFilter(candidates);
+    switch (form.rows) {
+    case FormRows::None: break;
+    case FormRows::Candidates:
         dm.t_bew->setFilter(
             single ? candidates && Filter::eq(QStringLiteral("nr"), dm.t_bew->text(QStringLiteral("nr")))
                    : candidates);
         break;
-    case Scope::EuCitizens: dm.t_bew->setFilter(candidates && euCitizensBlock()); break;
-    case Scope::Members: dm.t_bew->setFilter(candidates && membersBlock()); break;
-    case Scope::NonMembers: dm.t_bew->setFilter(candidates && nonMembersBlock()); break;
-    case Scope::Assembly: dm.t_vers->setFilter(typeBlock(dm)); break;
-    case Scope::Minutes:
+    case FormRows::EuCitizens: dm.t_bew->setFilter(candidates && euCitizensBlock()); break;
+    case FormRows::Members: dm.t_bew->setFilter(candidates && membersBlock()); break;
+    case FormRows::NonMembers: dm.t_bew->setFilter(candidates && nonMembersBlock()); break;
+    case FormRows::Assembly: dm.t_vers->setFilter(typeBlock(dm)); break;
+    case FormRows::Minutes:
         dm.t_vers->setFilter(typeBlock(dm));
         if (!form.direct) {
             withCandidatesByArea(dm, run);
@@ -179,13 +197,13 @@ QString runCatalogueForm(DmLt& dm, const CatalogueForm& form, bool single, const
         }
         dm.t_bew->setFilter(typeBlock(dm));
         break;
-    case Scope::Oath:
+    case FormRows::Oath:
         dm.t_vers->setFilter(typeBlock(dm));
         withCurrentTypeOnly(dm, run);
         return {};
     }
-    if (def->emptyMessage && dm.t_bew->isEmpty())
-        return QString::fromUtf8(def->emptyMessage);
+    if (!form.emptyMessage.isEmpty() && dm.t_bew->isEmpty())
+        return form.emptyMessage;
     run();
     return {};
 }

@@ -97,23 +97,24 @@ void FormsWindow::addStatuteGroup() {
     QGridLayout* group = addGroup(QString(), QStringLiteral("GroupBox3"));
     addForm(group, QStringLiteral("052/999"), QStringLiteral("b052999"),
             QStringLiteral("Erklärung/Vereinbarung laut Satzung/Finanzordnung des Kreisverbandes"),
-            [this] { run(QStringLiteral("\\rep_052999.qr2")); });
+            [this] { runForm(QStringLiteral("052999")); });
     group->parentWidget()->setVisible(m_s.dm.ctx_party_code == QLatin1String("QAV"));
 }
 
 void FormsWindow::finishLayout() { resize(860, minimumSizeHint().height()); }
 
-void FormsWindow::swornDeclaration(const QString& templateName) {
-    m_s.dm.t_vers->setFilter(typeBlock(m_s.dm));
-    withCurrentTypeOnly(m_s.dm, [&] { run(templateName); });
+void FormsWindow::runForm(const QString& code) {
+    const CatalogueForm form = catalogueForm(code);
+    const QString message =
+        runCatalogueForm(m_s.dm, form, false, [&] { runReport(m_s.dm, m_out, form.templateName); });
+    if (!message.isEmpty())
+        m_s.prompter.information(message);
 }
 
-void FormsWindow::openPartyBlank(const QString& form) {
-    const QString& code = m_s.dm.ctx_party_code;
-    if (code.isEmpty())
-        openBlank(QStringLiteral("\\%1.pdf").arg(form));
-    else if (code == QLatin1String("QAV") || code == QLatin1String("OPK") || code == QLatin1String("ZAF"))
-        openBlank(QStringLiteral("\\%1_%2.pdf").arg(form, code));
+void FormsWindow::openFormBlank(const QString& code) {
+    const QString file = blankFormFile(catalogueForm(code), m_s.dm.ctx_party_code);
+    if (!file.isEmpty())
+        openBlankForm(m_s.dm, m_s.prompter, m_out, file);
 }
 
 } // namespace tv

@@ -42,14 +42,11 @@ protected:
     void addStatuteGroup();
     void finishLayout();
 
-    // 052/568 and 052/668: over the active election type alone and its assembly; then the
-    // election types are filtered as before and the same one is current.
-    void swornDeclaration(const QString& templateName);
-    // The blank of a consent in the party edition's version ("\052561_OPK.pdf"), or the
-    // neutral one without a code; other codes have none.
-    void openPartyBlank(const QString& form);
-    void openBlank(const QString& name) { openBlankForm(m_s.dm, m_s.prompter, m_out, name); }
-    void run(const QString& templateName) { runReport(m_s.dm, m_out, templateName); }
+    // Prints the official form of the code over the rows its table entry names, or shows
+    // its message when there is nothing to print.
+    void runForm(const QString& code);
+    // Opens the form's blank PDF (the party edition's version where there is one).
+    void openFormBlank(const QString& code);
 
     Services m_s;
     ReportOutput m_out;

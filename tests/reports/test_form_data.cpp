@@ -5,6 +5,7 @@
 
 #include "files/error.h"
 #include "reports/form_data.h"
+#include "reports/forms.h"
 #include "reports/pdf_form_fill.h"
 
 #include <QDate>

@@ -256,7 +256,7 @@ TEST_F(FormsTest, ReceiptsNameTheTrustedPersonOfTheirAreaAndElection) {
         DmLtReportData data(dm);
         text = pdfText(renderTemplate(path, data), "052572_chooser");
     };
-    ASSERT_TRUE(runForArea(dm, prompter, out, "052572"));
+    ASSERT_TRUE(runForArea(dm, prompter, out, AreaRun{"052572", {}}));
     EXPECT_TRUE(text.contains("Bereichsvertreterin2") && !text.contains("Direktvertreterin"))
         << text.toStdString();
 }
