@@ -19,7 +19,8 @@ public:
 
 class NoWindows : public WindowHost {
 public:
-    void open(const QString&, QWidget*) override {}
+    using WindowHost::open;
+    QVariant open(const QString&, QWidget*, const QVariant&) override { return {}; }
     bool has(const QString&) const override { return false; }
 };
 

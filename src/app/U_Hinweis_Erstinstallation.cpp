@@ -1,4 +1,5 @@
 #include "app/U_Hinweis_Erstinstallation.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "ui/guarded.h"
@@ -125,21 +126,21 @@ void TF_Hinweis_Erstinstallation::ParteiClick() {
     Table* stamm = m_s.dm.t_stamm;
     stamm->first();
     stamm->edit();
-    openWindow(QStringLiteral("TF_Stamm_Partei"));
+    openWindow(window_id::TF_Stamm_Partei);
     stamm->cancel(); // nothing, unless the window could not be opened
 }
 
-void TF_Hinweis_Erstinstallation::OrganisationClick() { openWindow(QStringLiteral("TF_Stamm_Mandant")); }
+void TF_Hinweis_Erstinstallation::OrganisationClick() { openWindow(window_id::TF_Stamm_Mandant); }
 
 // Opened with a new row appended: only "Speichern" and "Abbrechen" there.
 void TF_Hinweis_Erstinstallation::BenutzerClick() {
     Table* user = m_s.dm.t_user;
     user->append();
-    openWindow(QStringLiteral("TF_Stamm_User"));
+    openWindow(window_id::TF_Stamm_User);
     user->cancel();
 }
 
-void TF_Hinweis_Erstinstallation::WahlartenClick() { openWindow(QStringLiteral("TF_Stamm_Wahlart")); }
+void TF_Hinweis_Erstinstallation::WahlartenClick() { openWindow(window_id::TF_Stamm_Wahlart); }
 
 void TF_Hinweis_Erstinstallation::ImportClick() {
     if (m_s.dm.t_mandant->isEmpty()) {
@@ -147,7 +148,7 @@ void TF_Hinweis_Erstinstallation::ImportClick() {
             QStringLiteral("Erfassen Sie erst die Adressdaten Ihrer Parteiorganisation!"));
         return;
     }
-    openWindow(QStringLiteral("TF_IMPORT_WVS"));
+    openWindow(window_id::TF_IMPORT_WVS);
 }
 
 void TF_Hinweis_Erstinstallation::done(int result) {

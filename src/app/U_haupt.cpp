@@ -1,4 +1,5 @@
 #include "app/U_haupt.h"
+#include "core/window_ids.h"
 
 #include "core/installation.h"
 
@@ -84,23 +85,23 @@ void TF_Haupt::buildMenu() {
 
     QMenu* stamm = addMenu(nullptr, QStringLiteral("&Stammdaten"), QStringLiteral("Stammdaten"));
     addAction(stamm, QStringLiteral("Partei/Wahlvorschlagsträger"), QStringLiteral("Partei"),
-              [this] { open(QStringLiteral("TF_Stamm_Partei")); });
+              [this] { open(window_id::TF_Stamm_Partei); });
     addAction(stamm, QStringLiteral("Adressdaten/Organisation"), QStringLiteral("Organisation"),
-              [this] { open(QStringLiteral("TF_Stamm_Mandant")); });
+              [this] { open(window_id::TF_Stamm_Mandant); });
     addAction(stamm, QStringLiteral("Parteimitglieder (Mitgliederverwaltung)"),
-              QStringLiteral("Parteimitglieder"), [this] { open(QStringLiteral("TF_Stamm_Mitglieder")); });
+              QStringLiteral("Parteimitglieder"), [this] { open(window_id::TF_Stamm_Mitglieder); });
     addAction(stamm, QStringLiteral("Benutzer"), QStringLiteral("Benutzer"),
-              [this] { open(QStringLiteral("TF_Stamm_User")); });
+              [this] { open(window_id::TF_Stamm_User); });
     QMenu* strassen = addMenu(stamm, QStringLiteral("Straßenbestand"), QStringLiteral("Strassenbestand"));
     addAction(strassen, QStringLiteral("Orte"), QStringLiteral("Orte"),
-              [this] { open(QStringLiteral("TF_STAMM_STR_ORTE")); });
+              [this] { open(window_id::TF_STAMM_STR_ORTE); });
     addAction(strassen, QStringLiteral("Straßen"), QStringLiteral("Strassen"), [this] { StrassenClick(); });
     addAction(stamm, QStringLiteral("Programmeinstellungen"), QStringLiteral("Programmeinstellungen"),
-              [this] { open(QStringLiteral("TF_STAMM_PROG")); });
+              [this] { open(window_id::TF_STAMM_PROG); });
 
     QMenu* wahlen = addMenu(nullptr, QStringLiteral("&Wahlen"), QStringLiteral("Wahlen"));
     addAction(wahlen, QStringLiteral("Wahlarten"), QStringLiteral("Wahlarten"),
-              [this] { open(QStringLiteral("TF_Stamm_Wahlart")); });
+              [this] { open(window_id::TF_Stamm_Wahlart); });
     addAction(wahlen, QStringLiteral("Wahlkreise/Wahlbereiche"), QStringLiteral("Wahlkreise"),
               [this] { WahlkreiseClick(); });
 
@@ -291,22 +292,22 @@ void TF_Haupt::filterAreasToActiveType() {
 
 // ---------------------------------------------------------------- handlers
 
-void TF_Haupt::AktiveWahlartWechselnClick() { open(QStringLiteral("TF_Auswahl_Gemeinde_WA")); }
-void TF_Haupt::WahlmodulWechselnClick() { open(QStringLiteral("TF_WAHL_WECHSELN")); }
-void TF_Haupt::BenutzerWechselnClick() { open(QStringLiteral("TF_Auswahl_User")); }
-void TF_Haupt::AssistentClick() { open(QStringLiteral("TF_Hinweis_Erstinstallation")); }
+void TF_Haupt::AktiveWahlartWechselnClick() { open(window_id::TF_Auswahl_Gemeinde_WA); }
+void TF_Haupt::WahlmodulWechselnClick() { open(window_id::TF_WAHL_WECHSELN); }
+void TF_Haupt::BenutzerWechselnClick() { open(window_id::TF_Auswahl_User); }
+void TF_Haupt::AssistentClick() { open(window_id::TF_Hinweis_Erstinstallation); }
 
 void TF_Haupt::StrassenClick() {
     if (m_s.dm.t_stamm_str_orte->isEmpty()) {
         m_s.prompter.information(QStringLiteral("Es wurde noch kein Ort definiert!"));
         return;
     }
-    open(QStringLiteral("TF_STAMM_STR"));
+    open(window_id::TF_STAMM_STR);
 }
 
 void TF_Haupt::WahlkreiseClick() {
     m_s.dm.ctx_mode.clear();
-    open(QStringLiteral("TF_Stamm_Wahlbereich"));
+    open(window_id::TF_Stamm_Wahlbereich);
 }
 
 void TF_Haupt::VertrauenspersonenClick() {
@@ -320,9 +321,9 @@ void TF_Haupt::VertrauenspersonenClick() {
                 QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!"));
             return;
         }
-        open(QStringLiteral("TF_WVS_VTP_KW"));
+        open(window_id::TF_WVS_VTP_KW);
     } else if (directContext()) {
-        open(QStringLiteral("TF_WVS_VTP_DW"));
+        open(window_id::TF_WVS_VTP_DW);
     }
 }
 
@@ -333,20 +334,20 @@ void TF_Haupt::BewerberDatenClick() {
         m_s.dm.ctx_mode.clear();
         m_s.dm.ctx_wb_pos.clear(); // the window starts on the first area
         filterAreasToActiveType();
-        open(QStringLiteral("TF_BEW_KW_01"));
+        open(window_id::TF_BEW_KW_01);
     } else if (directContext()) {
-        open(QStringLiteral("TF_BEW_DW_01"));
+        open(window_id::TF_BEW_DW_01);
     }
 }
 
 void TF_Haupt::MitgliederversammlungClick() {
     if (hasActiveElectionType())
-        open(QStringLiteral("TF_STAMM_VERS"));
+        open(window_id::TF_STAMM_VERS);
 }
 
 void TF_Haupt::PruefungClick() {
     if (hasActiveElectionType())
-        open(QStringLiteral("TF_PRUEFUNG_WVS"));
+        open(window_id::TF_PRUEFUNG_WVS);
 }
 
 void TF_Haupt::BriefClick(bool candidates, int number) {
@@ -364,9 +365,9 @@ void TF_Haupt::FormulareClick() {
     if (m_s.dm.t_bundesland->text(QStringLiteral("bl_nr")) != QLatin1String("1") || !hasActiveElectionType())
         return;
     if (listContext())
-        open(QStringLiteral("TF_FORM_NDS_KW"));
+        open(window_id::TF_FORM_NDS_KW);
     else if (directContext())
-        open(QStringLiteral("TF_FORM_NDS_DW"));
+        open(window_id::TF_FORM_NDS_DW);
 }
 
 void TF_Haupt::ExportClick() {
@@ -379,13 +380,13 @@ void TF_Haupt::ExportClick() {
                 QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!"));
             return;
         }
-        open(QStringLiteral("TF_EXPORT_WVS"));
+        open(window_id::TF_EXPORT_WVS);
     } else if (directContext()) {
-        open(QStringLiteral("TF_EXPORT_WVS"));
+        open(window_id::TF_EXPORT_WVS);
     }
 }
 
-void TF_Haupt::ImportClick() { open(QStringLiteral("TF_IMPORT_WVS")); }
+void TF_Haupt::ImportClick() { open(window_id::TF_IMPORT_WVS); }
 
 void TF_Haupt::ReportsMenuShow() {
     QAction* kw = menu(QStringLiteral("Kommunalwahlen"))->menuAction();

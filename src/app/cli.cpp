@@ -57,7 +57,8 @@ private:
 // Windows are not opened by the command-line tool.
 class NoWindows : public WindowHost {
 public:
-    void open(const QString&, QWidget*) override {}
+    using WindowHost::open;
+    QVariant open(const QString&, QWidget*, const QVariant&) override { return {}; }
     bool has(const QString&) const override { return false; }
 };
 

@@ -3,6 +3,7 @@
 #include "core/dm_lt.h"
 #include "core/startup.h"
 #include "core/translations.h"
+#include "core/window_ids.h"
 #include "reports/engine/report_windows.h"
 #include "reports/letters.h"
 #include "reports/program_output.h"
@@ -36,8 +37,9 @@ int main(int argc, char** argv) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     mainWindow.runLetter = [&](bool candidates, int number) {
-        tv::runLetter(services, tv::programOutput(dm, prompter, &mainWindow), candidates, number,
-                      &mainWindow);
+        if (const auto needed =
+                tv::runLetter(dm, prompter, tv::programOutput(dm, prompter, &mainWindow), candidates, number))
+            tv::openWith(host, tv::window_id::TF_AUSWAHL_WBER, needed->job, &mainWindow);
     };
     mainWindow.designTemplate = [&](const QString& path, bool trustedPersonLetter) {
         tv::designLetterTemplate(dm, path, trustedPersonLetter,

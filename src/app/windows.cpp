@@ -1,4 +1,5 @@
 #include "app/windows.h"
+#include "core/window_ids.h"
 
 #include "app/U_Auswahl_Gemeinde_WA.h"
 #include "app/U_Auswahl_User.h"
@@ -38,47 +39,53 @@ namespace tv {
 
 namespace {
 
-template <typename Window> void add(WindowRegistry& registry, const char* id, Services s) {
-    registry.add(QString::fromLatin1(id), [s](QWidget* owner) -> QDialog* { return new Window(s, owner); });
+// A chooser names what it serves as its Request type and is made with it.
+template <typename Window> void add(WindowRegistry& registry, const QString& id, Services s) {
+    registry.add(id, [s](QWidget* owner, const QVariant& request) -> QDialog* {
+        if constexpr (requires { typename Window::Request; })
+            return new Window(s, owner, request.value<typename Window::Request>());
+        else
+            return new Window(s, owner);
+    });
 }
 
 } // namespace
 
 void registerWindows(WindowRegistry& registry, Services services) {
-    add<TF_Auswahl_Gemeinde_WA>(registry, "TF_Auswahl_Gemeinde_WA", services);
-    add<TF_Auswahl_User>(registry, "TF_Auswahl_User", services);
-    add<TF_WAHL_WECHSELN>(registry, "TF_WAHL_WECHSELN", services);
-    add<TF_Hinweis_Erstinstallation>(registry, "TF_Hinweis_Erstinstallation", services);
-    add<TF_Stamm_Mandant>(registry, "TF_Stamm_Mandant", services);
-    add<TF_Stamm_Grafik>(registry, "TF_Stamm_Grafik", services);
-    add<TF_Stamm_Partei>(registry, "TF_Stamm_Partei", services);
-    add<TF_Stamm_User>(registry, "TF_Stamm_User", services);
-    add<TF_STAMM_PROG>(registry, "TF_STAMM_PROG", services);
-    add<TF_Stamm_Wahlart>(registry, "TF_Stamm_Wahlart", services);
-    add<TF_Stamm_Wahlbereich>(registry, "TF_Stamm_Wahlbereich", services);
-    add<TF_AUSWAHL_WA>(registry, "TF_AUSWAHL_WA", services);
-    add<TF_WVS_VTP_KW>(registry, "TF_WVS_VTP_KW", services);
-    add<TF_WVS_VTP_DW>(registry, "TF_WVS_VTP_DW", services);
-    add<TF_AUSWAHL_WA_WBER>(registry, "TF_AUSWAHL_WA_WBER", services);
-    add<TF_STAMM_VERS>(registry, "TF_STAMM_VERS", services);
-    add<TF_DRUCK_PROTOKOLL>(registry, "TF_DRUCK_PROTOKOLL", services);
-    add<TF_FORM_NDS_KW>(registry, "TF_FORM_NDS_KW", services);
-    add<TF_FORM_NDS_DW>(registry, "TF_FORM_NDS_DW", services);
-    add<TF_AUSWAHL_WBER>(registry, "TF_AUSWAHL_WBER", services);
-    add<TF_AUSWAHL_WBER_BEW>(registry, "TF_AUSWAHL_WBER_BEW", services);
-    add<TF_IMPORT_VERZ>(registry, "TF_IMPORT_VERZ", services);
-    add<TF_Stamm_Mitglieder>(registry, "TF_Stamm_Mitglieder", services);
-    add<TF_STAMM_STR_ORTE>(registry, "TF_STAMM_STR_ORTE", services);
-    add<TF_STAMM_STR>(registry, "TF_STAMM_STR", services);
-    add<TF_BEW_KW_01>(registry, "TF_BEW_KW_01", services);
-    add<TF_BEW_DW_01>(registry, "TF_BEW_DW_01", services);
-    add<TF_AUSWAHL_WA_WBER_BEW>(registry, "TF_AUSWAHL_WA_WBER_BEW", services);
-    add<TF_PRUEFUNG_WVS>(registry, "TF_PRUEFUNG_WVS", services);
-    add<TF_EXPORT_WVS>(registry, "TF_EXPORT_WVS", services);
-    add<TF_AUSWAHL_EXPORT_BEW>(registry, "TF_AUSWAHL_EXPORT_BEW", services);
-    add<TF_EXPORT_VERZ>(registry, "TF_EXPORT_VERZ", services);
-    add<ExportDialog>(registry, "ExportDialog", services);
-    add<TF_IMPORT_WVS>(registry, "TF_IMPORT_WVS", services);
+    add<TF_Auswahl_Gemeinde_WA>(registry, window_id::TF_Auswahl_Gemeinde_WA, services);
+    add<TF_Auswahl_User>(registry, window_id::TF_Auswahl_User, services);
+    add<TF_WAHL_WECHSELN>(registry, window_id::TF_WAHL_WECHSELN, services);
+    add<TF_Hinweis_Erstinstallation>(registry, window_id::TF_Hinweis_Erstinstallation, services);
+    add<TF_Stamm_Mandant>(registry, window_id::TF_Stamm_Mandant, services);
+    add<TF_Stamm_Grafik>(registry, window_id::TF_Stamm_Grafik, services);
+    add<TF_Stamm_Partei>(registry, window_id::TF_Stamm_Partei, services);
+    add<TF_Stamm_User>(registry, window_id::TF_Stamm_User, services);
+    add<TF_STAMM_PROG>(registry, window_id::TF_STAMM_PROG, services);
+    add<TF_Stamm_Wahlart>(registry, window_id::TF_Stamm_Wahlart, services);
+    add<TF_Stamm_Wahlbereich>(registry, window_id::TF_Stamm_Wahlbereich, services);
+    add<TF_AUSWAHL_WA>(registry, window_id::TF_AUSWAHL_WA, services);
+    add<TF_WVS_VTP_KW>(registry, window_id::TF_WVS_VTP_KW, services);
+    add<TF_WVS_VTP_DW>(registry, window_id::TF_WVS_VTP_DW, services);
+    add<TF_AUSWAHL_WA_WBER>(registry, window_id::TF_AUSWAHL_WA_WBER, services);
+    add<TF_STAMM_VERS>(registry, window_id::TF_STAMM_VERS, services);
+    add<TF_DRUCK_PROTOKOLL>(registry, window_id::TF_DRUCK_PROTOKOLL, services);
+    add<TF_FORM_NDS_KW>(registry, window_id::TF_FORM_NDS_KW, services);
+    add<TF_FORM_NDS_DW>(registry, window_id::TF_FORM_NDS_DW, services);
+    add<TF_AUSWAHL_WBER>(registry, window_id::TF_AUSWAHL_WBER, services);
+    add<TF_AUSWAHL_WBER_BEW>(registry, window_id::TF_AUSWAHL_WBER_BEW, services);
+    add<TF_IMPORT_VERZ>(registry, window_id::TF_IMPORT_VERZ, services);
+    add<TF_Stamm_Mitglieder>(registry, window_id::TF_Stamm_Mitglieder, services);
+    add<TF_STAMM_STR_ORTE>(registry, window_id::TF_STAMM_STR_ORTE, services);
+    add<TF_STAMM_STR>(registry, window_id::TF_STAMM_STR, services);
+    add<TF_BEW_KW_01>(registry, window_id::TF_BEW_KW_01, services);
+    add<TF_BEW_DW_01>(registry, window_id::TF_BEW_DW_01, services);
+    add<TF_AUSWAHL_WA_WBER_BEW>(registry, window_id::TF_AUSWAHL_WA_WBER_BEW, services);
+    add<TF_PRUEFUNG_WVS>(registry, window_id::TF_PRUEFUNG_WVS, services);
+    add<TF_EXPORT_WVS>(registry, window_id::TF_EXPORT_WVS, services);
+    add<TF_AUSWAHL_EXPORT_BEW>(registry, window_id::TF_AUSWAHL_EXPORT_BEW, services);
+    add<TF_EXPORT_VERZ>(registry, window_id::TF_EXPORT_VERZ, services);
+    add<ExportDialog>(registry, window_id::ExportDialog, services);
+    add<TF_IMPORT_WVS>(registry, window_id::TF_IMPORT_WVS, services);
 }
 
 } // namespace tv

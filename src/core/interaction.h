@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -34,14 +35,40 @@ public:
     static QString fileWrittenText(const QString& text, const QString& path);
 };
 
-// Opens a window by its id (the class name, "TF_Stamm_Mandant"), modally, owned by the
-// caller, released when it closes.
+// Opens a window by its id (window_ids.h), modally, owned by the caller, released when it
+// closes. A window that serves a request (a chooser) is made with it and may give an answer
+// back (AnsweringWindow); openWith and ask below say both by type.
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
-    virtual void open(const QString& id, QWidget* owner = nullptr) = 0;
+    // The window's answer, invalid when it gave none (cancelled, or a window without answers).
+    virtual QVariant open(const QString& id, QWidget* owner, const QVariant& request) = 0;
+    void open(const QString& id, QWidget* owner = nullptr) { open(id, owner, QVariant()); }
     virtual bool has(const QString& id) const = 0;
 };
+
+// A window that gives its opener an answer when it closes.
+class AnsweringWindow {
+public:
+    virtual ~AnsweringWindow() = default;
+    virtual QVariant answer() const = 0;
+};
+
+// Opens a chooser with its request (the window's Request type).
+template <typename Request>
+void openWith(WindowHost& host, const QString& id, const Request& request, QWidget* owner = nullptr) {
+    host.open(id, owner, QVariant::fromValue(request));
+}
+
+// Opens a chooser with its request and gives back its answer, if it gave one.
+template <typename Result, typename Request>
+std::optional<Result> ask(WindowHost& host, const QString& id, const Request& request,
+                          QWidget* owner = nullptr) {
+    const QVariant answer = host.open(id, owner, QVariant::fromValue(request));
+    if (answer.metaType() != QMetaType::fromType<Result>())
+        return std::nullopt;
+    return answer.value<Result>();
+}
 
 // Runs one action of the user: a store or file error stops the action and is shown as
 // the default error message; the program carries on. Returns false when it failed.

@@ -1,4 +1,5 @@
 #include "core/startup.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/installation.h"
@@ -150,7 +151,7 @@ void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, W
         dm.t_stamm->first();
         if (organisations == 0 || dm.t_wahlen->isEmpty() ||
             dm.t_stamm->text(QStringLiteral("p_bez")).isEmpty())
-            host.open(QStringLiteral("TF_Hinweis_Erstinstallation"));
+            host.open(window_id::TF_Hinweis_Erstinstallation);
 
         if (organisations > 0) {
             dm.t_wahlart->setFilter(

@@ -1,4 +1,5 @@
 #include "directories/U_STAMM_STR.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "directories/street_import.h"
@@ -117,7 +118,7 @@ void TF_STAMM_STR::importClick() {
     DmLt& dm = m_s.dm;
     dm.ctx_mode = QStringLiteral("import_strassen");
     dm.importChoice = {};
-    m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
+    m_s.host.open(window_id::TF_IMPORT_VERZ, this);
     const ImportChoice choice = dm.importChoice;
     if (!choice.confirmed)
         return;

@@ -1,4 +1,5 @@
 #include "directories/U_Stamm_Mitglieder.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "directories/member_import.h"
@@ -170,7 +171,7 @@ void TF_Stamm_Mitglieder::FormCreate() {
 void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
     m_s.dm.ctx_mode = layout.mode;
     m_s.dm.importChoice = {};
-    m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
+    m_s.host.open(window_id::TF_IMPORT_VERZ, this);
     const ImportChoice choice = m_s.dm.importChoice;
     if (!choice.confirmed)
         return;

@@ -1,4 +1,5 @@
 #include "elections/U_Stamm_Wahlart.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/election_type_name.h"
@@ -387,7 +388,7 @@ void TF_Stamm_Wahlart::afterSave() {
         m_s.prompter.warningYesNo(QStringLiteral("Für diese Wahlart ist noch kein Wahlbereich definiert!\r"
                                                  "Möchten Sie jetzt einen Wahlbereich anlegen ? "))) {
         dm.ctx_mode = kModeAfterSaving;
-        openWindow(QStringLiteral("TF_Stamm_Wahlbereich"));
+        openWindow(window_id::TF_Stamm_Wahlbereich);
         // Closing in the mode it was opened with, the area window leaves this context line
         // in the info colour; a window opened from it may have set another mode.
         if (dm.ctx_mode == kModeAfterSaving)
@@ -425,7 +426,7 @@ void TF_Stamm_Wahlart::importClick() {
     dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
     // The context line stays on the election type chosen here: a copy is only an entry
     // until it is saved.
-    m_s.host.open(QStringLiteral("TF_AUSWAHL_WA"), this);
+    m_s.host.open(window_id::TF_AUSWAHL_WA, this);
     syncMode();
 }
 
@@ -451,7 +452,7 @@ void TF_Stamm_Wahlart::restoreContextRow() {
 
 void TF_Stamm_Wahlart::Button1Click() {
     m_s.dm.ctx_mode = QStringLiteral("wahlbereich");
-    openWindow(QStringLiteral("TF_Stamm_Wahlbereich"));
+    openWindow(window_id::TF_Stamm_Wahlbereich);
 }
 
 // The kind as last refreshed decides which trusted-persons window opens.
@@ -461,10 +462,10 @@ void TF_Stamm_Wahlart::Button2Click() {
         dm.ctx_mode = QStringLiteral("wahlbereich");
         const qint64 area = dm.t_wahlbereich->key();
         dm.ctx_wb_pos = area >= 0 ? QString::number(area) : QString();
-        openWindow(QStringLiteral("TF_WVS_VTP_KW"));
+        openWindow(window_id::TF_WVS_VTP_KW);
     } else {
         dm.ctx_mode = QStringLiteral("assist");
-        openWindow(QStringLiteral("TF_WVS_VTP_DW"));
+        openWindow(window_id::TF_WVS_VTP_DW);
     }
 }
 
@@ -474,7 +475,7 @@ void TF_Stamm_Wahlart::Button3Click() {
     dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));
     if (dm.ctx_wahlbereich != kListElection) {
         dm.ctx_mode = QStringLiteral("assist");
-        openWindow(QStringLiteral("TF_BEW_DW_01"));
+        openWindow(window_id::TF_BEW_DW_01);
         return;
     }
     dm.ctx_mode = QStringLiteral("wahlbereich");
@@ -484,11 +485,11 @@ void TF_Stamm_Wahlart::Button3Click() {
         return;
     }
     dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key()); // the first area of the type
-    openWindow(QStringLiteral("TF_BEW_KW_01"));
+    openWindow(window_id::TF_BEW_KW_01);
 }
 
-void TF_Stamm_Wahlart::Button4Click() { openWindow(QStringLiteral("TF_STAMM_VERS")); }
+void TF_Stamm_Wahlart::Button4Click() { openWindow(window_id::TF_STAMM_VERS); }
 
-void TF_Stamm_Wahlart::Button5Click() { openWindow(QStringLiteral("TF_PRUEFUNG_WVS")); }
+void TF_Stamm_Wahlart::Button5Click() { openWindow(window_id::TF_PRUEFUNG_WVS); }
 
 } // namespace tv

@@ -1,4 +1,5 @@
 #include "elections/U_Stamm_Wahlbereich.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "elections/election_data.h"
@@ -331,8 +332,8 @@ void TF_Stamm_Wahlbereich::openForArea(const QString& id, const QString& mode) {
 }
 
 void TF_Stamm_Wahlbereich::Button2Click() {
-    openForArea(QStringLiteral("TF_WVS_VTP_KW"), QStringLiteral("wahlbereich"));
+    openForArea(window_id::TF_WVS_VTP_KW, QStringLiteral("wahlbereich"));
 }
-void TF_Stamm_Wahlbereich::Button3Click() { openForArea(QStringLiteral("TF_BEW_KW_01"), QString()); }
+void TF_Stamm_Wahlbereich::Button3Click() { openForArea(window_id::TF_BEW_KW_01, QString()); }
 
 } // namespace tv

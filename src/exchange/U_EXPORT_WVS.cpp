@@ -1,4 +1,5 @@
 #include "exchange/U_EXPORT_WVS.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
@@ -100,7 +101,7 @@ void TF_EXPORT_WVS::GemeindeClick() {
     announceWrittenFile(m_s.prompter, FileJob::Handover,
                         QStringLiteral("Die Übergabedatei wurde geschrieben."), h.exportPath);
     dm.ctx_mode = h.protocolMode;
-    m_s.host.open(QStringLiteral("TF_DRUCK_PROTOKOLL"), this);
+    m_s.host.open(window_id::TF_DRUCK_PROTOKOLL, this);
 }
 
 void TF_EXPORT_WVS::csvHandover(int receiver) {
@@ -113,7 +114,7 @@ void TF_EXPORT_WVS::csvHandover(int receiver) {
     if (list) {
         dm.ctx_export_target =
             r == Receiver::Tvr ? QStringLiteral("export_tvr") : QStringLiteral("export_korvina");
-        m_s.host.open(QStringLiteral("TF_AUSWAHL_EXPORT_BEW"), this);
+        m_s.host.open(window_id::TF_AUSWAHL_EXPORT_BEW, this);
         return;
     }
     runCsvHandover(m_s, this, *this, planHandover(dm, r));
@@ -136,7 +137,7 @@ void TF_EXPORT_WVS::FreiClick() {
     exportRequest.proposedPath =
         joinPath(startDirectory(FileJob::FreeExport), QStringLiteral("\\Bewerber_") + nameStem(dm));
     exportRequest.fields = dm.q_wvs_export_1.fieldNames();
-    m_s.host.open(QStringLiteral("ExportDialog"), this);
+    m_s.host.open(window_id::ExportDialog, this);
     if (exportRequest.written && !exportRequest.lossyRows.isEmpty())
         m_s.prompter.information(lossyRecordsMessage(exportedRecords(dm, exportRequest.lossyRows)));
 }
@@ -144,7 +145,7 @@ void TF_EXPORT_WVS::FreiClick() {
 QString TF_EXPORT_WVS::chooseTarget(const QString& mode) {
     m_s.dm.ctx_mode = mode;
     exportTarget = {};
-    m_s.host.open(QStringLiteral("TF_EXPORT_VERZ"), this);
+    m_s.host.open(window_id::TF_EXPORT_VERZ, this);
     return exportTarget.confirmed ? exportTarget.path : QString();
 }
 

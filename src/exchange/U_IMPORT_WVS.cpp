@@ -1,4 +1,5 @@
 #include "exchange/U_IMPORT_WVS.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
@@ -48,7 +49,7 @@ TF_IMPORT_WVS::TF_IMPORT_WVS(Services services, QWidget* owner) : QDialog(owner)
 QString TF_IMPORT_WVS::chooseFile(const QString& mode) {
     m_s.dm.ctx_mode = mode;
     m_s.dm.importChoice = {};
-    m_s.host.open(QStringLiteral("TF_IMPORT_VERZ"), this);
+    m_s.host.open(window_id::TF_IMPORT_VERZ, this);
     const ImportChoice choice = m_s.dm.importChoice;
     return choice.confirmed ? choice.path : QString();
 }

@@ -1,4 +1,5 @@
 #include "exchange/export_dialog.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/user_files.h"
@@ -269,7 +270,7 @@ void runCsvHandover(Services s, QWidget* owner, ExportRequester& requester, cons
     requester.exportRequest.proposedPath = withExtension(handover.exportPath, QStringLiteral("csv"));
     requester.exportRequest.handover = true;
     requester.exportRequest.fields = handoverColumns(handover.receiver);
-    s.host.open(QStringLiteral("ExportDialog"), owner);
+    s.host.open(window_id::ExportDialog, owner);
     const ExportRequest& done = requester.exportRequest;
     if (!done.written)
         return; // no file: nothing to log, no protocol to offer
@@ -277,7 +278,7 @@ void runCsvHandover(Services s, QWidget* owner, ExportRequester& requester, cons
         s.prompter.information(lossyRecordsMessage(exportedRecords(s.dm, done.lossyRows)));
     writeExportLog(s.dm, done.writtenPath, handover.kindText);
     s.dm.ctx_mode = handover.protocolMode;
-    s.host.open(QStringLiteral("TF_DRUCK_PROTOKOLL"), owner);
+    s.host.open(window_id::TF_DRUCK_PROTOKOLL, owner);
 }
 
 } // namespace tv

@@ -1,4 +1,5 @@
 #include "masterdata/U_Stamm_Mandant.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "masterdata/organisation_delete.h"
@@ -119,7 +120,7 @@ bool TF_Stamm_Mandant::deleteCurrent() {
 
 void TF_Stamm_Mandant::LadenClick() {
     m_s.dm.ctx_mode = kSignatureTarget;
-    openWindow(QStringLiteral("TF_Stamm_Grafik"));
+    openWindow(window_id::TF_Stamm_Grafik);
 }
 
 void TF_Stamm_Mandant::LeerenClick() { clearPicture(m_s.dm, kSignatureTarget); }

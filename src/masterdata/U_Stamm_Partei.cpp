@@ -1,4 +1,5 @@
 #include "masterdata/U_Stamm_Partei.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "masterdata/picture_target.h"
@@ -54,7 +55,7 @@ TF_Stamm_Partei::TF_Stamm_Partei(Services services, QWidget* owner)
 
 void TF_Stamm_Partei::LadenClick() {
     m_s.dm.ctx_mode = kLogoTarget;
-    openWindow(QStringLiteral("TF_Stamm_Grafik"));
+    openWindow(window_id::TF_Stamm_Grafik);
 }
 
 void TF_Stamm_Partei::LeerenClick() { clearPicture(m_s.dm, kLogoTarget); }

@@ -1,4 +1,5 @@
 #include "nominations/U_BEW_01.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "ui/db_controls.h"
@@ -612,7 +613,7 @@ void TF_BEW_01::importClick() {
         dm.ctx_target_wk_nr = dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
         dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key());
     }
-    openWindow(QStringLiteral("TF_AUSWAHL_WA_WBER_BEW"));
+    openWindow(window_id::TF_AUSWAHL_WA_WBER_BEW);
 }
 
 void TF_BEW_01::showTakenOverRecord() { syncMode(); }

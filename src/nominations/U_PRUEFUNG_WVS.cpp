@@ -1,4 +1,5 @@
 #include "nominations/U_PRUEFUNG_WVS.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/user_files.h"
@@ -243,14 +244,14 @@ void TF_PRUEFUNG_WVS::openWindowFor(const Finding& finding) {
     }
     const bool list = dm.ctx_wahlbereich == kListElection;
     switch (finding.fixIn) {
-    case FixIn::Organisation: m_s.host.open(QStringLiteral("TF_Stamm_Mandant"), this); break;
-    case FixIn::Party: m_s.host.open(QStringLiteral("TF_Stamm_Partei"), this); break;
-    case FixIn::ElectionType: m_s.host.open(QStringLiteral("TF_Stamm_Wahlart"), this); break;
+    case FixIn::Organisation: m_s.host.open(window_id::TF_Stamm_Mandant, this); break;
+    case FixIn::Party: m_s.host.open(window_id::TF_Stamm_Partei, this); break;
+    case FixIn::ElectionType: m_s.host.open(window_id::TF_Stamm_Wahlart, this); break;
     case FixIn::Areas:
         dm.ctx_mode.clear();
-        m_s.host.open(QStringLiteral("TF_Stamm_Wahlbereich"), this);
+        m_s.host.open(window_id::TF_Stamm_Wahlbereich, this);
         break;
-    case FixIn::Assembly: m_s.host.open(QStringLiteral("TF_STAMM_VERS"), this); break;
+    case FixIn::Assembly: m_s.host.open(window_id::TF_STAMM_VERS, this); break;
     case FixIn::TrustedPersons: openTrustedPersonsWindow(finding, list); break;
     case FixIn::Area:
     case FixIn::Candidate: openCandidateWindow(finding, list); break;
@@ -263,10 +264,10 @@ void TF_PRUEFUNG_WVS::openCandidateWindow(const Finding& finding, bool list) {
     if (list) {
         dm.ctx_mode.clear();
         dm.ctx_wb_pos = finding.areaKey >= 0 ? QString::number(finding.areaKey) : QString();
-        m_s.host.open(QStringLiteral("TF_BEW_KW_01"), this);
+        m_s.host.open(window_id::TF_BEW_KW_01, this);
     } else {
         dm.ctx_mode = QStringLiteral("assist");
-        m_s.host.open(QStringLiteral("TF_BEW_DW_01"), this);
+        m_s.host.open(window_id::TF_BEW_DW_01, this);
     }
 }
 
@@ -276,13 +277,13 @@ void TF_PRUEFUNG_WVS::openTrustedPersonsWindow(const Finding& finding, bool list
     DmLt& dm = m_s.dm;
     if (!list) {
         dm.ctx_mode = QStringLiteral("assist");
-        m_s.host.open(QStringLiteral("TF_WVS_VTP_DW"), this);
+        m_s.host.open(window_id::TF_WVS_VTP_DW, this);
         return;
     }
     dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), finding.typeNr));
     dm.ctx_mode = QStringLiteral("wahlbereich");
     dm.ctx_wb_pos = QString::number(finding.areaKey);
-    m_s.host.open(QStringLiteral("TF_WVS_VTP_KW"), this);
+    m_s.host.open(window_id::TF_WVS_VTP_KW, this);
 }
 
 // The election types shown are those of the active organisation; one filtered away

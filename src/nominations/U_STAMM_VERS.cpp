@@ -1,4 +1,5 @@
 #include "nominations/U_STAMM_VERS.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "elections/takeover.h"
@@ -199,7 +200,7 @@ void TF_STAMM_VERS::importClick() {
     Table* areas = dm.t_wahlbereich;
     dm.ctx_target_wk_nr = areas->isEmpty() ? QString() : areas->text(QStringLiteral("wahlber_nr"));
     dm.ctx_wb_pos = QString::number(areas->key());
-    openWindow(QStringLiteral("TF_AUSWAHL_WA"));
+    openWindow(window_id::TF_AUSWAHL_WA);
 }
 
 void TF_STAMM_VERS::showTakenOverRecord() { syncMode(); }

@@ -1,4 +1,5 @@
 #include "nominations/U_WVS_VTP.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "elections/takeover.h"
@@ -210,13 +211,13 @@ void TF_WVS_VTP::importClick() {
     dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
     if (m_kind == ElectionKind::Direct) {
         dm.ctx_mode = kTakeoverTrustedPersonsDirect;
-        openWindow(QStringLiteral("TF_AUSWAHL_WA"));
+        openWindow(window_id::TF_AUSWAHL_WA);
         return;
     }
     dm.ctx_mode = kTakeoverTrustedPersonsList;
     dm.ctx_target_wk_nr = areaNr();
     dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key());
-    openWindow(QStringLiteral("TF_AUSWAHL_WA_WBER"));
+    openWindow(window_id::TF_AUSWAHL_WA_WBER);
     if (m_showing)
         showArea();
 }

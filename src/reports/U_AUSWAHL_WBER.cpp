@@ -10,8 +10,9 @@
 
 namespace tv {
 
-TF_AUSWAHL_WBER::TF_AUSWAHL_WBER(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, services.prompter, this)) {
+TF_AUSWAHL_WBER::TF_AUSWAHL_WBER(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_job(std::move(request)),
+      m_out(programOutput(services.dm, services.prompter, this)) {
     setObjectName(QStringLiteral("F_AUSWAHL_WBER"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlbereich/Wahlkreis"));
     setHelpContext(this, kAreaChooserHelp);
@@ -27,7 +28,7 @@ void TF_AUSWAHL_WBER::FormActivate() { openAreasOfType(m_s.dm, m_s.prompter); }
 void TF_AUSWAHL_WBER::Button1Click() {
     if (m_s.dm.t_wahlbereich->isEmpty())
         return;
-    runForArea(m_s.dm, m_s.prompter, m_out, areaRunOfToken(m_s.dm.ctx_mode));
+    runForArea(m_s.dm, m_s.prompter, m_out, m_job);
 }
 
 void TF_AUSWAHL_WBER::Button2Click() { reject(); }

@@ -10,12 +10,13 @@ namespace tv {
 class DbLookupCombo;
 
 // "Auswahl - Wahlbereich/Wahlkreis": the area for a form or letter of a list election with
-// several areas. "Weiter" sets the filters of the job in ctx_mode for the chosen area and
-// runs its template; the chooser stays open for further areas until "Abbrechen".
+// several areas. "Weiter" sets the filters of the requested form or letter for the chosen
+// area and runs its template; the chooser stays open for further areas until "Abbrechen".
 class TF_AUSWAHL_WBER : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_AUSWAHL_WBER(Services services, QWidget* owner = nullptr);
+    using Request = AreaRun;
+    TF_AUSWAHL_WBER(Services services, QWidget* owner, Request request);
     void setOutput(ReportOutput output) { m_out = std::move(output); }
 
     void Button1Click(); // "Weiter"
@@ -25,6 +26,7 @@ private:
     void FormActivate();
 
     Services m_s;
+    Request m_job;
     ReportOutput m_out;
     DbLookupCombo* m_areas;
 };

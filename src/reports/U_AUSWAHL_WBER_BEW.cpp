@@ -10,8 +10,9 @@
 
 namespace tv {
 
-TF_AUSWAHL_WBER_BEW::TF_AUSWAHL_WBER_BEW(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services), m_out(programOutput(services.dm, services.prompter, this)) {
+TF_AUSWAHL_WBER_BEW::TF_AUSWAHL_WBER_BEW(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_job(std::move(request)),
+      m_out(programOutput(services.dm, services.prompter, this)) {
     setObjectName(QStringLiteral("F_AUSWAHL_WBER_BEW"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlbereich/Wahlkreis - Bewerber"));
     setHelpContext(this, kAreaCandidateChooserHelp);
@@ -38,11 +39,10 @@ void TF_AUSWAHL_WBER_BEW::Button1Click() {
     DmLt& dm = m_s.dm;
     if (dm.t_wahlbereich->isEmpty())
         return;
-    const CandidateRun job = candidateRunOfToken(dm.ctx_mode);
-    if (job.formDataFile)
-        fillFormFromData(m_s, m_out, job.formCode);
-    else if (!job.formCode.isEmpty())
-        printForCandidate(catalogueForm(job.formCode));
+    if (m_job.formDataFile)
+        fillFormFromData(dm, m_s.prompter, m_out, m_job.formCode);
+    else if (!m_job.formCode.isEmpty())
+        printForCandidate(catalogueForm(m_job.formCode));
 }
 
 // The form of the one candidate; afterwards the list shows the whole area again with the

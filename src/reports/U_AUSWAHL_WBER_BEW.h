@@ -10,13 +10,14 @@ namespace tv {
 class DbLookupCombo;
 
 // "Auswahl - Wahlbereich/Wahlkreis - Bewerber": the area and the candidate for a single
-// form. "Weiter" prints the job in ctx_mode for the chosen candidate (052/561, 052/562) or
+// form. "Weiter" prints the requested form for the chosen candidate (052/561, 052/562) or
 // fills the blank 052/562 from the form data; the chooser stays open for further
 // candidates until "Abbrechen".
 class TF_AUSWAHL_WBER_BEW : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_AUSWAHL_WBER_BEW(Services services, QWidget* owner = nullptr);
+    using Request = CandidateRun;
+    TF_AUSWAHL_WBER_BEW(Services services, QWidget* owner, Request request);
     void setOutput(ReportOutput output) { m_out = std::move(output); }
 
     void dbcb_1Click();  // another area: its candidates, the first current
@@ -28,6 +29,7 @@ private:
     void printForCandidate(const CatalogueForm& form);
 
     Services m_s;
+    Request m_job;
     ReportOutput m_out;
     DbLookupCombo* m_areas;
     DbLookupCombo* m_candidates;

@@ -1,4 +1,5 @@
 #include "reports/U_FORM_NDS_KW.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
@@ -18,9 +19,7 @@ const QString kMinutesTitle = QStringLiteral(
 TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
     : FormsWindow(services, owner, QStringLiteral("F_FORM_NDS_KW"),
                   QStringLiteral("Kommunalwahlen Niedersachsen - Formblätter"), kFormsListHelp) {
-    auto dispatch = [this](const char* token) {
-        return [this, token] { dispatchByArea(m_s, m_out, QLatin1String(token), this); };
-    };
+    auto dispatch = [this](const char* code) { return [this, code] { runPerArea(QLatin1String(code)); }; };
     auto form = [this](const char* code) { return [this, code] { runForm(QLatin1String(code)); }; };
     auto blankOf = [this](const char* code) { return [this, code] { openFormBlank(QLatin1String(code)); }; };
     const QString single = QStringLiteral("Einzeldruck - Report");
@@ -29,11 +28,11 @@ TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
 
     QGridLayout* official = addGroup(QStringLiteral("Amtliche Formulare:"), QStringLiteral("GroupBox1"));
     addForm(official, QStringLiteral("052/559"), QStringLiteral("b052559"),
-            QStringLiteral("Wahlvorschlag (Anlage 5)"), dispatch("052559_kw"));
+            QStringLiteral("Wahlvorschlag (Anlage 5)"), dispatch("052559"));
     addForm(official, QStringLiteral("052/561"), QStringLiteral("b052561"),
             QStringLiteral("Zustimmungserklärung zur Aufnahme in den Wahlvorschlag (Anlage 8)"), {},
             {{single, QStringLiteral("b052561_einzel"), [this] { Einzeldruck052561Click(); }},
-             {batch, QStringLiteral("b052561_stapel"), dispatch("052561_bew_kw")},
+             {batch, QStringLiteral("b052561_stapel"), dispatch("052561")},
              {blank, QStringLiteral("b052561_pdf"), blankOf("052561")}},
             QStringLiteral("Mehfachauswahl !"));
     // The report entries print the same forms as the button itself.
@@ -47,7 +46,7 @@ TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
         official, QStringLiteral("052/562"), QStringLiteral("b052562"),
         QStringLiteral("Bescheinigung der Wählbarkeit (Anlage 10)"), [this] { Button052562Click(); },
         {{single, QStringLiteral("b052562_einzel"), [this] { Einzeldruck052562Click(); }},
-         {batch, QStringLiteral("b052562_stapel"), dispatch("052562_bew_kw")},
+         {batch, QStringLiteral("b052562_stapel"), dispatch("052562")},
          {blank, QStringLiteral("b052562_pdf"), blankOf("052562")}},
         QStringLiteral("Mehrfachauswahl !"));
     addForm(official, QStringLiteral("052/567"), QStringLiteral("b052567_bew"),
@@ -78,30 +77,25 @@ TF_FORM_NDS_KW::TF_FORM_NDS_KW(Services services, QWidget* owner)
     finishLayout();
 }
 
-void TF_FORM_NDS_KW::openChooser(const QString& id, const QString& token) {
-    m_s.dm.ctx_mode = token;
-    m_s.host.open(id, this);
-}
-
 void TF_FORM_NDS_KW::Einzeldruck052561Click() {
     m_s.dm.t_wahlbereich->setFilter(areasOfTypeBlock(m_s.dm));
     if (m_s.dm.t_wahlbereich->isEmpty()) {
         m_s.prompter.information(QStringLiteral("Kein Wahlbereich definiert!"));
         return;
     }
-    openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052561_bew_kw"));
+    openWith(m_s.host, window_id::TF_AUSWAHL_WBER_BEW, CandidateRun{QStringLiteral("052561")}, this);
 }
 
 void TF_FORM_NDS_KW::Einzeldruck052562Click() {
-    openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052562_bew_kw"));
+    openWith(m_s.host, window_id::TF_AUSWAHL_WBER_BEW, CandidateRun{QStringLiteral("052562")}, this);
 }
 
 void TF_FORM_NDS_KW::Button0525615Click() {
-    openChooser(QStringLiteral("TF_AUSWAHL_WBER"), QStringLiteral("0525615"));
+    openWith(m_s.host, window_id::TF_AUSWAHL_WBER, AreaRun{QStringLiteral("0525615"), {}}, this);
 }
 
 void TF_FORM_NDS_KW::Button052562Click() {
-    openChooser(QStringLiteral("TF_AUSWAHL_WBER_BEW"), QStringLiteral("052562"));
+    openWith(m_s.host, window_id::TF_AUSWAHL_WBER_BEW, CandidateRun{QStringLiteral("052562"), true}, this);
 }
 
 } // namespace tv

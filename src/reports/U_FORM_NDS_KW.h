@@ -16,9 +16,6 @@ public:
     void Einzeldruck052562Click();
     void Button0525615Click();
     void Button052562Click();
-
-private:
-    void openChooser(const QString& id, const QString& token);
 };
 
 } // namespace tv

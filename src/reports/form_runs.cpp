@@ -17,24 +17,6 @@ void runReport(DmLt& dm, const ReportOutput& out, const QString& name) {
     out.preview(templatePath(dm.ctx_report_dir, name));
 }
 
-AreaRun areaRunOfToken(const QString& token) {
-    if (token.startsWith(QLatin1String("serie_bew_")))
-        return {{}, QStringLiteral("\\rep_%1.qr2").arg(token)};
-    // the batch entries and 052/559 name their form with a suffix of the list elections
-    QString code = token;
-    for (const char* suffix : {"_bew_kw", "_kw"})
-        if (code.endsWith(QLatin1String(suffix)))
-            code.chop(qstrlen(suffix));
-    return {catalogueForm(code).code, {}};
-}
-
-CandidateRun candidateRunOfToken(const QString& token) {
-    // "052562" alone fills the blank; the single prints carry the suffix of the batch entries
-    if (!formBlankName(token).isEmpty())
-        return {token, true};
-    return {areaRunOfToken(token).formCode, false};
-}
-
 bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const AreaRun& job) {
     if (!job.letterTemplate.isEmpty()) {
         dm.t_bew->setFilter(areaBlock(dm));
@@ -50,20 +32,18 @@ bool runForArea(DmLt& dm, Prompter& prompter, const ReportOutput& out, const Are
     return true;
 }
 
-void dispatchByArea(Services s, const ReportOutput& out, const QString& token, QWidget* owner) {
-    DmLt& dm = s.dm;
+std::optional<AreaNeeded> runByArea(DmLt& dm, Prompter& prompter, const ReportOutput& out,
+                                    const AreaRun& job) {
     dm.t_wahlbereich->setFilter(areasOfTypeBlock(dm));
     const int areas = dm.t_wahlbereich->recordCount();
-    if (areas == 0) {
-        const AreaRun job = areaRunOfToken(token);
-        s.prompter.information(job.formCode.isEmpty() ? QStringLiteral("Kein Wahlbereich definiert!")
-                                                      : catalogueForm(job.formCode).noAreaMessage);
-    } else if (areas == 1) {
-        runForArea(dm, s.prompter, out, areaRunOfToken(token));
-    } else {
-        dm.ctx_mode = token;
-        s.host.open(QStringLiteral("TF_AUSWAHL_WBER"), owner);
-    }
+    if (areas == 0)
+        prompter.information(job.formCode.isEmpty() ? QStringLiteral("Kein Wahlbereich definiert!")
+                                                    : catalogueForm(job.formCode).noAreaMessage);
+    else if (areas == 1)
+        runForArea(dm, prompter, out, job);
+    else
+        return AreaNeeded{job};
+    return std::nullopt;
 }
 
 namespace {
@@ -74,8 +54,7 @@ QString missingBlankText(const QString& path) {
 
 } // namespace
 
-void fillFormFromData(Services s, const ReportOutput& out, const QString& formCode) {
-    DmLt& dm = s.dm;
+void fillFormFromData(DmLt& dm, Prompter& prompter, const ReportOutput& out, const QString& formCode) {
     const QList<FormFieldValue> values = formFieldValues(dm, shortDateToday());
     const QString dataFile = writeFormDataFile(dm, formCode, values);
     const QString blankName = formBlankName(formCode);
@@ -85,22 +64,22 @@ void fillFormFromData(Services s, const ReportOutput& out, const QString& formCo
     }
     const QString blank = joinPath(dm.ctx_pdf_dir, QStringLiteral("\\") + blankName);
     if (!QFileInfo::exists(blank)) {
-        s.prompter.information(missingBlankText(blank));
+        prompter.information(missingBlankText(blank));
         return;
     }
     // the filled form is for handing in: among the user's documents, named for the candidate
     const QString copy =
         QDir(startDirectory(FileJob::Forms)).filePath(filledFormName(dm, formCode) + QStringLiteral(".pdf"));
     if (fillPdfForm(blank, copy, values).fieldsInBlank == 0) {
-        s.prompter.information(
+        prompter.information(
             QStringLiteral("Das Blankoformular „%1“ enthält keine Formularfelder; es wurde nicht ausgefüllt.")
                 .arg(QDir::toNativeSeparators(blank)));
         out.openDocument(dataFile);
         return;
     }
-    if (s.prompter.warningYesNo(QStringLiteral("Das ausgefüllte Formular wurde gespeichert:\r%1\r\r"
-                                               "Soll es jetzt zum Ansehen und Drucken geöffnet werden?")
-                                    .arg(QDir::toNativeSeparators(copy))))
+    if (prompter.warningYesNo(QStringLiteral("Das ausgefüllte Formular wurde gespeichert:\r%1\r\r"
+                                             "Soll es jetzt zum Ansehen und Drucken geöffnet werden?")
+                                  .arg(QDir::toNativeSeparators(copy))))
         out.openDocument(copy);
 }
 

@@ -1,4 +1,5 @@
 #include "reports/forms_window.h"
+#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
@@ -109,6 +110,11 @@ void FormsWindow::runForm(const QString& code) {
         runCatalogueForm(m_s.dm, form, false, [&] { runReport(m_s.dm, m_out, form.templateName); });
     if (!message.isEmpty())
         m_s.prompter.information(message);
+}
+
+void FormsWindow::runPerArea(const QString& code) {
+    if (const std::optional<AreaNeeded> needed = runByArea(m_s.dm, m_s.prompter, m_out, AreaRun{code, {}}))
+        openWith(m_s.host, window_id::TF_AUSWAHL_WBER, needed->job, this);
 }
 
 void FormsWindow::openFormBlank(const QString& code) {

@@ -45,6 +45,9 @@ protected:
     // Prints the official form of the code over the rows its table entry names, or shows
     // its message when there is nothing to print.
     void runForm(const QString& code);
+    // Prints a list-election form for the one area of the type at once, or asks for the
+    // area when the type has several.
+    void runPerArea(const QString& code);
     // Opens the form's blank PDF (the party edition's version where there is one).
     void openFormBlank(const QString& code);
 

@@ -99,31 +99,30 @@ int buildTrustedPersonLetters(DmLt& dm) {
     return rows;
 }
 
-void runLetter(Services s, const ReportOutput& out, bool candidates, int number, QWidget* owner) {
-    DmLt& dm = s.dm;
+std::optional<AreaNeeded> runLetter(DmLt& dm, Prompter& prompter, const ReportOutput& out, bool candidates,
+                                    int number) {
     if (dm.ctx_wa_nr != QLatin1String("4"))
-        return;
+        return std::nullopt;
     const bool list = dm.ctx_wahlbereich == QLatin1String("J");
     if (!list && dm.ctx_wahlbereich != QLatin1String("N"))
-        return;
+        return std::nullopt;
     const QString suffix =
         (list ? QString() : QStringLiteral("_dw")) + QStringLiteral("_0") + QString::number(number);
     if (candidates) {
-        if (list) {
-            dispatchByArea(s, out, QStringLiteral("serie_bew") + suffix, owner);
-        } else {
-            dm.t_bew->setFilter(typeBlock(dm));
-            runReport(dm, out, QStringLiteral("\\rep_serie_bew%1.qr2").arg(suffix));
-        }
-        return;
+        const QString letter = QStringLiteral("\\rep_serie_bew%1.qr2").arg(suffix);
+        if (list)
+            return runByArea(dm, prompter, out, AreaRun{{}, letter});
+        dm.t_bew->setFilter(typeBlock(dm));
+        runReport(dm, out, letter);
+        return std::nullopt;
     }
-    dm.ctx_mode = QStringLiteral("serie_vtp") + suffix;
     CloseWhenDone closeLetters{dm.T_export};
     if (buildTrustedPersonLetters(dm) == 0) {
-        s.prompter.information(QStringLiteral("Keine Datensätze vorhanden!"));
-        return;
+        prompter.information(QStringLiteral("Keine Datensätze vorhanden!"));
+        return std::nullopt;
     }
-    runReport(dm, out, QStringLiteral("\\rep_%1.qr2").arg(dm.ctx_mode));
+    runReport(dm, out, QStringLiteral("\\rep_serie_vtp%1.qr2").arg(suffix));
+    return std::nullopt;
 }
 
 } // namespace tv

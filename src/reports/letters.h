@@ -2,18 +2,17 @@
 // The serial letters: the scratch table export.db filled with the trusted persons, and the
 // design of the twelve letter templates from the main menu.
 
-#include "core/services.h"
+#include "reports/form_runs.h"
 
 #include <QString>
 
 #include <functional>
-
-class QWidget;
+#include <optional>
 
 namespace tv {
 
 class DmLt;
-struct ReportOutput;
+class Prompter;
 namespace report {
 class DataProvider;
 }
@@ -33,8 +32,10 @@ int buildTrustedPersonLetters(DmLt& dm);
 
 // A letter of the main menu "Wahlvorschläge" › "Reports" (number 1 to 3) in the list or
 // direct context; in any other context nothing happens. Candidate letters of a list
-// election go by area (at once for one, through the area chooser for several); letters to
-// the trusted persons run over export.db, which is closed again afterwards.
-void runLetter(Services s, const ReportOutput& out, bool candidates, int number, QWidget* owner);
+// election go by area: at once for one, and for several the answer says that the area is
+// needed. Letters to the trusted persons run over export.db, which is closed again
+// afterwards.
+std::optional<AreaNeeded> runLetter(DmLt& dm, Prompter& prompter, const ReportOutput& out, bool candidates,
+                                    int number);
 
 } // namespace tv

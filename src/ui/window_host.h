@@ -13,11 +13,12 @@ namespace tv {
 // the caller as owner; the registry is filled once by the application.
 class WindowRegistry {
 public:
-    using Factory = std::function<QDialog*(QWidget* owner)>;
+    // Makes the window for its owner; a chooser takes its request.
+    using Factory = std::function<QDialog*(QWidget* owner, const QVariant& request)>;
     void add(const QString& id, Factory factory) { m_factories.insert(id, std::move(factory)); }
     bool has(const QString& id) const { return m_factories.contains(id); }
     QStringList ids() const; // sorted
-    QDialog* create(const QString& id, QWidget* owner) const;
+    QDialog* create(const QString& id, QWidget* owner, const QVariant& request = {}) const;
 
 private:
     QHash<QString, Factory> m_factories;
@@ -28,7 +29,8 @@ class ModalWindowHost : public WindowHost {
 public:
     explicit ModalWindowHost(Prompter& prompter) : m_prompter(prompter) {}
     WindowRegistry& registry() { return m_registry; }
-    void open(const QString& id, QWidget* owner = nullptr) override;
+    using WindowHost::open;
+    QVariant open(const QString& id, QWidget* owner, const QVariant& request) override;
     bool has(const QString& id) const override { return m_registry.has(id); }
 
 private:

@@ -19,9 +19,7 @@ namespace {
 
 class NominationRoadTest : public ElectionsTest {
 protected:
-    template <typename Window> void registerWindow(const QString& id) {
-        host.factories[id] = [this](QWidget* owner) -> QDialog* { return new Window(services, owner); };
-    }
+    template <typename Window> void registerWindow(const QString& id) { host.add<Window>(id, services); }
 
     void trigger(TF_Haupt& main, const QString& name) {
         QAction* a = main.action(name);

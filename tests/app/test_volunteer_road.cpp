@@ -34,9 +34,7 @@ namespace {
 
 class VolunteerRoadTest : public ElectionsTest {
 protected:
-    template <typename W> void factory(const char* id) {
-        host.factories[id] = [this](QWidget* owner) { return new W(services, owner); };
-    }
+    template <typename W> void factory(const char* id) { host.add<W>(id, services); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // to a callback (that is how a test "uses" a modal window) and released; nothing blocks.
 
 #include "core/interaction.h"
+#include "core/services.h"
 #include "qt_gtest.h"
 
 #include <QDialog>
@@ -61,20 +62,39 @@ public:
     QStringList opened;
     std::map<QString, Factory> factories;
     std::map<QString, Use> uses;
+    QVariant request; // of the window opened last; a factory hands it to a chooser it makes
 
-    void open(const QString& id, QWidget* owner = nullptr) override {
+    template <typename Request> Request requested() const { return request.value<Request>(); }
+
+    // Makes the window W for `id` as the program's registry does: a chooser with the request
+    // it is opened with.
+    template <typename W> void add(const QString& id, Services s) {
+        factories[id] = [this, s](QWidget* owner) -> QDialog* {
+            if constexpr (requires { typename W::Request; })
+                return new W(s, owner, requested<typename W::Request>());
+            else
+                return new W(s, owner);
+        };
+    }
+
+    using WindowHost::open;
+    QVariant open(const QString& id, QWidget* owner, const QVariant& what) override {
         opened << id;
+        request = what;
         auto f = factories.find(id);
         if (f == factories.end())
-            return;
+            return {};
         std::unique_ptr<QDialog> window(f->second(owner));
         if (!window)
-            return;
+            return {};
         window->show();
         auto u = uses.find(id);
         if (u != uses.end())
             u->second(window.get());
         window->close();
+        if (auto* answering = dynamic_cast<AnsweringWindow*>(window.get()))
+            return answering->answer();
+        return {};
     }
     bool has(const QString& id) const override { return factories.count(id) > 0; }
 };

@@ -33,9 +33,7 @@ protected:
         factory<TF_IMPORT_VERZ>("TF_IMPORT_VERZ");
         dm.ctx_export_dir = tmp.filePath("export");
     }
-    template <typename W> void factory(const char* id) {
-        host.factories[id] = [this](QWidget* owner) { return new W(services, owner); };
-    }
+    template <typename W> void factory(const char* id) { host.add<W>(id, services); }
     // The export dialog, when opened, writes into the test's directory (or is closed).
     void exportTo(const QString& name) {
         host.uses["ExportDialog"] = [this, name](QDialog* d) {

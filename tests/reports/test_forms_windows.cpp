@@ -29,12 +29,12 @@ protected:
         dm.ctx_pdf_dir = tmp.filePath("pdf");
         QDir().mkpath(dm.ctx_pdf_dir);
         host.factories["TF_AUSWAHL_WBER"] = [this](QWidget* owner) {
-            auto* w = new TF_AUSWAHL_WBER(services, owner);
+            auto* w = new TF_AUSWAHL_WBER(services, owner, host.requested<AreaRun>());
             w->setOutput(output());
             return w;
         };
         host.factories["TF_AUSWAHL_WBER_BEW"] = [this](QWidget* owner) {
-            auto* w = new TF_AUSWAHL_WBER_BEW(services, owner);
+            auto* w = new TF_AUSWAHL_WBER_BEW(services, owner, host.requested<CandidateRun>());
             w->setOutput(output());
             return w;
         };
@@ -136,7 +136,7 @@ TEST_F(FormsWindowTest, TheAreaChooserStaysOpenForFurtherAreas) {
     twoAreas();
     bool openAfterwards = false;
     host.uses["TF_AUSWAHL_WBER"] = [&](QDialog* chooser) {
-        EXPECT_EQ(dm.ctx_mode, "052559_kw");
+        EXPECT_EQ(host.requested<AreaRun>().formCode, "052559");
         test::choose(chooser, "dbcb_1", "2 - Süd");
         test::click(chooser, "Button1");
         test::choose(chooser, "dbcb_1", "1 - Nord");
@@ -186,7 +186,8 @@ TEST_F(FormsWindowTest, ASingleConsentPrintsTheChosenCandidateAndTheListShowsThe
     twoAreas();
     QStringList listed;
     host.uses["TF_AUSWAHL_WBER_BEW"] = [&](QDialog* chooser) {
-        EXPECT_EQ(dm.ctx_mode, "052561_bew_kw");
+        EXPECT_EQ(host.requested<CandidateRun>().formCode, "052561");
+        EXPECT_FALSE(host.requested<CandidateRun>().formDataFile);
         test::choose(chooser, "dbcb_1", "2 - Süd");
         test::choose(chooser, "dbcb_1", "1 - Nord");
         test::choose(chooser, "dbcb_2", "Brun, Vorname");
@@ -301,7 +302,8 @@ TEST_F(FormsWindowTest, TheStatuteGroupOnlyInTheQavEdition) {
 TEST_F(FormsWindowTest, EligibilityBlankIsFilledFromTheChosenCandidate) {
     twoAreas();
     host.uses["TF_AUSWAHL_WBER_BEW"] = [&](QDialog* chooser) {
-        EXPECT_EQ(dm.ctx_mode, "052562");
+        EXPECT_EQ(host.requested<CandidateRun>().formCode, "052562");
+        EXPECT_TRUE(host.requested<CandidateRun>().formDataFile);
         test::choose(chooser, "dbcb_1", "2 - Süd");
         test::click(chooser, "Button1");
     };
@@ -351,6 +353,12 @@ TEST_F(FormsWindowTest, DirectElectionFormsOverTheCandidateOfTheType) {
 
 class LetterRunTest : public FormsWindowTest {
 protected:
+    // A letter of the main menu, the area chooser opened as the main window opens it.
+    void letter(bool candidates, int number) {
+        if (const auto needed = runLetter(dm, prompter, output(), candidates, number))
+            openWith(host, "TF_AUSWAHL_WBER", needed->job);
+    }
+
     QStringList letterRows() {
         return rows("SELECT vtp_vorname || ' ' || vtp_nachname FROM export ORDER BY tv_rowid");
     }
@@ -364,8 +372,7 @@ TEST_F(LetterRunTest, TrustedPersonsInTheOrderOfTheirRowsFirstBeforeSecond) {
     addTrustedPair(other, "1", "Fremd", "Fremd");
     dm.t_wahlart->locate("nr", wa);
 
-    runLetter(services, output(), false, 2, nullptr);
-    EXPECT_EQ(dm.ctx_mode, "serie_vtp_02");
+    letter(false, 2);
     EXPECT_EQ(previews.size(), 1);
     EXPECT_TRUE(previews.value(0).startsWith("rep_serie_vtp_02"));
     EXPECT_EQ(letterRows(), QStringList({"Erste Erst1", "Zweite Zweit1", "Erste Erst2", "Zweite Zweit2",
@@ -375,8 +382,7 @@ TEST_F(LetterRunTest, TrustedPersonsInTheOrderOfTheirRowsFirstBeforeSecond) {
 
 TEST_F(LetterRunTest, NoTrustedPersonRecorded) {
     dm.ctx_wahlbereich = "N";
-    runLetter(services, output(), false, 1, nullptr);
-    EXPECT_EQ(dm.ctx_mode, "serie_vtp_dw_01");
+    letter(false, 1);
     EXPECT_EQ(prompter.messages, QStringList{"Keine Datensätze vorhanden!"});
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_FALSE(dm.T_export->isOpen());
@@ -385,7 +391,7 @@ TEST_F(LetterRunTest, NoTrustedPersonRecorded) {
 TEST_F(LetterRunTest, CandidateLettersByArea) {
     addArea(wa, "1", "Nord");
     addPerson(wa, "1", "Albers", "000", "J");
-    runLetter(services, output(), true, 3, nullptr);
+    letter(true, 3);
     EXPECT_EQ(previews, QStringList{"rep_serie_bew_03: Albers"});
     EXPECT_TRUE(host.opened.isEmpty());
 
@@ -397,14 +403,14 @@ TEST_F(LetterRunTest, CandidateLettersByArea) {
         test::click(chooser, "Button1");
         openAfterwards = chooser->isVisible();
     };
-    runLetter(services, output(), true, 1, nullptr);
-    EXPECT_EQ(dm.ctx_mode, "serie_bew_01");
+    letter(true, 1);
+    EXPECT_EQ(host.requested<AreaRun>().letterTemplate, "\\rep_serie_bew_01.qr2");
     EXPECT_TRUE(openAfterwards);
     EXPECT_EQ(previews.value(1), "rep_serie_bew_01: Cordes");
 
     dm.ctx_wa_nr = "3"; // another land: nothing happens
-    runLetter(services, output(), true, 1, nullptr);
-    runLetter(services, output(), false, 1, nullptr);
+    letter(true, 1);
+    letter(false, 1);
     EXPECT_EQ(previews.size(), 2);
 }
 
