@@ -27,14 +27,6 @@ private:
     const DmLt* m_module = nullptr;
 };
 
-// The answer of the import file chooser TF_IMPORT_VERZ; confirmed only when the user
-// chose a file with "Weiter".
-struct ImportChoice {
-    bool confirmed = false;
-    QString path;         // directory of the file list and the file name
-    bool rebuild = false; // member jobs: "Mitgliederdatei neu aufbauen" instead of adding
-};
-
 // The candidate the candidate window shows first when it is opened to put a finding of the
 // check right (the area goes in ctx_wb_pos, as other callers hand it over). The window takes
 // it when it opens; the opener clears what was not taken.
@@ -116,8 +108,6 @@ public:
     QString ctx_vtp_pos;
     QString ctx_vers_pos;
     QString ctx_export_target;
-    // what the import file chooser hands back to the window that opened it for ctx_mode
-    ImportChoice importChoice;
     OpenRequest openRequest;
 
     QString helpFile;    // the help index under the program directory

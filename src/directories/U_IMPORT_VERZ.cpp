@@ -22,11 +22,11 @@
 
 namespace tv {
 
-TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_request(std::move(request)) {
     setObjectName(QStringLiteral("F_IMPORT_VERZ"));
     setWindowTitle(QStringLiteral("Tessavon-P - Dateiauswahl (Import)"));
     setHelpContext(this, 1053);
-    m_s.dm.importChoice = {}; // each opening starts unconfirmed
 
     FileLists::Options places;
     places.patterns = importFilePatterns();
@@ -96,10 +96,11 @@ void TF_IMPORT_VERZ::showEvent(QShowEvent* event) {
 }
 
 void TF_IMPORT_VERZ::FormActivate() {
-    m_memberChoice->setVisible(isMemberImportMode(m_s.dm.ctx_mode));
+    m_memberChoice->setVisible(m_request.job == FileJob::Members);
     // where the job last read or wrote (the restore where the backup went), at first the
     // module's import directory
-    setDirectory(existingDirectory(startDirectoryForMode(m_s.dm.ctx_mode, m_s.dm.ctx_import_dir)));
+    setDirectory(existingDirectory(m_request.job ? startDirectory(*m_request.job, m_s.dm.ctx_import_dir)
+                                                 : m_s.dm.ctx_import_dir));
 }
 
 QString TF_IMPORT_VERZ::directory() const { return m_lists->directory(); }
@@ -113,11 +114,14 @@ void TF_IMPORT_VERZ::WeiterClick() {
         m_s.prompter.information(QStringLiteral("Es wurde keine Importdatei ausgewählt!"));
         return;
     }
-    m_s.dm.importChoice = {true, QDir(directory()).filePath(m_file->text()),
-                           m_memberChoice->isVisibleTo(this) && m_rebuild->isChecked()};
-    rememberDirectoryForMode(m_s.dm.ctx_mode, directory());
+    m_choice = ImportChoice{QDir(directory()).filePath(m_file->text()),
+                            m_memberChoice->isVisibleTo(this) && m_rebuild->isChecked()};
+    if (m_request.job)
+        rememberDirectory(*m_request.job, directory());
     accept();
 }
+
+QVariant TF_IMPORT_VERZ::answer() const { return m_choice ? QVariant::fromValue(*m_choice) : QVariant(); }
 
 void TF_IMPORT_VERZ::AbbrechenClick() { reject(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/interaction.h"
 #include "core/services.h"
+#include "exchange/import_choice.h"
 
 #include <QDialog>
 
@@ -14,13 +16,16 @@ namespace tv {
 class FileLists;
 
 // "Tessavon-P - Dateiauswahl (Import)": picks the spreadsheet file an import reads, from the
-// import directory or any other. The job comes in ctx_mode; the member jobs also choose
-// between adding to the member file and building it anew. The choice goes to the window that
-// opened the chooser through the data module's importChoice, confirmed only by "Weiter".
-class TF_IMPORT_VERZ : public QDialog {
+// import directory or any other, for the job of its request; the member jobs also choose
+// between adding to the member file and building it anew. The answer is the choice, given
+// only by "Weiter".
+class TF_IMPORT_VERZ : public QDialog, public AnsweringWindow {
     Q_OBJECT
 public:
-    explicit TF_IMPORT_VERZ(Services services, QWidget* owner = nullptr);
+    using Request = ImportRequest;
+    TF_IMPORT_VERZ(Services services, QWidget* owner, Request request);
+
+    QVariant answer() const override; // an ImportChoice, or nothing before "Weiter"
 
     QString directory() const;
     void setDirectory(const QString& dir); // fills the directory and file lists
@@ -36,6 +41,8 @@ private:
     void FileClick(QListWidgetItem* item);
 
     Services m_s;
+    Request m_request;
+    std::optional<ImportChoice> m_choice;
     FileLists* m_lists;
     QLineEdit* m_file;
     QWidget* m_memberChoice;

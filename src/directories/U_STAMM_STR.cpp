@@ -1,5 +1,6 @@
 #include "directories/U_STAMM_STR.h"
 #include "core/window_ids.h"
+#include "exchange/import_choice.h"
 
 #include "core/dm_lt.h"
 #include "directories/street_import.h"
@@ -116,16 +117,14 @@ void TF_STAMM_STR::modeChanged(Mode mode) {
 
 void TF_STAMM_STR::importClick() {
     DmLt& dm = m_s.dm;
-    dm.ctx_mode = QStringLiteral("import_strassen");
-    dm.importChoice = {};
-    m_s.host.open(window_id::TF_IMPORT_VERZ, this);
-    const ImportChoice choice = dm.importChoice;
-    if (!choice.confirmed)
+    const std::optional<ImportChoice> choice =
+        ask<ImportChoice>(m_s.host, window_id::TF_IMPORT_VERZ, ImportRequest{FileJob::Streets}, this);
+    if (!choice)
         return;
     QStringList notes;
     {
         const ImportNotice notice(m_notice);
-        importStreets(dm, choice.path, dm.t_stamm_str_orte->text(QStringLiteral("nr")), &notes);
+        importStreets(dm, choice->path, dm.t_stamm_str_orte->text(QStringLiteral("nr")), &notes);
     }
     Table* streets = dm.t_stamm_str;
     streets->setFilter(streets->filter());

@@ -1,5 +1,6 @@
 #include "directories/U_Stamm_Mitglieder.h"
 #include "core/window_ids.h"
+#include "exchange/import_choice.h"
 
 #include "core/dm_lt.h"
 #include "directories/member_import.h"
@@ -169,11 +170,9 @@ void TF_Stamm_Mitglieder::FormCreate() {
 }
 
 void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
-    m_s.dm.ctx_mode = layout.mode;
-    m_s.dm.importChoice = {};
-    m_s.host.open(window_id::TF_IMPORT_VERZ, this);
-    const ImportChoice choice = m_s.dm.importChoice;
-    if (!choice.confirmed)
+    const std::optional<ImportChoice> choice =
+        ask<ImportChoice>(m_s.host, window_id::TF_IMPORT_VERZ, ImportRequest{FileJob::Members}, this);
+    if (!choice)
         return;
     QStringList notes;
     bool declined = false;
@@ -181,7 +180,7 @@ void TF_Stamm_Mitglieder::importClick(const MemberLayoutDef& layout) {
     {
         BusyCursor busy;
         read = importMembers(
-            m_s.dm, layout.layout, choice.path, choice.rebuild, &notes,
+            m_s.dm, layout.layout, choice->path, choice->rebuild, &notes,
             [this, &declined](int members, int inFile) {
                 QApplication::restoreOverrideCursor();
                 declined = !m_s.prompter.deletionYesCancel(

@@ -1,5 +1,6 @@
 #include "exchange/U_IMPORT_WVS.h"
 #include "core/window_ids.h"
+#include "exchange/import_choice.h"
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
@@ -46,18 +47,16 @@ TF_IMPORT_WVS::TF_IMPORT_WVS(Services services, QWidget* owner) : QDialog(owner)
     resize(680, sizeHint().height());
 }
 
-QString TF_IMPORT_WVS::chooseFile(const QString& mode) {
-    m_s.dm.ctx_mode = mode;
-    m_s.dm.importChoice = {};
-    m_s.host.open(window_id::TF_IMPORT_VERZ, this);
-    const ImportChoice choice = m_s.dm.importChoice;
-    return choice.confirmed ? choice.path : QString();
+QString TF_IMPORT_WVS::chooseFile(FileJob job) {
+    const std::optional<ImportChoice> choice =
+        ask<ImportChoice>(m_s.host, window_id::TF_IMPORT_VERZ, ImportRequest{job}, this);
+    return choice ? choice->path : QString();
 }
 
 void TF_IMPORT_WVS::StammKwClick() {
     if (!masterImportPossible(m_s.dm, m_s.prompter))
         return;
-    const QString path = chooseFile(QStringLiteral("import_stamm_kw"));
+    const QString path = chooseFile(FileJob::MasterData);
     if (!path.isEmpty())
         importMasterData(m_s.dm, m_s.prompter, MasterKind::List, path);
 }
@@ -65,13 +64,13 @@ void TF_IMPORT_WVS::StammKwClick() {
 void TF_IMPORT_WVS::StammDwClick() {
     if (!masterImportPossible(m_s.dm, m_s.prompter))
         return;
-    const QString path = chooseFile(QStringLiteral("import_stamm_dw"));
+    const QString path = chooseFile(FileJob::MasterData);
     if (!path.isEmpty())
         importMasterData(m_s.dm, m_s.prompter, MasterKind::Direct, path);
 }
 
 void TF_IMPORT_WVS::RuecksichernClick() {
-    const QString path = chooseFile(QStringLiteral("reimport_kw"));
+    const QString path = chooseFile(FileJob::Backup);
     if (!path.isEmpty())
         restoreElectionType(m_s.dm, m_s.prompter, path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services.h"
+#include "core/user_files.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ public:
 
 private:
     // Opens the chooser for the job; the chosen file, or empty when not confirmed.
-    QString chooseFile(const QString& mode);
+    QString chooseFile(FileJob job);
 
     Services m_s;
 };

@@ -57,7 +57,7 @@ protected:
         dm.t_mandant->setText("md_kennz", "X");
         dm.t_mandant->post();
         host.factories["TF_IMPORT_VERZ"] = [this](QWidget* owner) {
-            return new TF_IMPORT_VERZ(services, owner);
+            return new TF_IMPORT_VERZ(services, owner, host.requested<ImportRequest>());
         };
         host.opened.clear();
         prompter.messages.clear();

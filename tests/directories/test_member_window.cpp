@@ -64,7 +64,7 @@ TEST_F(MemberWindowTest, ImportThroughTheChooserAddsOrRebuilds) {
     ASSERT_NE(grid, nullptr);
     chooseFile("mitglieder.xlsx");
     runImport(*w, "import_bew_qav");
-    EXPECT_EQ(dm.ctx_mode, "import_bew_qav");
+    EXPECT_EQ(host.requested<ImportRequest>().job, FileJob::Members);
     runImport(*w, "import_bew_qav");
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 8);
     // the user learns what was read and what the member file holds now
@@ -199,11 +199,9 @@ TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QWidget owner;
-    dm.importChoice = {true, "alt", true};
-    dm.ctx_mode = "import_strassen";
-    TF_IMPORT_VERZ chooser(services, &owner);
+    TF_IMPORT_VERZ chooser(services, &owner, {FileJob::Streets});
     chooser.show();
-    EXPECT_FALSE(dm.importChoice.confirmed); // each opening starts unconfirmed
+    EXPECT_FALSE(chooser.answer().isValid());
     EXPECT_EQ(chooser.directory(), tmp.filePath("in"));
     EXPECT_FALSE(chooser.findChild<QWidget*>("rg_1")->isVisible());
     auto* files = chooser.findChild<QListWidget*>("FileListBox1");
@@ -217,15 +215,15 @@ TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
     click(&chooser, "Weiter");
     EXPECT_EQ(prompter.messages, QStringList{"Es wurde keine Importdatei ausgewählt!"});
     EXPECT_TRUE(chooser.isVisible());
-    EXPECT_FALSE(dm.importChoice.confirmed);
+    EXPECT_FALSE(chooser.answer().isValid());
 
     files->setCurrentRow(3);
     EXPECT_EQ(chooser.findChild<QLineEdit*>("Edit1")->text(), "d.csv");
     click(&chooser, "Weiter");
     EXPECT_FALSE(chooser.isVisible());
-    EXPECT_TRUE(dm.importChoice.confirmed);
-    EXPECT_EQ(dm.importChoice.path, tmp.filePath("in/d.csv"));
-    EXPECT_FALSE(dm.importChoice.rebuild);
+    ASSERT_TRUE(chooser.answer().canConvert<ImportChoice>());
+    EXPECT_EQ(chooser.answer().value<ImportChoice>().path, tmp.filePath("in/d.csv"));
+    EXPECT_FALSE(chooser.answer().value<ImportChoice>().rebuild);
 }
 
 // Beside the lists, a directory can be typed or pasted (also a hidden one the list leaves
@@ -238,7 +236,7 @@ TEST_F(ImportChooserTest, ADirectoryCanBeTypedOrBrowsedHiddenOnesToo) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     QWidget owner;
-    TF_IMPORT_VERZ chooser(services, &owner);
+    TF_IMPORT_VERZ chooser(services, &owner, {});
     showActive(&chooser);
     auto* dirs = chooser.findChild<QListWidget*>("DirectoryListBox1");
     auto* path = chooser.findChild<QLineEdit*>("Pfad");
@@ -282,18 +280,15 @@ TEST_F(ImportChooserTest, ADirectoryCanBeTypedOrBrowsedHiddenOnesToo) {
     EXPECT_EQ(chooser.directory(), hidden);
     EXPECT_EQ(chooser.findChild<QLineEdit*>("Edit1")->text(), "m.csv");
     click(&chooser, "Weiter");
-    EXPECT_EQ(dm.importChoice.path, hidden + "/m.csv");
+    EXPECT_EQ(chooser.answer().value<ImportChoice>().path, hidden + "/m.csv");
 }
 
 TEST_F(ImportChooserTest, MemberJobsOfferAddingOrRebuilding) {
-    for (const char* mode : {"import_bew_qav", "import_bew_zaf", "import_bew_opk", "import_bew_neutral"}) {
-        dm.ctx_mode = mode;
-        QWidget owner;
-        TF_IMPORT_VERZ chooser(services, &owner);
-        chooser.show();
-        EXPECT_TRUE(chooser.findChild<QWidget*>("rg_1")->isVisible()) << mode;
-        EXPECT_TRUE(chooser.findChild<QAbstractButton*>("rb_hinzufuegen")->isChecked()) << mode;
-    }
+    QWidget owner;
+    TF_IMPORT_VERZ chooser(services, &owner, {FileJob::Members});
+    chooser.show();
+    EXPECT_TRUE(chooser.findChild<QWidget*>("rg_1")->isVisible());
+    EXPECT_TRUE(chooser.findChild<QAbstractButton*>("rb_hinzufuegen")->isChecked());
 }
 
 } // namespace
@@ -302,7 +297,7 @@ namespace {
 
 TEST_F(ImportChooserTest, TheMemberAndChooserWindowsHaveHelpTopics) {
     QWidget owner;
-    TF_IMPORT_VERZ chooser(services, &owner);
+    TF_IMPORT_VERZ chooser(services, &owner, {});
     TF_Stamm_Mitglieder members(services);
     for (QWidget* w : {static_cast<QWidget*>(&chooser), static_cast<QWidget*>(&members)}) {
         const int context = w->property("helpContext").toInt();

@@ -79,7 +79,7 @@ TEST_F(StreetTest, WindowImportIntoTheChosenPlace) {
     EXPECT_EQ(enabled(&w, toolbar), "neu import Beenden");
     chooseFile("str.xlsx");
     click(&w, "import");
-    EXPECT_EQ(dm.ctx_mode, "import_strassen");
+    EXPECT_EQ(host.requested<ImportRequest>().job, FileJob::Streets);
     EXPECT_EQ(prompter.messages, QStringList{"IMPORT BEENDET!"});
     EXPECT_FALSE(w.findChild<QLabel*>("p_hinweis")->isVisible());
     EXPECT_EQ(chooserItems(&w, "dbcb_2"), (QStringList{"Brunnenstraße", "Kurpark"}));

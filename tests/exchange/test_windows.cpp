@@ -225,7 +225,7 @@ TEST_F(ExchangeWindowTest, BackupAndRestoreThroughTheWindows) {
               QStringList{Prompter::fileWrittenText("SICHERUNG BEENDET !", backups + "/sicherung.xls")});
     host.uses["TF_IMPORT_VERZ"] = [&](QDialog* d) {
         auto* chooser = static_cast<TF_IMPORT_VERZ*>(d);
-        EXPECT_EQ(dm.ctx_mode, "reimport_kw");
+        EXPECT_EQ(host.requested<ImportRequest>().job, FileJob::Backup);
         EXPECT_EQ(chooser->directory(), backups); // where the backup was just written
         chooser->findChild<QListWidget*>("FileListBox1")
             ->findItems("sicherung.xls", Qt::MatchExactly)[0]
