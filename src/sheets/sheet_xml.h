@@ -92,11 +92,12 @@ private:
     // Hands on the text of [p, e) that is certainly complete and returns where the rest
     // begins: an entity or a carriage return at the end may go on in the next chunk.
     const char* partialText(const char* p, const char* e) {
-        const char* keep = e;
-        const void* amp = memrchr(p, '&', size_t(e - p));
-        if (amp && e - static_cast<const char*>(amp) < 32 &&
-            !std::memchr(amp, ';', size_t(e - static_cast<const char*>(amp))))
-            keep = static_cast<const char*>(amp);
+        // An entity is at most 31 characters long, so only the last 31 can hold an open one.
+        const char* from = e - p > 31 ? e - 31 : p;
+        const std::string_view tail(from, size_t(e - from));
+        const size_t amp = tail.rfind('&');
+        const char* keep =
+            amp != std::string_view::npos && tail.find(';', amp) == std::string_view::npos ? from + amp : e;
         if (keep > p && keep[-1] == '\r')
             --keep;
         if (keep > p && m_depth > 0)
