@@ -1,4 +1,5 @@
 #include "app/cli.h"
+#include "core/fonts.h"
 #include "core/translations.h"
 
 #include <QGuiApplication>
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("tessavon-cli"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tessavon"));
     tv::installGermanTranslations(app);
+    tv::installCarriedFonts();
     return tv::runCli(QGuiApplication::arguments());
 }

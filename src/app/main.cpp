@@ -1,6 +1,7 @@
 #include "app/U_haupt.h"
 #include "app/windows.h"
 #include "core/dm_lt.h"
+#include "core/fonts.h"
 #include "core/startup.h"
 #include "core/translations.h"
 #include "core/window_ids.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tessavon-P"));
     QApplication::setOrganizationName(QStringLiteral("Tessavon"));
     tv::installGermanTranslations(app);
+    tv::installCarriedFonts();
     tv::installLockedLook(app);
 
     tv::MessagePrompter prompter;
