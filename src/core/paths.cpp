@@ -4,16 +4,31 @@
 
 namespace tv {
 
-QString nativePath(const QString& path) {
-    QString p = path;
+namespace {
+
+// A relative path as the tables and templates store it, with forward slashes and no leading
+// separator, so it can follow any base.
+QString storedRelativePath(const QString& relative) {
+    QString p = relative;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // "base\" + "\file" must not become a double separator
-    while (p.contains(QLatin1String("//")) && !p.startsWith(QLatin1String("//")))
+    while (p.contains(QLatin1String("//")))
         p.replace(QLatin1String("//"), QLatin1String("/"));
+    while (p.startsWith(QLatin1Char('/')))
+        p.remove(0, 1);
     return p;
 }
 
-QString joinPath(const QString& base, const QString& relative) { return nativePath(base + relative); }
+} // namespace
+
+QString joinPath(const QString& base, const QString& relative) {
+    // Only the stored part is read the Windows way: a backslash in the base is a character of a
+    // directory's name where the system allows it (Linux), a separator where it is one (Windows).
+    const QString b = QDir::fromNativeSeparators(base);
+    const QString r = storedRelativePath(relative);
+    if (b.isEmpty() || r.isEmpty())
+        return b.isEmpty() ? r : b;
+    return b.endsWith(QLatin1Char('/')) ? b + r : b + QLatin1Char('/') + r;
+}
 
 QString safeFileStem(const QString& stem) {
     QString s = stem;

@@ -1,7 +1,5 @@
 #include "ui/file_places.h"
 
-#include "core/paths.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -22,7 +20,7 @@ QStringList driveRoots() {
 }
 
 QString existingDirectory(const QString& path) {
-    QString dir = QDir::cleanPath(nativePath(path));
+    QString dir = QDir::cleanPath(QDir::fromNativeSeparators(path));
     while (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
         const QString up = QFileInfo(dir).path();
         if (up == dir)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,23 @@ TEST_F(StartupTest, FirstStartActivatesDeliveredModuleAndOpensAssistant) {
     EXPECT_TRUE(dm->t_staat->locate("staat_schl", "000"));
     EXPECT_EQ(dm->t_staat->text("staat_bez"), "Deutschland");
 }
+
+#ifndef Q_OS_WIN
+// Where the system allows a backslash in a directory's name, a data root holding one is used as
+// it stands: only the module's stored paths ("NDS\\KW\\4\\DAT") are read the Windows way.
+TEST_F(StartupTest, DataRootWithBackslashInItsNameKeepsItsName) {
+    const QString odd = tmp.filePath("Kreis\\Mitte/");
+    createInstallation(odd);
+    writeIni(odd.toUtf8());
+    auto dm = start();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
+    EXPECT_EQ(dm->ctx_report_dir, odd + "NDS/KW/4/REP");
+    EXPECT_EQ(dm->tvw_work.path(), odd + "NDS/KW/4/DAT");
+    EXPECT_TRUE(QFileInfo(odd + "NDS/KW/4/DAT").isDir());
+    EXPECT_TRUE(QFile::exists(odd + "std_reports/leer.bmp"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Kreis"))); // no "Kreis/Mitte" beside it
+}
+#endif
 
 TEST_F(StartupTest, IniLastLineCountsAndEmptyLastLineMakesPathsRelative) {
     writeIni("/nirgendwo/\n" + root.toUtf8() + "\n");
