@@ -97,6 +97,10 @@ QString DmLt::noElectionTypeLine() {
 void DmLt::openElectionTables() {
     for (Table* t : {t_wahlart, t_bew, t_wahlbereich, t_vtp, t_vers})
         t->open();
+    // Areas and candidates are shown, chosen and printed as their numbers count (area 2 before
+    // area 10, list position 2 before 10), whatever order they were entered in.
+    t_wahlbereich->setNumberOrder(QStringLiteral("wahlart_nr;wahlber_nr"));
+    t_bew->setNumberOrder(QStringLiteral("wa_nr;wk_nr;bew_nr"));
 }
 
 void DmLt::repointElectionStore(const QString& dir) {

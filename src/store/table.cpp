@@ -156,12 +156,18 @@ void Table::setIndexName(const QString& name) {
     }
 }
 
-void Table::setIndexFieldNames(const QString& fields) {
+void Table::setIndexFieldNames(const QString& fields) { setFieldOrder(fields, false); }
+
+void Table::setNumberOrder(const QString& fields) { setFieldOrder(fields, true); }
+
+void Table::setFieldOrder(const QString& fields, bool asNumbers) {
     finishEntry();
     m_indexName.clear();
     QStringList parts;
-    for (const QString& f : splitFields(fields))
-        parts << (isOpen() ? column(f) : quoteIdent(f));
+    for (const QString& f : splitFields(fields)) {
+        const QString c = isOpen() ? column(f) : quoteIdent(f);
+        parts << (asNumbers ? orderAsNumber(c) : c);
+    }
     m_order = parts.join(QLatin1String(", "));
     if (isOpen()) {
         reloadKeys(key());

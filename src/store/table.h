@@ -39,9 +39,11 @@ public:
     bool isOpen() const { return m_state != State::Inactive; }
 
     // Order of the view: a named index of the table (ind_auswahl, str_bez), a field list
-    // ("WA_NR;WK_NR") or, with both empty, key order.
+    // ("WA_NR;WK_NR"), a list of fields holding numbers as text (area numbers, list
+    // positions: 1, 2, 10) or, with all empty, key order.
     void setIndexName(const QString& name);
     void setIndexFieldNames(const QString& fields);
+    void setNumberOrder(const QString& fields);
     const QString& indexName() const { return m_indexName; }
 
     // Setting a filter (even the same one) or switching it finishes an open entry and makes
@@ -139,6 +141,7 @@ signals:
 private:
     QString viewCondition(QVariantList& binds);
     QString viewOrder() const;
+    void setFieldOrder(const QString& fields, bool asNumbers);
     QString where(const Filter& filter, QVariantList& binds) const;
     int columnIndex(const QString& field) const;
     qint64 findFirst(const QStringList& fields, const QStringList& values, LocateOptions options);

@@ -138,6 +138,7 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
           "Anlage 11",
           "Niederschrift",
           "Mitgliederversammlung",
+          "Ortsverband Lüneburg im Kreisverband Heide", // "Einberufen durch": the whole name
           "Gasthaus „Zur Börse“",
           "14.03.2026",
           "19:00",

@@ -4,6 +4,7 @@
 #include "report_fixtures.h"
 
 #include "../common/data_root.h"
+#include "../common/election_rows.h"
 
 #include "core/dm_lt.h"
 #include "core/installation.h"
@@ -78,4 +79,29 @@ TEST_F(ReportDataTest, SubDetailOverTheAreasOfAType) {
     const RenderedReport out = renderReport(r, data);
     EXPECT_EQ(allTexts(out), (QStringList{"Nord", "Adler", "Özdemir", "Engel", "Süd", "Brandt", "Dorn"}));
     EXPECT_EQ(dm.t_wahlbereich->recNo(), 1);
+}
+
+// A list is printed, shown and chosen as its numbers count, whatever order it was entered in:
+// area 2 before area 10, list position 2 before 10.
+TEST_F(ReportDataTest, AreasAndListPositionsComeInTheOrderOfTheirNumbers) {
+    for (const char* nr : {"10", "2"})
+        tv::test::addArea(dm, "7", nr, QStringLiteral("Bezirk %1").arg(nr));
+    for (const auto& [area, position] : {std::pair{"10", "1"}, {"2", "10"}, {"2", "1"}, {"2", "2"}})
+        tv::test::addCandidate(
+            dm, "7", area,
+            {{"bew_nr", position}, {"bew_nachname", QStringLiteral("%1/%2").arg(area, position)}});
+    dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", "7"));
+    dm.t_bew->setFilter(Filter::eq("wa_nr", "7"));
+    DmLtReportData data(dm);
+    Band sub = band(BandType::SubDetail, 5, {field("t_bew.bew_nachname", 10, 0)}, "t_bew");
+    sub.master = "t_wahlbereich";
+    sub.links = {{"wa_nr", "wahlart_nr"}, {"wk_nr", "wahlber_nr"}};
+    Report r;
+    r.bands = {band(BandType::Detail, 6, {field("wahlber_nr", 0, 0)}, "t_wahlbereich"), sub};
+    EXPECT_EQ(allTexts(renderReport(r, data)), (QStringList{"2", "2/1", "2/2", "2/10", "10", "10/1"}));
+
+    QStringList shown;
+    for (dm.t_bew->first(); !dm.t_bew->eof(); dm.t_bew->next())
+        shown << dm.t_bew->text("bew_nachname");
+    EXPECT_EQ(shown, (QStringList{"2/1", "2/2", "2/10", "10/1"}));
 }
