@@ -405,7 +405,7 @@ void TF_Haupt::DesignLetterClick(bool list, bool candidates, int number) {
                              .arg(candidates ? QStringLiteral("bew") : QStringLiteral("vtp"),
                                   list ? QString() : QStringLiteral("_dw"))
                              .arg(number);
-    const QString path = m_s.dm.ctx_report_dir + name;
+    const QString path = joinPath(m_s.dm.ctx_report_dir, name);
     if (!designTemplate) {
         m_s.prompter.information(
             QStringLiteral("Der Report-Designer steht in dieser Programmversion noch nicht zur Verfügung."));

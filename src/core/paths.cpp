@@ -24,9 +24,11 @@ QString joinPath(const QString& base, const QString& relative) {
     // Only the stored part is read the Windows way: a backslash in the base is a character of a
     // directory's name where the system allows it (Linux), a separator where it is one (Windows).
     const QString b = QDir::fromNativeSeparators(base);
+    if (b.isEmpty()) // no base: the stored path stands for itself, "\x" for "/x"
+        return QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString r = storedRelativePath(relative);
-    if (b.isEmpty() || r.isEmpty())
-        return b.isEmpty() ? r : b;
+    if (r.isEmpty())
+        return b;
     return b.endsWith(QLatin1Char('/')) ? b + r : b + QLatin1Char('/') + r;
 }
 

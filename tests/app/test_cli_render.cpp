@@ -70,7 +70,7 @@ TEST_F(CliRenderTest, RendersInTheGivenFiltersWithTheValuesBound) {
 
     // a delivered letter by its catalogue name, one page per candidate
     const QString pdf = tmp.filePath("briefe.pdf");
-    r = cli({"--data-root", root, "render", reportDir + "\\rep_serie_bew_01.qr2", "--out", pdf, "--filter",
+    r = cli({"--data-root", root, "render", reportDir + "/rep_serie_bew_01.qr2", "--out", pdf, "--filter",
              "t_bew:wk_nr=1"});
     ASSERT_EQ(r.rc, 0) << r.err.toStdString();
     QFile file(pdf);

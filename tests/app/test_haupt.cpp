@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ReportsBranchesFollowContext) {
     QString designed;
     window->designTemplate = [&](const QString& path, bool) { designed = path; };
     trigger("DesignDWVertrauenspersonenBrief2");
-    EXPECT_EQ(designed, dm.ctx_report_dir + "\\rep_serie_vtp_dw_02.qr2");
+    EXPECT_EQ(designed, dm.ctx_report_dir + "/rep_serie_vtp_dw_02.qr2");
 }
 
 TEST_F(MainWindowTest, LettersOnlyInListOrDirectContext) {

@@ -192,7 +192,7 @@ TEST_F(MemberWindowTest, TransferButtonsCopyTheMarkedMemberOrSayWhyNot) {
 class ImportChooserTest : public DirectoriesTest {};
 
 TEST_F(ImportChooserTest, ListsSpreadsheetsAndConfirmsOnlyAChosenFile) {
-    dm.ctx_import_dir = tmp.path() + "\\in\\";
+    dm.ctx_import_dir = tmp.path() + "/in/";
     QDir().mkpath(tmp.filePath("in/sub"));
     for (const char* name : {"a.xls", "b.XLSX", "c.ods", "d.csv", "e.txt", "f.pdf"}) {
         QFile f(tmp.filePath(QString("in/") + name));

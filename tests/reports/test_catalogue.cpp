@@ -7,6 +7,7 @@
 
 #include "core/dm_lt.h"
 #include "core/installation.h"
+#include "core/paths.h"
 #include "core/startup.h"
 #include "reports/U_DRUCK_PROTOKOLL.h"
 #include "reports/catalogue.h"
@@ -33,8 +34,8 @@ TEST(Catalogue, TemplatePathsAreTheXrptFilesOfTheCatalogueNames) {
         QString dir, name, path;
     } cases[] = {
         {"/data/NDS/KW/4/REP", "\\rep_serie_bew_01.qr2", "/data/NDS/KW/4/REP/rep_serie_bew_01.xrpt"},
-        {"/data/REP\\", "\\rep_052559.qr2", "/data/REP/rep_052559.xrpt"}, // no double separator
-        {"C:\\TV\\std_reports\\rep_exp_bew_dw_tv.QR2", "", "C:/TV/std_reports/rep_exp_bew_dw_tv.xrpt"},
+        {"/data/REP/", "\\rep_052559.qr2", "/data/REP/rep_052559.xrpt"}, // no double separator
+        {"C:/TV/std_reports/rep_exp_bew_dw_tv.QR2", "", "C:/TV/std_reports/rep_exp_bew_dw_tv.xrpt"},
         {"/data/REP", "\\eigene.xrpt", "/data/REP/eigene.xrpt"},
     };
     for (const auto& c : cases)
@@ -177,7 +178,7 @@ TEST_F(CatalogueTest, DesigningATrustedPersonLetterOnAFreshInstallationCreatesTh
     ASSERT_FALSE(dm.tvw_work.tableExists("export.db"));
     QString designed;
     QStringList offered;
-    designLetterTemplate(dm, dm.ctx_report_dir + "\\rep_serie_vtp_dw_02.qr2", true,
+    designLetterTemplate(dm, joinPath(dm.ctx_report_dir, "\\rep_serie_vtp_dw_02.qr2"), true,
                          [&](const QString& path, DataProvider* data) {
                              designed = path;
                              offered = data->fieldNames("T_export");
@@ -202,7 +203,8 @@ TEST_F(CatalogueTest, DesigningKeepsTheLastLayoutOfTheScratchTableAndClosesItAft
                 .arg(QDir::toNativeSeparators(path)));
     };
     EXPECT_FALSE(guard(prompter, [&] {
-        designLetterTemplate(dm, dm.ctx_report_dir + "\\rep_serie_vtp_01.qr2", true, failingDesigner);
+        designLetterTemplate(dm, joinPath(dm.ctx_report_dir, "\\rep_serie_vtp_01.qr2"), true,
+                             failingDesigner);
     }));
     const QString shown = QDir::toNativeSeparators(QDir(dm.ctx_report_dir).filePath("rep_serie_vtp_01.xrpt"));
     EXPECT_EQ(prompter.messages, QStringList{"Die Berichtsvorlage „" + shown +
@@ -211,7 +213,7 @@ TEST_F(CatalogueTest, DesigningKeepsTheLastLayoutOfTheScratchTableAndClosesItAft
 
     // a candidate letter leaves the scratch table alone
     bool exportOpen = true;
-    designLetterTemplate(dm, dm.ctx_report_dir + "\\rep_serie_bew_03.qr2", false,
+    designLetterTemplate(dm, joinPath(dm.ctx_report_dir, "\\rep_serie_bew_03.qr2"), false,
                          [&](const QString&, DataProvider*) { exportOpen = dm.T_export->isOpen(); });
     EXPECT_FALSE(exportOpen);
 }
