@@ -167,20 +167,25 @@ constexpr int kMaxQuotedLineBreaks = 50;
             .arg(line));
 }
 
-} // namespace
-
-void readCsv(const QString& path, const SheetRowHandler& onRow, QStringList* notes) {
+// The file's text; its bytes are let go once they are decoded.
+QString readText(const QString& path, QStringList* notes) {
     QFile file(path);
     if (file.size() > kMaxCsvFile)
-        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
+        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 128 MB."));
     if (!file.open(QIODevice::ReadOnly))
         throwUnreadable(path, fileErrorText(file));
     const QByteArray bytes = file.readAll(); // a regular file (checked) of a size within the limit
     if (file.error() != QFileDevice::NoError)
         throwUnreadable(path, fileErrorText(file));
     if (bytes.size() > kMaxCsvFile)
-        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
-    const QString text = decodeText(path, bytes, notes);
+        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 128 MB."));
+    return decodeText(path, bytes, notes);
+}
+
+} // namespace
+
+void readCsv(const QString& path, const SheetRowHandler& onRow, QStringList* notes) {
+    const QString text = readText(path, notes);
 
     QStringView rest(text);
     QChar sep;

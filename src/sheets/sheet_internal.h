@@ -6,9 +6,11 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip; // libzip's archive
 
@@ -33,8 +35,10 @@ constexpr qint64 kMaxWholePart = 64 * 1024 * 1024;
 constexpr qint64 kMaxInflated = qint64(2) * 1024 * 1024 * 1024;
 constexpr qint64 kPlainInflated = 64 * 1024 * 1024;
 constexpr qint64 kMaxInflateRatio = 100;
-// A CSV file is read whole; a member file of a million rows is far below this.
-constexpr qint64 kMaxCsvFile = 512 * 1024 * 1024;
+// A CSV file is read whole and held as text, two bytes a character, while its rows are handed
+// on: its bytes and their text stay well below 500 MB. A member file of a million rows of a
+// hundred characters is below this.
+constexpr qint64 kMaxCsvFile = 128 * 1024 * 1024;
 
 // ---- errors -------------------------------------------------------------------------------
 
@@ -98,6 +102,39 @@ private:
     qint64 m_handedOn = 0;
     QStringList m_cells;
     int m_row = 0;
+};
+
+// ---- shared strings ------------------------------------------------------------------------
+
+// The shared strings of a workbook (.xlsx, .xls), packed into one buffer: a workbook of a few
+// megabytes may hold millions of short strings, and a QString each would take ten times their
+// size. The table takes two bytes a character and four a string, at most kMaxSharedStrings;
+// a file whose strings need more is refused before they crowd out the rest of the program.
+constexpr qint64 kMaxSharedStrings = 256 * 1024 * 1024;
+
+class SharedStrings {
+public:
+    explicit SharedStrings(const QString& path) : m_path(path) {}
+
+    // Room for n strings, as far as the limit allows.
+    void reserve(size_t n) { m_ends.reserve(std::min(n, size_t(kMaxSharedStrings / 4))); }
+    void add(QStringView s) {
+        if (2 * (m_text.size() + s.size()) + 4 * qint64(m_ends.size() + 1) > kMaxSharedStrings)
+            throwBeyondLimit(m_path,
+                             QStringLiteral("Ihre Tabelle gemeinsamer Texte belegt mehr als 256 MB."));
+        m_text.append(s);
+        m_ends.push_back(quint32(m_text.size()));
+    }
+    size_t size() const { return m_ends.size(); }
+    QString at(size_t i) const {
+        const qsizetype begin = i == 0 ? 0 : m_ends[i - 1];
+        return m_text.mid(begin, m_ends[i] - begin);
+    }
+
+private:
+    QString m_path;
+    QString m_text;
+    std::vector<quint32> m_ends;
 };
 
 // ---- cell text -----------------------------------------------------------------------------

@@ -25,9 +25,9 @@
 //
 // Failures (missing file, no spreadsheet, truncated or corrupt file, a file beyond the limits
 // of a spreadsheet: a cell of more than 32,767 characters, more than 1,048,576 rows, a part
-// that inflates like a zip bomb) throw tv::SheetError with a German message naming the file. A file can fail
-// after some rows have been passed on (a broken zip entry is only noticed when it is read to its end): the
-// caller reads in a transaction and discards what it got.
+// that inflates like a zip bomb, shared strings of more than 256 MB) throw tv::SheetError with a German
+// message naming the file. A file can fail after some rows have been passed on (a broken zip entry is only
+// noticed when it is read to its end): the caller reads in a transaction and discards what it got.
 
 #include "sheets/sheet_error.h"
 

@@ -23,7 +23,7 @@ using namespace biff;
 
 namespace {
 
-// An .xls file is read whole; a sheet of 65,536 rows of a hundred columns stays far below this.
+// A sheet of 65,536 rows of a hundred columns stays far below this.
 constexpr qint64 kMaxXlsFile = 512 * 1024 * 1024;
 
 const QString kTruncated = QStringLiteral("Datei endet zu früh");
@@ -49,30 +49,98 @@ double f64(const char* p) {
 
 // ---- the compound document -------------------------------------------------------------------
 
+// One stream of the compound document, read from the file as it is needed: a workbook of
+// hundreds of megabytes is never held whole. Its pieces (sectors, or the 64-byte sectors of
+// the mini stream) are listed by their place in the file; pieces that follow each other in
+// the file are read at once.
+class DocumentStream {
+public:
+    DocumentStream(const QString& path, QFile& file, std::vector<qint64> pieces, int pieceSize, qint64 size)
+        : m_path(path), m_file(file), m_pieces(std::move(pieces)), m_pieceSize(pieceSize), m_size(size) {}
+
+    qint64 size() const { return m_size; }
+    qint64 pos() const { return m_pos; }
+    void seek(qint64 pos) { m_pos = pos; }
+
+    // Copies n bytes from the position on; the caller made sure the stream holds them.
+    void read(char* out, qint64 n) {
+        while (n > 0) {
+            if (m_pos < m_bufferStart || m_pos >= m_bufferStart + m_buffer.size())
+                fill();
+            const qint64 at = m_pos - m_bufferStart;
+            const qint64 step = qMin(n, m_buffer.size() - at);
+            std::memcpy(out, m_buffer.constData() + at, size_t(step));
+            out += step;
+            n -= step;
+            m_pos += step;
+        }
+    }
+
+private:
+    // Loads the piece at the position and those after it that follow it in the file.
+    void fill() {
+        constexpr qint64 kReadAhead = 256 * 1024;
+        const size_t first = size_t(m_pos / m_pieceSize);
+        if (first >= m_pieces.size())
+            throwCorrupt(m_path, kTruncated);
+        size_t last = first;
+        while (last + 1 < m_pieces.size() && m_pieces[last + 1] == m_pieces[last] + m_pieceSize &&
+               qint64(last + 1 - first) * m_pieceSize < kReadAhead)
+            ++last;
+        const qint64 length = qint64(last + 1 - first) * m_pieceSize;
+        m_buffer.resize(length);
+        qint64 got = 0;
+        if (m_file.seek(m_pieces[first]))
+            got = m_file.read(m_buffer.data(), length);
+        if (got < 0 || m_file.error() != QFileDevice::NoError)
+            throwUnreadable(m_path, fileErrorText(m_file));
+        // A last sector cut short reads as zeros; a chain into it still ends where the file does.
+        std::memset(m_buffer.data() + got, 0, size_t(length - got));
+        m_bufferStart = qint64(first) * m_pieceSize;
+    }
+
+    const QString& m_path;
+    QFile& m_file;
+    std::vector<qint64> m_pieces;
+    int m_pieceSize;
+    qint64 m_size;
+    qint64 m_pos = 0;
+    QByteArray m_buffer;
+    qint64 m_bufferStart = 0;
+};
+
 // The streams of a compound document (OLE2): sectors chained through the FAT, small streams
-// in the mini stream chained through the mini FAT.
+// in the mini stream chained through the mini FAT. Only the allocation tables and the
+// directory are held; a stream is read from the file as its reader goes on.
 class CompoundDocument {
 public:
-    CompoundDocument(const QString& path, QByteArray bytes) : m_path(path), m_bytes(std::move(bytes)) {
+    explicit CompoundDocument(const QString& path) : m_path(path), m_file(path) {
+        if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throwUnreadable(path, fileErrorText(m_file));
+        if (m_file.size() > kMaxXlsFile)
+            throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
         readHeader();
         readFat();
         readDirectory();
     }
 
     // The stream of that name (ignoring case) at the top of the document, not one inside an
-    // embedded object; nullopt when there is none.
-    std::optional<QByteArray> stream(QStringView name) {
+    // embedded object.
+    DocumentStream stream(QStringView name) {
         const Entry* e = topLevelStream(name);
         if (!e)
-            return std::nullopt;
+            fail(kNoWorkbook);
         if (e->size >= m_miniCutoff)
-            return chain(e->start, e->size);
-        readMiniStream();
-        return miniChain(e->start, e->size);
+            return DocumentStream(m_path, m_file, chain(e->start, e->size), m_sectorSize, e->size);
+        return DocumentStream(m_path, m_file, miniChain(e->start, e->size), kMiniSector, e->size);
     }
     bool hasStream(QStringView name) const { return topLevelStream(name) != nullptr; }
 
 private:
+    static constexpr int kMiniSector = 64;
+    // More entries than this are no directory of a workbook (a handful of streams).
+    static constexpr size_t kMaxEntries = 100000;
+
     struct Entry {
         QString name;
         quint8 type = 0;
@@ -102,98 +170,125 @@ private:
 
     [[noreturn]] void fail(const QString& detail) const { throwCorrupt(m_path, detail); }
 
+    // The bytes at a place of the file; what lies beyond its end reads as zeros.
+    QByteArray readAt(qint64 at, qint64 length) {
+        QByteArray out(length, '\0');
+        qint64 got = 0;
+        if (m_file.seek(at))
+            got = m_file.read(out.data(), length);
+        if (got < 0 || m_file.error() != QFileDevice::NoError)
+            throwUnreadable(m_path, fileErrorText(m_file));
+        return out;
+    }
+    QByteArray sector(quint32 id) { return readAt(qint64(id + 1) * m_sectorSize, m_sectorSize); }
+
     void readHeader() {
-        if (m_bytes.size() < 512)
+        if (m_file.size() < 512)
             fail(kTruncated);
-        const char* h = m_bytes.constData();
+        m_header = readAt(0, 512);
+        const char* h = m_header.constData();
         const quint16 sectorShift = u16(h + 0x1E);
         if (std::memcmp(h, kCompoundSignature, 8) != 0 || u16(h + 0x1C) != 0xFFFE ||
             (sectorShift != 9 && sectorShift != 12) || u16(h + 0x20) != 6)
             fail(QStringLiteral("ungültiger Dateikopf"));
         m_sectorSize = 1 << sectorShift;
         m_miniCutoff = u32(h + 0x38);
-        // A last sector cut short reads as zeros; a chain into it still ends where the file does.
-        const qsizetype tail = m_bytes.size() % m_sectorSize;
-        if (tail != 0)
-            m_bytes.append(QByteArray(m_sectorSize - tail, '\0')); // h is no longer valid
-        m_sectorCount = quint32(m_bytes.size() / m_sectorSize - 1);
+        // whole sectors after the header, a last one cut short counted
+        m_sectorCount = quint32((m_file.size() + m_sectorSize - 1) / m_sectorSize - 1);
     }
-
-    const char* header() const { return m_bytes.constData(); }
-    const char* sector(quint32 id) const { return m_bytes.constData() + qsizetype(id + 1) * m_sectorSize; }
 
     // The FAT's sectors are listed in the header and then in a chain of DIFAT sectors.
     void readFat() {
-        const quint32 fatSectors = u32(header() + 0x2C);
+        const char* h = m_header.constData();
+        const quint32 fatSectors = u32(h + 0x2C);
         if (fatSectors > m_sectorCount)
             fail(kBadAllocation);
         std::vector<quint32> fatIds;
         fatIds.reserve(fatSectors);
         for (quint32 i = 0; i < kHeaderFatEntries && fatIds.size() < fatSectors; ++i)
-            fatIds.push_back(u32(header() + 0x4C + 4 * i));
+            fatIds.push_back(u32(h + 0x4C + 4 * i));
         const quint32 perDifat = quint32(m_sectorSize / 4 - 1);
         std::vector<bool> visited(m_sectorCount);
-        for (quint32 difat = u32(header() + 0x44); fatIds.size() < fatSectors;) {
+        for (quint32 difat = u32(h + 0x44); fatIds.size() < fatSectors;) {
             if (difat >= m_sectorCount || visited[difat])
                 fail(kBadAllocation);
             visited[difat] = true;
-            const char* s = sector(difat);
+            const QByteArray s = sector(difat);
             for (quint32 i = 0; i < perDifat && fatIds.size() < fatSectors; ++i)
-                fatIds.push_back(u32(s + 4 * i));
-            difat = u32(s + 4 * perDifat);
+                fatIds.push_back(u32(s.constData() + 4 * i));
+            difat = u32(s.constData() + 4 * perDifat);
         }
         const quint32 perSector = quint32(m_sectorSize / 4);
-        m_fat.reserve(size_t(fatSectors) * perSector);
-        for (const quint32 id : fatIds) {
-            if (id >= m_sectorCount)
+        m_fat.resize(size_t(fatSectors) * perSector);
+        for (size_t n = 0; n < fatIds.size(); ++n) {
+            if (fatIds[n] >= m_sectorCount)
                 fail(kBadAllocation);
-            const char* s = sector(id);
-            for (quint32 i = 0; i < perSector; ++i)
-                m_fat.push_back(u32(s + 4 * i));
+            const QByteArray s = sector(fatIds[n]);
+            qFromLittleEndian<quint32>(s.constData(), perSector, m_fat.data() + n * perSector);
         }
     }
 
-    // The sectors of a chain, `size` bytes of them (all of the chain when size is negative).
-    // A chain that comes back to a sector it passed runs in a circle.
-    QByteArray chain(quint32 start, qint64 size) const {
+    // The places in the file of a chain's sectors, enough for `size` bytes (all of the chain
+    // when size is negative). A chain that comes back to a sector it passed runs in a circle.
+    std::vector<qint64> chain(quint32 start, qint64 size) const {
         if (size > qint64(m_sectorCount) * m_sectorSize)
             fail(kTruncated);
-        QByteArray out;
+        std::vector<qint64> out;
         if (size > 0)
-            out.reserve(size);
+            out.reserve(size_t((size + m_sectorSize - 1) / m_sectorSize));
         std::vector<bool> visited(m_sectorCount);
-        for (quint32 id = start; size < 0 || out.size() < size; id = m_fat[id]) {
+        for (quint32 id = start; size < 0 || qint64(out.size()) * m_sectorSize < size; id = m_fat[id]) {
             if (size < 0 && id == kEndOfChain)
                 break;
             if (id >= m_sectorCount || id >= m_fat.size() || visited[id])
                 fail(kBadAllocation);
             visited[id] = true;
-            out.append(sector(id), size < 0 ? m_sectorSize : qMin<qint64>(m_sectorSize, size - out.size()));
+            out.push_back(qint64(id + 1) * m_sectorSize);
         }
         return out;
     }
 
-    QByteArray miniChain(quint32 start, qint64 size) const {
-        constexpr int miniSector = 64;
-        if (size > m_miniStream.size())
+    // The places in the file of a small stream's 64-byte sectors: the mini stream lives in the
+    // root's chain, its allocation (the mini FAT) in a chain of its own.
+    std::vector<qint64> miniChain(quint32 start, qint64 size) {
+        const Entry& root = m_entries.front();
+        if (size > root.size)
             fail(kTruncated);
-        QByteArray out;
-        out.reserve(size);
-        std::vector<bool> visited(m_miniFat.size());
-        for (quint32 id = start; out.size() < size; id = m_miniFat[id]) {
-            if (id >= m_miniFat.size() || qint64(id + 1) * miniSector > m_miniStream.size() || visited[id])
+        const std::vector<qint64> rootSectors = chain(root.start, root.size);
+        // The mini FAT needs no more entries than the mini stream has whole sectors.
+        const qint64 miniSectors = qint64(root.size) / kMiniSector;
+        std::vector<qint64> fatSectors = chain(u32(m_header.constData() + 0x3C), -1);
+        const qint64 fatBytes = qint64(fatSectors.size()) * m_sectorSize;
+        DocumentStream fatStream(m_path, m_file, std::move(fatSectors), m_sectorSize, fatBytes);
+        const qint64 fatEntries = qMin<qint64>(miniSectors, fatBytes / 4);
+        std::vector<quint32> miniFat(static_cast<size_t>(fatEntries));
+        for (quint32& entry : miniFat) {
+            char b[4];
+            fatStream.read(b, 4);
+            entry = u32(b);
+        }
+        std::vector<qint64> out;
+        out.reserve(size_t((size + kMiniSector - 1) / kMiniSector));
+        std::vector<bool> visited(miniFat.size());
+        for (quint32 id = start; qint64(out.size()) * kMiniSector < size; id = miniFat[id]) {
+            if (id >= miniFat.size() || visited[id])
                 fail(kBadAllocation);
             visited[id] = true;
-            out.append(m_miniStream.constData() + qsizetype(id) * miniSector,
-                       qMin<qint64>(miniSector, size - out.size()));
+            const qint64 at = qint64(id) * kMiniSector; // in the mini stream
+            out.push_back(rootSectors[size_t(at / m_sectorSize)] + at % m_sectorSize);
         }
         return out;
     }
 
     void readDirectory() {
-        const QByteArray dir = chain(u32(header() + 0x30), -1);
-        for (qsizetype at = 0; at + kDirectoryEntrySize <= dir.size(); at += kDirectoryEntrySize) {
-            const char* e = dir.constData() + at;
+        const std::vector<qint64> sectors = chain(u32(m_header.constData() + 0x30), -1);
+        const qint64 size = qint64(sectors.size()) * m_sectorSize;
+        if (size / kDirectoryEntrySize > qint64(kMaxEntries))
+            fail(kBadAllocation);
+        DocumentStream dir(m_path, m_file, sectors, m_sectorSize, size);
+        char e[kDirectoryEntrySize];
+        for (qint64 at = 0; at + kDirectoryEntrySize <= size; at += kDirectoryEntrySize) {
+            dir.read(e, kDirectoryEntrySize);
             Entry entry;
             const int nameBytes = qBound(0, int(u16(e + 64)), 64);
             const int chars = qMax(0, nameBytes / 2 - 1); // without the closing zero
@@ -213,28 +308,13 @@ private:
             fail(kBadAllocation);
     }
 
-    // The mini stream lives in the root's chain, its allocation in the mini FAT's chain; read
-    // when a small stream is asked for.
-    void readMiniStream() {
-        if (m_miniRead)
-            return;
-        m_miniRead = true;
-        m_miniStream = chain(m_entries.front().start, m_entries.front().size);
-        const QByteArray miniFat = chain(u32(header() + 0x3C), -1);
-        m_miniFat.resize(size_t(miniFat.size() / 4));
-        if (!m_miniFat.empty())
-            qFromLittleEndian<quint32>(miniFat.constData(), qsizetype(m_miniFat.size()), m_miniFat.data());
-    }
-
     QString m_path;
-    QByteArray m_bytes;
+    QFile m_file;
+    QByteArray m_header;
     int m_sectorSize = 512;
-    quint32 m_sectorCount = 0; // whole sectors after the header
+    quint32 m_sectorCount = 0; // sectors after the header, a last one cut short included
     quint32 m_miniCutoff = 4096;
     std::vector<quint32> m_fat;
-    bool m_miniRead = false;
-    std::vector<quint32> m_miniFat;
-    QByteArray m_miniStream;
     std::vector<Entry> m_entries;
 };
 
@@ -242,56 +322,67 @@ private:
 
 struct Record {
     quint16 type = 0;
-    const char* data = nullptr;
+    const char* data = nullptr; // valid until the next record is read
     int size = 0;
 };
 
-// The records of the Workbook stream from a position on.
+// The records of the Workbook stream from a position on, read one at a time.
 class Records {
 public:
-    Records(const QString& path, const QByteArray& stream, qsizetype from)
-        : m_path(path), m_stream(stream), m_pos(from) {}
+    Records(const QString& path, DocumentStream& stream, qint64 from) : m_path(path), m_stream(stream) {
+        m_stream.seek(from);
+        readHeader();
+    }
 
     // The next record; false at the end of the stream.
     bool next(Record& r) {
-        if (m_pos + 4 > m_stream.size())
+        if (!m_hasNext)
             return false;
-        const char* p = m_stream.constData() + m_pos;
-        r.type = u16(p);
-        r.size = u16(p + 2);
-        r.data = p + 4;
-        if (m_pos + 4 + r.size > m_stream.size())
+        r.type = m_nextType;
+        r.size = m_nextSize;
+        if (m_stream.pos() + r.size > m_stream.size())
             throwCorrupt(m_path, kTruncated);
-        m_pos += 4 + r.size;
+        m_data.resize(r.size);
+        m_stream.read(m_data.data(), r.size);
+        r.data = m_data.constData();
+        readHeader();
         return true;
     }
     // The type of the next record, 0 at the end.
-    quint16 peekType() const { return m_pos + 4 > m_stream.size() ? 0 : u16(m_stream.constData() + m_pos); }
+    quint16 peekType() const { return m_hasNext ? m_nextType : 0; }
+    // Bytes of the stream after the next record's header.
+    qint64 remaining() const { return m_stream.size() - m_stream.pos(); }
 
 private:
+    // The type and length of the record that comes next.
+    void readHeader() {
+        m_hasNext = m_stream.pos() + 4 <= m_stream.size();
+        if (!m_hasNext)
+            return;
+        char h[4];
+        m_stream.read(h, 4);
+        m_nextType = u16(h);
+        m_nextSize = u16(h + 2);
+    }
+
     const QString& m_path;
-    const QByteArray& m_stream;
-    qsizetype m_pos;
+    DocumentStream& m_stream;
+    QByteArray m_data;
+    bool m_hasNext = false;
+    quint16 m_nextType = 0;
+    int m_nextSize = 0;
 };
 
-// The data of a record and its CONTINUE records as one sequence of bytes. A string's characters
-// may break at a record's end; the next record then begins with the string's flags again
-// (8-bit or UTF-16 from there on).
+// The data of a record and its CONTINUE records as one sequence of bytes, the CONTINUE
+// records read as the data goes on. A string's characters may break at a record's end; the
+// next record then begins with the string's flags again (8-bit or UTF-16 from there on).
 class ContinuedData {
 public:
-    ContinuedData(const QString& path, const Record& first, Records& records) : m_path(path) {
-        m_parts.push_back(first);
-        Record r;
-        while (records.peekType() == rCONTINUE && records.next(r))
-            m_parts.push_back(r);
-    }
+    ContinuedData(const QString& path, const Record& first, Records& records)
+        : m_path(path), m_records(records), m_part(first.data, first.size) {}
 
-    qint64 remaining() const {
-        qint64 n = m_parts[m_part].size - m_at;
-        for (size_t i = m_part + 1; i < m_parts.size(); ++i)
-            n += m_parts[i].size;
-        return n;
-    }
+    // At most this many bytes are left of the stream for the data.
+    qint64 remainingAtMost() const { return m_part.size() - m_at + m_records.remaining(); }
     quint8 byte() {
         char b;
         copy(&b, 1);
@@ -310,7 +401,7 @@ public:
     void skip(qint64 n) {
         while (n > 0) {
             advanceIfAtEnd();
-            const qint64 step = qMin<qint64>(n, m_parts[m_part].size - m_at);
+            const qint64 step = qMin<qint64>(n, m_part.size() - m_at);
             m_at += int(step);
             n -= step;
         }
@@ -322,13 +413,13 @@ public:
         char16_t* dest = reinterpret_cast<char16_t*>(out.data());
         int done = 0;
         while (done < count) {
-            if (m_at == m_parts[m_part].size) {
+            if (m_at == m_part.size()) {
                 advanceIfAtEnd();
                 wide = (byte() & 1) != 0; // the flags that begin a continuation
                 continue;
             }
-            const char* p = m_parts[m_part].data + m_at;
-            const int n = qMin(count - done, (m_parts[m_part].size - m_at) / (wide ? 2 : 1));
+            const char* p = m_part.constData() + m_at;
+            const int n = qMin(count - done, int(m_part.size() - m_at) / (wide ? 2 : 1));
             if (n == 0) // half a UTF-16 character before the record's end
                 throwCorrupt(m_path, kBadStrings);
             if (wide) {
@@ -357,24 +448,25 @@ public:
 
 private:
     void advanceIfAtEnd() {
-        while (m_at == m_parts[m_part].size) {
-            if (m_part + 1 >= m_parts.size())
+        while (m_at == m_part.size()) {
+            Record r;
+            if (m_records.peekType() != rCONTINUE || !m_records.next(r))
                 throwCorrupt(m_path, kBadStrings);
-            ++m_part;
+            m_part = QByteArray(r.data, r.size);
             m_at = 0;
         }
     }
     void copy(char* out, int n) {
         for (int i = 0; i < n; ++i) {
             advanceIfAtEnd();
-            out[i] = m_parts[m_part].data[m_at++];
+            out[i] = m_part[m_at++];
         }
     }
 
     const QString& m_path;
-    std::vector<Record> m_parts;
-    size_t m_part = 0;
-    int m_at = 0;
+    Records& m_records;
+    QByteArray m_part; // the record being read
+    qsizetype m_at = 0;
 };
 
 // ---- the workbook --------------------------------------------------------------------------
@@ -391,10 +483,15 @@ struct Cell {
     QString text;
 };
 
+// Rows out of order are held until the sheet is read, but no more than this of them (a
+// QString's own block takes about kStringOverhead bytes beside its characters).
+constexpr qint64 kMaxCollected = 128 * 1024 * 1024;
+constexpr qint64 kStringOverhead = 32;
+
 class XlsReader {
 public:
-    XlsReader(const QString& path, QByteArray stream, const SheetRowHandler& onRow, SheetExtent& extent)
-        : m_path(path), m_stream(std::move(stream)), m_rows(path, onRow), m_extent(extent) {}
+    XlsReader(const QString& path, DocumentStream& stream, const SheetRowHandler& onRow, SheetExtent& extent)
+        : m_path(path), m_stream(stream), m_strings(path), m_rows(path, onRow), m_extent(extent) {}
 
     void read() {
         readGlobals();
@@ -483,9 +580,9 @@ private:
         d.skip(4); // references in the workbook
         const quint32 count = d.dword();
         // Every string takes at least three bytes: a crafted count reserves nothing it lacks.
-        m_strings.reserve(size_t(qMin<qint64>(count, d.remaining() / 3)));
+        m_strings.reserve(size_t(qMin<qint64>(count, d.remainingAtMost() / 3)));
         for (quint32 i = 0; i < count; ++i)
-            m_strings.push_back(d.unicodeString());
+            m_strings.add(d.unicodeString());
     }
 
     // Calls visit(record, records) for each record of the sheet itself; charts and other parts
@@ -580,7 +677,7 @@ private:
             const quint32 index = u32(r.data + 6);
             if (index >= m_strings.size())
                 fail(kBadStrings);
-            add(row, column, m_strings[index]);
+            add(row, column, m_strings.at(index));
             break;
         }
         case rLABEL:
@@ -689,6 +786,11 @@ private:
         if (text.size() > kMaxCellText)
             throwBeyondLimit(m_path, QStringLiteral("Eine Zelle enthält mehr als 32.767 Zeichen."));
         if (m_collect) {
+            m_collected += qint64(sizeof(Cell)) + kStringOverhead + 2 * text.size();
+            if (m_collected > kMaxCollected)
+                throwBeyondLimit(m_path,
+                                 QStringLiteral("Ihre Zeilen sind nicht der Reihe nach gespeichert und "
+                                                "belegen zum Ordnen mehr als 128 MB."));
             m_cells.push_back({row, column, std::move(text)});
             return;
         }
@@ -718,11 +820,11 @@ private:
     }
 
     const QString& m_path;
-    const QByteArray m_stream;
+    DocumentStream& m_stream;
     quint16 m_version = kBiff8;
     bool m_date1904 = false;
     quint32 m_sheetAt = 0;
-    std::vector<QString> m_strings;
+    SharedStrings m_strings;
     std::vector<NumberFormat> m_xfFormats;
     RowBuilder m_rows;
     SheetExtent& m_extent;
@@ -730,37 +832,21 @@ private:
     bool m_rowOpen = false;
     quint16 m_row = 0;
     std::vector<Cell> m_cells; // when the rows are out of order
+    qint64 m_collected = 0;    // bytes the cells take
 };
-
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throwUnreadable(path, fileErrorText(file));
-    if (file.size() > kMaxXlsFile)
-        throwBeyondLimit(path, QStringLiteral("Sie ist größer als 512 MB."));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throwUnreadable(path, fileErrorText(file));
-    return bytes;
-}
 
 } // namespace
 
 void readXls(const QString& path, const SheetRowHandler& onRow, SheetExtent& extent) {
-    QByteArray workbook;
-    {
-        // The file's bytes are let go before the workbook is read.
-        CompoundDocument document(path, readWholeFile(path));
-        std::optional<QByteArray> stream = document.stream(u"Workbook");
-        if (!stream)
-            stream = document.stream(u"Book");                  // Excel 5 and 95
-        if (!stream && document.hasStream(u"EncryptedPackage")) // an .xlsx saved with a password
-            throwPasswordProtected(path);
-        if (!stream)
-            throwCorrupt(path, kNoWorkbook);
-        workbook = std::move(*stream);
-    }
-    XlsReader(path, std::move(workbook), onRow, extent).read();
+    CompoundDocument document(path);
+    QStringView name = u"Workbook";
+    if (!document.hasStream(name))
+        name = u"Book"; // Excel 5 and 95
+    if (!document.hasStream(name) &&
+        document.hasStream(u"EncryptedPackage")) // an .xlsx saved with a password
+        throwPasswordProtected(path);
+    DocumentStream stream = document.stream(name);
+    XlsReader(path, stream, onRow, extent).read();
 }
 
 } // namespace tv::sheet

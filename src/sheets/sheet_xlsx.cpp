@@ -51,26 +51,6 @@ QByteArray readWholePart(const ZipArchive& zip, qint64 index, const QString& par
     return data;
 }
 
-// The shared strings, packed into one buffer: a workbook of a few megabytes may hold
-// millions of short strings, and a QString each would take ten times their size.
-class SharedStrings {
-public:
-    void reserve(size_t n) { m_ends.reserve(n); }
-    void add(const QString& s) {
-        m_text.append(s);
-        m_ends.push_back(m_text.size());
-    }
-    size_t size() const { return m_ends.size(); }
-    QString at(size_t i) const {
-        const qsizetype begin = i == 0 ? 0 : m_ends[i - 1];
-        return m_text.mid(begin, m_ends[i] - begin);
-    }
-
-private:
-    QString m_text;
-    std::vector<qsizetype> m_ends;
-};
-
 QString attribute(const QXmlStreamReader& xml, QStringView localName) {
     for (const QXmlStreamAttribute& a : xml.attributes()) {
         if (a.name() == localName)
@@ -217,7 +197,7 @@ struct SharedStringsHandler {
 };
 
 SharedStrings readSharedStrings(const ZipArchive& zip, const QString& part) {
-    SharedStrings strings;
+    SharedStrings strings(zip.path());
     const qint64 index = zip.find(part);
     if (index < 0)
         return strings;

@@ -151,6 +151,30 @@ TEST_F(SheetLimitsTest, DevicesAndPipesAreNoFiles) {
     }
 }
 
+// A file larger than its reader can hold is refused before it is read (sparse files here).
+TEST_F(SheetLimitsTest, FilesLargerThanTheReaderHoldsAreRefusedUnread) {
+    const struct {
+        const char* name;
+        QByteArray head;
+        qint64 size;
+        const char* limit;
+    } cases[] = {
+        {"gross.csv", "Name;Vorname\n", 128 * 1024 * 1024 + 1, "größer als 128 MB"},
+        {"gross.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), 512 * 1024 * 1024 + 1,
+         "größer als 512 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.head);
+        ASSERT_TRUE(f.resize(c.size));
+        f.close();
+        const QString message = errorOf(c.name);
+        EXPECT_TRUE(message.contains(c.limit) && message.contains(c.name)) << message.toStdString();
+    }
+}
+
 TEST_F(SheetLimitsTest, CsvEncodingIsDecidedByTheWholeFile) {
     const struct {
         const char* name;

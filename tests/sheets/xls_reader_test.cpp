@@ -207,3 +207,29 @@ TEST_F(XlsReaderTest, DamagedFilesEndInAMessageNamingTheFile) {
         }
     }
 }
+
+// The sectors of a stream need not follow each other in the file: they are read in the order
+// of their chain, and records run on across the sectors' ends.
+TEST_F(XlsReaderTest, StreamScatteredOverTheFileReadsInTheOrderOfItsChain) {
+    QByteArray sheet;
+    Rows expected;
+    for (quint16 row = 0; row < 60; ++row) {
+        const QString text = QStringLiteral("Zelle %1 Müller").arg(row);
+        sheet += record(rLABEL, cell(row, 1) + string16(text));
+        expected.push_back({row + 1, {QString(), text}});
+    }
+    const QByteArray good = compoundDocument(workbook({}, sheet));
+    // The writer's layout: the stream in sectors 0–7, the directory in sector 8, the FAT in 9.
+    ASSERT_EQ(good.size(), 512 + 10 * 512);
+    constexpr qsizetype directory = 512 + 8 * 512, fat = 512 + 9 * 512;
+    // Sector k of the stream goes to sector 7 - k; the chain runs 7, 6, … 0.
+    QByteArray scattered = good;
+    for (int k = 0; k < 8; ++k)
+        scattered.replace(512 + (7 - k) * 512, 512, good.mid(512 + k * 512, 512));
+    scattered.replace(directory + 128 + 116, 4, le32(7));
+    for (quint32 s = 1; s < 8; ++s)
+        scattered.replace(fat + 4 * s, 4, le32(s - 1));
+    scattered.replace(fat, 4, le32(kEndOfChain));
+    ASSERT_EQ(test::readAll(write(good)), expected);
+    EXPECT_EQ(test::readAll(write(scattered, QStringLiteral("verstreut.xls"))), expected);
+}
