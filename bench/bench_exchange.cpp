@@ -199,6 +199,26 @@ QString largeFile(Running& r, const QString& name) {
     return QDir(dir).filePath(name);
 }
 
+// Restores a file, or sees it refused when refused is set, and reports the peak memory.
+void restorePeak(benchmark::State& state, const QString& path, int rows, bool refused = false) {
+    Running& r = running();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::resetPeakMemory();
+        const double before = bench::peakMegabytes();
+        state.ResumeTiming();
+        try {
+            if (restoreElectionType(r.dm, r.prompter, path) != rows || refused)
+                state.SkipWithError("wrong number of rows");
+        } catch (const SheetError& e) {
+            if (!refused)
+                state.SkipWithError(qPrintable(e.message()));
+        }
+        state.counters["rss_before_MB"] = before;
+        state.counters["peak_MB"] = bench::peakMegabytes();
+    }
+}
+
 void BM_RestorePeak65535(benchmark::State& state) {
     Running& r = running();
     const QString path = largeFile(r, "sicherung_65535.xls");
@@ -209,16 +229,7 @@ void BM_RestorePeak65535(benchmark::State& state) {
             writer.addRow(backupRow(head, i));
         writer.save(path);
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::resetPeakMemory();
-        const double before = bench::peakMegabytes();
-        state.ResumeTiming();
-        if (restoreElectionType(r.dm, r.prompter, path) != XlsWriter::kMaxDataRows)
-            state.SkipWithError("wrong number of rows");
-        state.counters["rss_before_MB"] = before;
-        state.counters["peak_MB"] = bench::peakMegabytes();
-    }
+    restorePeak(state, path, XlsWriter::kMaxDataRows);
 }
 BENCHMARK(BM_RestorePeak65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -237,20 +248,56 @@ void BM_RestorePeakRefused100000Xlsx(benchmark::State& state) {
         }
         workbook_close(wb);
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::resetPeakMemory();
-        const double before = bench::peakMegabytes();
-        state.ResumeTiming();
-        try {
-            restoreElectionType(r.dm, r.prompter, path);
-            state.SkipWithError("a file of 100,000 rows was restored");
-        } catch (const SheetError&) {}
-        state.counters["rss_before_MB"] = before;
-        state.counters["peak_MB"] = bench::peakMegabytes();
-    }
+    restorePeak(state, path, 0, true);
 }
 BENCHMARK(BM_RestorePeakRefused100000Xlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A backup-layout row whose candidate has a long profession and title, distinct per row: a
+// file that is large in bytes rather than in rows.
+QStringList longTextRow(const QStringList& head, int i, int length) {
+    QStringList row = backupRow(head, i);
+    for (const char* column : {"BEW_BERUF", "BEW_TITEL"})
+        row[head.indexOf(column)] = QString::number(i) + QString(length, u'x');
+    return row;
+}
+
+// 65,535 rows with two texts of 900 characters each: shared strings of 236 MB in a file of
+// 125 MB, just below what the .xls reader holds (256 MB).
+void BM_RestorePeakLongTextsXls(benchmark::State& state) {
+    const QString path = largeFile(running(), "sicherung_lang.xls");
+    if (!QFile::exists(path)) {
+        const QStringList head = backupColumns();
+        XlsWriter writer("Sheet 1", head);
+        for (int i = 1; i <= XlsWriter::kMaxDataRows; ++i)
+            writer.addRow(longTextRow(head, i, 900));
+        writer.save(path);
+    }
+    restorePeak(state, path, XlsWriter::kMaxDataRows);
+}
+BENCHMARK(BM_RestorePeakLongTextsXls)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The largest CSV file the reader takes (128 MB), in the backup's layout with long texts.
+void BM_RestorePeakLargestCsv(benchmark::State& state) {
+    const QString path = largeFile(running(), "sicherung_gross.csv");
+    static int rows = 0;
+    const QStringList head = backupColumns();
+    const auto line = [&](int i) {
+        return (i == 0 ? head : longTextRow(head, i, 900)).join(';').toUtf8() + "\n";
+    };
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(line(0));
+        while (f.size() + line(rows + 1).size() <= 128 * 1024 * 1024)
+            f.write(line(++rows));
+    } else {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        rows = int(f.readAll().count('\n')) - 1;
+    }
+    restorePeak(state, path, rows);
+}
+BENCHMARK(BM_RestorePeakLargestCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
