@@ -2,9 +2,24 @@
 // .xls workbook, and the restore of that workbook as a new election type (reading, import.db,
 // type, areas, trusted persons, candidates: one transaction); the master-data import of 1,000
 // to 8,000 election types, whose time grows linearly; the peak memory of restoring the largest
-// backup an .xls holds (65,535 rows) and of refusing a 100,000-row .xlsx.
+// backup an .xls holds (65,535 rows), a backup with long texts, the largest CSV file the reader
+// takes, and of refusing a 100,000-row .xlsx.
 // Run: build-bench/bench/bench_exchange. The peak figures are the process's peak during the
 // restore; run them with TV_BENCH_DIR set twice, the second time with the files already there.
+//
+// Measured on 13 Dec 2026 (2 cores shared with other builds, load 6–8; RelWithDebInfo): the
+// files written here into TV_BENCH_DIR, restored by `tessavon-cli --data-root NEU restore DATEI`
+// under /usr/bin/time -v (peak = "Maximum resident set size"), before and after the .xls reader
+// read its stream from the file as it goes:
+//   sicherung_65535.xls   (160 MB, 65,535 rows)        403 MB, 9.9 s wall, 5.6 s CPU
+//                                                  ->  136 MB, 7.9 s wall, 4.2 s CPU
+//   sicherung_lang.xls    (218 MB, 236 MB of texts)    563 MB, 18.3 s wall, 10.3 s CPU
+//                                                  ->  247 MB, 16.6 s wall, 8.7 s CPU
+//   sicherung_gross.csv   (128 MB, 35,639 rows)        408 MB, the largest CSV file now taken
+//                                                      (512 MB were taken before: their bytes
+//                                                      and text alone are 1.5 GB, not measured)
+//   sicherung_100000.xlsx (refused at row 65,536)      203 MB -> 190 MB
+// BM_RestoreElectionType5000: 673 ms wall, 364 ms CPU for one restore of 5,000 candidates.
 
 #include "bench_support.h"
 #include "core/dm_lt.h"
