@@ -305,16 +305,12 @@ void TF_Haupt::StrassenClick() {
     open(window_id::TF_STAMM_STR);
 }
 
-void TF_Haupt::WahlkreiseClick() {
-    m_s.dm.ctx_mode.clear();
-    open(window_id::TF_Stamm_Wahlbereich);
-}
+void TF_Haupt::WahlkreiseClick() { open(window_id::TF_Stamm_Wahlbereich); }
 
 void TF_Haupt::VertrauenspersonenClick() {
     if (!hasActiveElectionType())
         return;
     if (listContext()) {
-        m_s.dm.ctx_mode.clear();
         filterAreasToActiveType();
         if (m_s.dm.t_wahlbereich->isEmpty()) {
             m_s.prompter.information(
@@ -331,7 +327,6 @@ void TF_Haupt::BewerberDatenClick() {
     if (!hasActiveElectionType())
         return;
     if (listContext()) {
-        m_s.dm.ctx_mode.clear();
         m_s.dm.ctx_wb_pos.clear(); // the window starts on the first area
         filterAreasToActiveType();
         open(window_id::TF_BEW_KW_01);

@@ -27,13 +27,6 @@ private:
     const DmLt* m_module = nullptr;
 };
 
-// The candidate the candidate window shows first when it is opened to put a finding of the
-// check right (the area goes in ctx_wb_pos, as other callers hand it over). The window takes
-// it when it opens; the opener clears what was not taken.
-struct OpenRequest {
-    qint64 candidateKey = -1;
-};
-
 // Every shared table once: its handle (the name windows and reports know it by), its data
 // source, its file and its store. The data module's members, the lookup by name and the
 // data sources all come from this list.
@@ -100,15 +93,9 @@ public:
     QString ctx_export_dir;
     QString ctx_party_code;
     QString ctx_mode;
-    // takeover of data from another election type: remembered rows are keys
-    QString ctx_wa_pos;
+    // the key of the area the area window and the windows opened for an area work on
     QString ctx_wb_pos;
-    QString ctx_target_wa_nr;
-    QString ctx_target_wk_nr;
-    QString ctx_vtp_pos;
-    QString ctx_vers_pos;
     QString ctx_export_target;
-    OpenRequest openRequest;
 
     QString helpFile;    // the help index under the program directory
     QString programDir;  // with trailing separator

@@ -13,7 +13,8 @@
 
 namespace tv {
 
-TF_AUSWAHL_WA::TF_AUSWAHL_WA(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+TF_AUSWAHL_WA::TF_AUSWAHL_WA(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_request(std::move(request)) {
     setObjectName(QStringLiteral("F_AUSWAHL_WA"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlart"));
     setHelpContext(this, 1030);
@@ -39,8 +40,8 @@ TF_AUSWAHL_WA::TF_AUSWAHL_WA(Services services, QWidget* owner) : QDialog(owner)
 // direct election the list narrowed to the organisation's direct elections.
 void TF_AUSWAHL_WA::FormActivate() {
     Table* types = m_s.dm.t_wahlart;
-    m_s.dm.ctx_wa_pos = QString::number(types->key());
-    if (m_s.dm.ctx_mode == kTakeoverTrustedPersonsDirect) {
+    m_targetKey = types->key();
+    if (m_request.what == WindowMode::TakeoverTrustedPersonsDirect) {
         m_filterBefore = types->filter();
         types->setFilter(
             Filter::eq(QStringLiteral("md_nr"), m_s.dm.t_mandant->text(QStringLiteral("md_nr"))) &&
@@ -53,32 +54,35 @@ void TF_AUSWAHL_WA::Button1Click() {
     DmLt& dm = m_s.dm;
     if (dm.t_wahlart->isEmpty())
         return;
-    const QString& mode = dm.ctx_mode;
-    if (mode == kTakeoverElectionType) {
-        takeOverElectionType(dm);
+    switch (m_request.what) {
+    case WindowMode::TakeoverElectionType:
+        takeOverElectionType(dm, m_targetKey);
         if (auto* target = dynamic_cast<TakeoverTarget*>(parentWidget()))
             target->showTakenOverEntry();
         accept();
-    } else if (mode == kTakeoverAssembly) {
-        copyRecord(dm.t_vers, assemblyTakeoverFields(), dm.ctx_vers_pos,
+        break;
+    case WindowMode::TakeoverAssembly:
+        copyRecord(dm.t_vers, assemblyTakeoverFields(),
                    QStringLiteral("Für diese Wahlart wurde noch keine Daten erfasst!"));
-    } else if (mode == kTakeoverTrustedPersonsDirect) {
-        copyRecord(dm.t_vtp, trustedPersonsTakeoverFields(), dm.ctx_vtp_pos,
+        break;
+    case WindowMode::TakeoverTrustedPersonsDirect:
+        copyRecord(dm.t_vtp, trustedPersonsTakeoverFields(),
                    QStringLiteral("Für diese Wahlart wurde noch keine Vertrauensperson erfasst!"));
+        break;
+    default: break;
     }
 }
 
-void TF_AUSWAHL_WA::copyRecord(Table* table, const QStringList& fields, QString& positionValue,
-                               const QString& nothingMessage) {
+// The copy is left current in its table.
+void TF_AUSWAHL_WA::copyRecord(Table* table, const QStringList& fields, const QString& nothingMessage) {
     DmLt& dm = m_s.dm;
     const QString sourceNr = dm.t_wahlart->text(QStringLiteral("nr"));
-    const qint64 copy = copyElectionTypeRecord(table, fields, sourceNr, dm.ctx_target_wa_nr);
+    const qint64 copy = copyElectionTypeRecord(table, fields, sourceNr, m_request.typeNr);
     if (copy < 0) {
         m_s.prompter.information(nothingMessage);
         returnToTargetElectionType();
         return; // the chooser stays open for another choice
     }
-    positionValue = QString::number(copy);
     returnToTargetElectionType();
     if (auto* target = dynamic_cast<TakeoverTarget*>(parentWidget()))
         target->showTakenOverRecord();
@@ -90,7 +94,7 @@ void TF_AUSWAHL_WA::Button2Click() { reject(); }
 void TF_AUSWAHL_WA::returnToTargetElectionType() {
     Table* types = m_s.dm.t_wahlart;
     if (!types->isEditing()) // a copied election type waits in its entry
-        types->gotoKey(m_s.dm.ctx_wa_pos.toLongLong());
+        types->gotoKey(m_targetKey);
 }
 
 // The narrowing to direct elections is undone, so the windows behind find the election

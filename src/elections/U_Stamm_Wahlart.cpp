@@ -1,5 +1,6 @@
 #include "elections/U_Stamm_Wahlart.h"
 #include "core/window_ids.h"
+#include "core/window_mode.h"
 
 #include "core/dm_lt.h"
 #include "core/election_type_name.h"
@@ -29,8 +30,6 @@ namespace {
 
 const QString kListElection = QStringLiteral("J");
 const QString kDirectElection = QStringLiteral("N");
-// ctx_mode of the area window opened after saving a list election without areas.
-const QString kModeAfterSaving = QStringLiteral("stamm_wahlart");
 
 // The boxes keep the object names their window always had, not their fields' names.
 DbEdit* named(DbEdit* edit, const char* objectName) {
@@ -387,12 +386,9 @@ void TF_Stamm_Wahlart::afterSave() {
     if (areas == 0 && dm.ctx_wahlbereich == kListElection &&
         m_s.prompter.warningYesNo(QStringLiteral("Für diese Wahlart ist noch kein Wahlbereich definiert!\r"
                                                  "Möchten Sie jetzt einen Wahlbereich anlegen ? "))) {
-        dm.ctx_mode = kModeAfterSaving;
         openWindow(window_id::TF_Stamm_Wahlbereich);
-        // Closing in the mode it was opened with, the area window leaves this context line
-        // in the info colour; a window opened from it may have set another mode.
-        if (dm.ctx_mode == kModeAfterSaving)
-            paintInfoBackground(statusBar());
+        // back from the areas, the context line is shown in the info colour
+        paintInfoBackground(statusBar());
     }
 }
 
@@ -420,13 +416,13 @@ void TF_Stamm_Wahlart::afterDelete() {
 }
 
 void TF_Stamm_Wahlart::importClick() {
-    DmLt& dm = m_s.dm;
-    dm.ctx_mode = kTakeoverElectionType;
-    dm.ctx_target_wa_nr = currentNr();
-    dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
     // The context line stays on the election type chosen here: a copy is only an entry
     // until it is saved.
-    m_s.host.open(window_id::TF_AUSWAHL_WA, this);
+    openWith(m_s.host, window_id::TF_AUSWAHL_WA,
+             TakeoverRequest{.what = WindowMode::TakeoverElectionType,
+                             .typeNr = currentNr(),
+                             .typeKey = m_s.dm.t_wahlart->key()},
+             this);
     syncMode();
 }
 
@@ -450,22 +446,17 @@ void TF_Stamm_Wahlart::restoreContextRow() {
 
 // ---------------------------------------------------------------- dependent windows
 
-void TF_Stamm_Wahlart::Button1Click() {
-    m_s.dm.ctx_mode = QStringLiteral("wahlbereich");
-    openWindow(window_id::TF_Stamm_Wahlbereich);
-}
+void TF_Stamm_Wahlart::Button1Click() { openWindow(window_id::TF_Stamm_Wahlbereich); }
 
 // The kind as last refreshed decides which trusted-persons window opens.
 void TF_Stamm_Wahlart::Button2Click() {
     DmLt& dm = m_s.dm;
     if (dm.ctx_wahlbereich == kListElection) {
-        dm.ctx_mode = QStringLiteral("wahlbereich");
         const qint64 area = dm.t_wahlbereich->key();
         dm.ctx_wb_pos = area >= 0 ? QString::number(area) : QString();
-        openWindow(window_id::TF_WVS_VTP_KW);
+        openWindow(window_id::TF_WVS_VTP_KW, WindowMode::Area);
     } else {
-        dm.ctx_mode = QStringLiteral("assist");
-        openWindow(window_id::TF_WVS_VTP_DW);
+        openWindow(window_id::TF_WVS_VTP_DW, WindowMode::Assistant);
     }
 }
 
@@ -474,18 +465,16 @@ void TF_Stamm_Wahlart::Button3Click() {
     DmLt& dm = m_s.dm;
     dm.ctx_wahlbereich = dm.t_wahlart->text(QStringLiteral("wahlbereich"));
     if (dm.ctx_wahlbereich != kListElection) {
-        dm.ctx_mode = QStringLiteral("assist");
-        openWindow(window_id::TF_BEW_DW_01);
+        openWindow(window_id::TF_BEW_DW_01, CandidateRequest{WindowMode::Assistant});
         return;
     }
-    dm.ctx_mode = QStringLiteral("wahlbereich");
     if (filterAndCount(dm.t_wahlbereich, Filter::eq(QStringLiteral("wahlart_nr"), currentNr())) == 0) {
         m_s.prompter.information(
             QStringLiteral("Für diese Wahlart wurde noch kein Wahlkreis/Wahlbereich definiert!"));
         return;
     }
     dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key()); // the first area of the type
-    openWindow(window_id::TF_BEW_KW_01);
+    openWindow(window_id::TF_BEW_KW_01, CandidateRequest{WindowMode::Area});
 }
 
 void TF_Stamm_Wahlart::Button4Click() { openWindow(window_id::TF_STAMM_VERS); }

@@ -1,5 +1,6 @@
 #include "elections/U_Stamm_Wahlbereich.h"
 #include "core/window_ids.h"
+#include "core/window_mode.h"
 
 #include "core/dm_lt.h"
 #include "elections/election_data.h"
@@ -322,18 +323,19 @@ void TF_Stamm_Wahlbereich::afterDelete() {}
 
 // The window opened may move the area cursor with its own chooser; this window returns to
 // its area when it closes.
-void TF_Stamm_Wahlbereich::openForArea(const QString& id, const QString& mode) {
+void TF_Stamm_Wahlbereich::openForArea(const QString& id, const QVariant& request) {
     DmLt& dm = m_s.dm;
-    dm.ctx_mode = mode;
     dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key());
-    m_s.host.open(id, this);
+    m_s.host.open(id, this, request);
     returnToRememberedArea();
     refreshView();
 }
 
 void TF_Stamm_Wahlbereich::Button2Click() {
-    openForArea(window_id::TF_WVS_VTP_KW, QStringLiteral("wahlbereich"));
+    openForArea(window_id::TF_WVS_VTP_KW, QVariant::fromValue(WindowMode::Area));
 }
-void TF_Stamm_Wahlbereich::Button3Click() { openForArea(window_id::TF_BEW_KW_01, QString()); }
+void TF_Stamm_Wahlbereich::Button3Click() {
+    openForArea(window_id::TF_BEW_KW_01, QVariant::fromValue(CandidateRequest{}));
+}
 
 } // namespace tv

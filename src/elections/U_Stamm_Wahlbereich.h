@@ -49,7 +49,7 @@ private:
     void computeStatusRows();
     Filter currentAreaFilter(const char* electionTypeField);
     void returnToRememberedArea();
-    void openForArea(const QString& id, const QString& mode);
+    void openForArea(const QString& id, const QVariant& request);
 
     QString m_electionTypeNr;
     bool m_noElectionType = false;

@@ -63,11 +63,11 @@ void writeFields(Table* table, const QHash<QString, QString>& values) {
 
 } // namespace
 
-void takeOverElectionType(DmLt& dm) {
+void takeOverElectionType(DmLt& dm, qint64 targetKey) {
     Table* types = dm.t_wahlart;
     const auto values = readFields(types, electionTypeTakeoverFields());
     // The entry is opened from the target, so that discarding the copy returns to it.
-    types->gotoKey(dm.ctx_wa_pos.toLongLong());
+    types->gotoKey(targetKey);
     types->append();
     types->setText(QStringLiteral("md_nr"), dm.t_mandant->text(QStringLiteral("md_nr")));
     writeFields(types, values);

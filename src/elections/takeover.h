@@ -8,12 +8,6 @@ namespace tv {
 class DmLt;
 class Table;
 
-// The takeover tokens of the election-type chooser.
-inline const QString kTakeoverElectionType = QStringLiteral("uebernahme_wa");
-inline const QString kTakeoverAssembly = QStringLiteral("uebernahme_vers");
-inline const QString kTakeoverTrustedPersonsDirect = QStringLiteral("uebernahme_vtp_dw");
-inline const QString kTakeoverTrustedPersonsList = QStringLiteral("uebernahme_vtp_kw");
-
 // The fields copied from the source record. Not copied: an election type's number,
 // wa_nr_txt and territory, an assembly's list of areas (the target's areas differ).
 QStringList electionTypeTakeoverFields();
@@ -22,8 +16,8 @@ QStringList trustedPersonsTakeoverFields(); // both persons, vt1_ then vt2_
 
 // Opens a new entry in t_wahlart filled from its current row, for the active organisation
 // and with an empty territory. The entry is not posted: the user types the territory and
-// saves, or cancels and nothing is left behind and the target (ctx_wa_pos) is current.
-void takeOverElectionType(DmLt& dm);
+// saves, or cancels and nothing is left behind and the target (its key) is current.
+void takeOverElectionType(DmLt& dm, qint64 targetKey);
 
 // Copies the first record of table with wa_nr = sourceNr into a new record with
 // wa_nr = targetNr and posts it. Afterwards the table is filtered to the target; the new

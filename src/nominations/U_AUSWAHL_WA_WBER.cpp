@@ -23,7 +23,8 @@ Filter areasOf(const QString& electionTypeNr) {
 
 } // namespace
 
-TF_AUSWAHL_WA_WBER::TF_AUSWAHL_WA_WBER(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+TF_AUSWAHL_WA_WBER::TF_AUSWAHL_WA_WBER(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_request(std::move(request)) {
     setObjectName(QStringLiteral("F_AUSWAHL_WA_WBER"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlart/Wahlbereich"));
     setHelpContext(this, 1032);
@@ -91,17 +92,13 @@ void TF_AUSWAHL_WA_WBER::dbcb_1Click() {
 
 void TF_AUSWAHL_WA_WBER::Button1Click() {
     DmLt& dm = m_s.dm;
-    if (dm.ctx_mode == kTakeoverTrustedPersonsList) {
-        const qint64 copy = copyAreaRecord(
+    if (m_request.what == WindowMode::TakeoverTrustedPersonsList) {
+        m_copyKey = copyAreaRecord(
             dm.t_vtp, trustedPersonsTakeoverFields(), dm.t_wahlart->text(QStringLiteral("nr")),
-            dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")), dm.ctx_target_wa_nr, dm.ctx_target_wk_nr);
-        if (copy < 0) {
+            dm.t_wahlbereich->text(QStringLiteral("wahlber_nr")), m_request.typeNr, m_request.areaNr);
+        if (m_copyKey < 0)
             m_s.prompter.information(
                 QStringLiteral("Für diese Wahlart wurde noch keine Vertrauensperson erfasst!"));
-        } else {
-            m_copied = true;
-            dm.ctx_vtp_pos = QString::number(copy);
-        }
     }
     accept();
 }
@@ -114,11 +111,11 @@ void TF_AUSWAHL_WA_WBER::Button2Click() { reject(); }
 void TF_AUSWAHL_WA_WBER::returnToTarget() {
     DmLt& dm = m_s.dm;
     dm.t_wahlart->setFilter(m_typesFilterBefore);
-    dm.t_wahlart->gotoKey(dm.ctx_wa_pos.toLongLong());
-    dm.t_wahlbereich->setFilter(areasOf(dm.ctx_target_wa_nr));
-    dm.t_wahlbereich->gotoKey(dm.ctx_wb_pos.toLongLong());
-    if (m_copied) {
-        dm.t_vtp->gotoKey(dm.ctx_vtp_pos.toLongLong());
+    dm.t_wahlart->gotoKey(m_request.typeKey);
+    dm.t_wahlbereich->setFilter(areasOf(m_request.typeNr));
+    dm.t_wahlbereich->gotoKey(m_request.areaKey);
+    if (m_copyKey >= 0) {
+        dm.t_vtp->gotoKey(m_copyKey);
         if (auto* target = dynamic_cast<TakeoverTarget*>(parentWidget()))
             target->showTakenOverRecord();
     }

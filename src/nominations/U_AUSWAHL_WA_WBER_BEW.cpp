@@ -16,13 +16,12 @@ namespace tv {
 
 namespace {
 
-const QString kDirectMode = QStringLiteral("uebernahme_bewerber_dw");
 const QString kNoAreas = QStringLiteral("Für diese Wahlart wurde noch kein Wahlbereich definiert!");
 
 } // namespace
 
-TF_AUSWAHL_WA_WBER_BEW::TF_AUSWAHL_WA_WBER_BEW(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services) {
+TF_AUSWAHL_WA_WBER_BEW::TF_AUSWAHL_WA_WBER_BEW(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_request(std::move(request)) {
     setObjectName(QStringLiteral("F_AUSWAHL_WA_WBER_BEW"));
     setWindowTitle(QStringLiteral("Auswahl - Wahlart/Wahlbereich/Bewerber"));
     setHelpContext(this, 1036);
@@ -60,7 +59,8 @@ TF_AUSWAHL_WA_WBER_BEW::TF_AUSWAHL_WA_WBER_BEW(Services services, QWidget* owner
 // first area and that area's first candidate.
 void TF_AUSWAHL_WA_WBER_BEW::FormCreate() {
     DmLt& dm = m_s.dm;
-    m_target.kind = dm.ctx_mode == kDirectMode ? ElectionKind::Direct : ElectionKind::List;
+    m_target.kind =
+        m_request.what == WindowMode::TakeoverCandidatesDirect ? ElectionKind::Direct : ElectionKind::List;
     m_target.electionTypeNr = dm.t_wahlart->text(QStringLiteral("nr"));
     m_target.organisationNr = dm.t_mandant->text(QStringLiteral("md_nr"));
     m_targetTypeKey = dm.t_wahlart->key();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services.h"
+#include "core/window_mode.h"
 #include "nominations/candidates.h"
 
 #include <QDialog>
@@ -12,14 +13,15 @@ namespace tv {
 class DbLookupCombo;
 
 // "Auswahl - Wahlart/Wahlbereich/Bewerber": the takeover of a candidate of a list election
-// of the organisation into the candidate window that opened it ("uebernahme_bewerber" for
-// the current area of a list election, "uebernahme_bewerber_dw" for a direct election).
+// of the organisation into the candidate window that opened it: into the current area of a
+// list election, or into a direct election (the request's TakeoverCandidatesDirect).
 // The three choosers move the shared cursors of t_wahlart, t_wahlbereich and t_bew; on
 // closing the tables are returned to the target, with a copy current.
 class TF_AUSWAHL_WA_WBER_BEW : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_AUSWAHL_WA_WBER_BEW(Services services, QWidget* owner = nullptr);
+    using Request = TakeoverRequest;
+    TF_AUSWAHL_WA_WBER_BEW(Services services, QWidget* owner, Request request);
 
     void dbcb_1Click();  // election type chosen
     void dbcb_2Click();  // area chosen
@@ -35,6 +37,7 @@ private:
     void FormDeactivate();
 
     Services m_s;
+    Request m_request;
     CandidateTarget m_target;
     Filter m_typesFilterBefore; // the list of election types the window behind showed
     qint64 m_targetTypeKey = -1;

@@ -74,7 +74,7 @@ QLineEdit* readOnlyBox(QWidget* parent, const char* name) {
 
 } // namespace
 
-TF_BEW_01::TF_BEW_01(Services services, QWidget* owner, ElectionKind kind)
+TF_BEW_01::TF_BEW_01(Services services, QWidget* owner, ElectionKind kind, Request request)
     : RecordEditingWindow(services, services.dm.t_bew, owner, Toolbar{true, true, true}), m_kind(kind) {
     setObjectName(isList() ? QStringLiteral("F_BEW_KW_01") : QStringLiteral("F_BEW_DW_01"));
     setWindowTitle(isList() ? QStringLiteral("Bewerber - Kommunalwahlen")
@@ -98,7 +98,7 @@ TF_BEW_01::TF_BEW_01(Services services, QWidget* owner, ElectionKind kind)
     });
     resize(1000, 660);
 
-    guard(m_s.prompter, [this] { FormActivate(); });
+    guard(m_s.prompter, [this, &request] { FormActivate(request); });
     windowCreated();
 }
 
@@ -372,9 +372,8 @@ QString TF_BEW_01::electionTypeNr() const { return m_s.dm.t_wahlart->text(QStrin
 // caller that works on one area (the area window, the check) hands it over in ctx_wb_pos;
 // otherwise the window starts on the first area. Opened to put a finding of the check right,
 // it shows the candidate requested.
-void TF_BEW_01::FormActivate() {
+void TF_BEW_01::FormActivate(const Request& request) {
     DmLt& dm = m_s.dm;
-    const OpenRequest request = std::exchange(dm.openRequest, OpenRequest{});
     if (!isList()) {
         dm.t_bew->setFilter(candidatesOf(m_kind, electionTypeNr(), {}));
         showRequestedCandidate(request.candidateKey);
@@ -392,7 +391,7 @@ void TF_BEW_01::FormActivate() {
     if (handedOver)
         dm.t_wahlbereich->gotoKey(area);
     filterCandidatesToArea();
-    if (!dm.t_bew->isEmpty() && dm.ctx_mode == QLatin1String("wahlbereich"))
+    if (!dm.t_bew->isEmpty() && request.mode == WindowMode::Area)
         m_s.prompter.information(QStringLiteral("Bewerber vorhanden!"));
     showRequestedCandidate(request.candidateKey);
     checkListPositions();
@@ -606,14 +605,16 @@ void TF_BEW_01::importClick() {
         m_s.prompter.information(kNoAreasMessage);
         return;
     }
-    dm.ctx_mode = isList() ? QStringLiteral("uebernahme_bewerber") : QStringLiteral("uebernahme_bewerber_dw");
-    dm.ctx_target_wa_nr = electionTypeNr();
-    dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
+    TakeoverRequest request{.what = WindowMode::TakeoverCandidatesDirect,
+                            .typeNr = electionTypeNr(),
+                            .typeKey = dm.t_wahlart->key()};
     if (isList()) {
-        dm.ctx_target_wk_nr = dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
-        dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key());
+        request.what = WindowMode::TakeoverCandidatesList;
+        request.areaNr = dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
+        request.areaKey = dm.t_wahlbereich->key();
+        dm.ctx_wb_pos = QString::number(request.areaKey);
     }
-    openWindow(window_id::TF_AUSWAHL_WA_WBER_BEW);
+    openWindow(window_id::TF_AUSWAHL_WA_WBER_BEW, request);
 }
 
 void TF_BEW_01::showTakenOverRecord() { syncMode(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/window_mode.h"
 #include "nominations/candidates.h"
 #include "ui/record_editing.h"
 #include "ui/takeover_target.h"
@@ -26,7 +27,8 @@ class DbGrid;
 class TF_BEW_01 : public RecordEditingWindow, public TakeoverTarget {
     Q_OBJECT
 public:
-    TF_BEW_01(Services services, QWidget* owner, ElectionKind kind);
+    using Request = CandidateRequest;
+    TF_BEW_01(Services services, QWidget* owner, ElectionKind kind, Request request);
 
     ElectionKind kind() const { return m_kind; }
 
@@ -58,7 +60,7 @@ private:
     QWidget* buildPersonPage();
     QWidget* buildStreetHelp();
     QWidget* buildAdditionalPage();
-    void FormActivate();
+    void FormActivate(const Request& request);
     void showRequestedCandidate(qint64 key); // the person page on it, when it is there
     QString electionTypeNr() const;
     void filterCandidatesToArea();
@@ -100,15 +102,15 @@ private:
 class TF_BEW_KW_01 : public TF_BEW_01 {
     Q_OBJECT
 public:
-    explicit TF_BEW_KW_01(Services services, QWidget* owner = nullptr)
-        : TF_BEW_01(services, owner, ElectionKind::List) {}
+    explicit TF_BEW_KW_01(Services services, QWidget* owner = nullptr, Request request = {})
+        : TF_BEW_01(services, owner, ElectionKind::List, request) {}
 };
 
 class TF_BEW_DW_01 : public TF_BEW_01 {
     Q_OBJECT
 public:
-    explicit TF_BEW_DW_01(Services services, QWidget* owner = nullptr)
-        : TF_BEW_01(services, owner, ElectionKind::Direct) {}
+    explicit TF_BEW_DW_01(Services services, QWidget* owner = nullptr, Request request = {})
+        : TF_BEW_01(services, owner, ElectionKind::Direct, request) {}
 };
 
 } // namespace tv

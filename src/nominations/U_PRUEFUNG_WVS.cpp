@@ -1,5 +1,6 @@
 #include "nominations/U_PRUEFUNG_WVS.h"
 #include "core/window_ids.h"
+#include "core/window_mode.h"
 
 #include "core/dm_lt.h"
 #include "core/user_files.h"
@@ -222,14 +223,11 @@ void TF_PRUEFUNG_WVS::openFinding(const Finding& finding) {
     Table* types = dm.t_wahlart;
     const qint64 typeBefore = types->key();
     const QString kindBefore = dm.ctx_wahlbereich;
-    const QString modeBefore = dm.ctx_mode;
     const QString areaBefore = dm.ctx_wb_pos;
     guard(m_s.prompter, [&] { openWindowFor(finding); });
-    dm.openRequest = {};
     if (typeBefore >= 0)
         types->gotoKey(typeBefore);
     dm.ctx_wahlbereich = kindBefore;
-    dm.ctx_mode = modeBefore;
     dm.ctx_wb_pos = areaBefore;
     runCheck();
 }
@@ -247,10 +245,7 @@ void TF_PRUEFUNG_WVS::openWindowFor(const Finding& finding) {
     case FixIn::Organisation: m_s.host.open(window_id::TF_Stamm_Mandant, this); break;
     case FixIn::Party: m_s.host.open(window_id::TF_Stamm_Partei, this); break;
     case FixIn::ElectionType: m_s.host.open(window_id::TF_Stamm_Wahlart, this); break;
-    case FixIn::Areas:
-        dm.ctx_mode.clear();
-        m_s.host.open(window_id::TF_Stamm_Wahlbereich, this);
-        break;
+    case FixIn::Areas: m_s.host.open(window_id::TF_Stamm_Wahlbereich, this); break;
     case FixIn::Assembly: m_s.host.open(window_id::TF_STAMM_VERS, this); break;
     case FixIn::TrustedPersons: openTrustedPersonsWindow(finding, list); break;
     case FixIn::Area:
@@ -259,15 +254,12 @@ void TF_PRUEFUNG_WVS::openWindowFor(const Finding& finding) {
 }
 
 void TF_PRUEFUNG_WVS::openCandidateWindow(const Finding& finding, bool list) {
-    DmLt& dm = m_s.dm;
-    dm.openRequest = OpenRequest{finding.candidateKey};
+    const CandidateRequest request{list ? WindowMode::Menu : WindowMode::Assistant, finding.candidateKey};
     if (list) {
-        dm.ctx_mode.clear();
-        dm.ctx_wb_pos = finding.areaKey >= 0 ? QString::number(finding.areaKey) : QString();
-        m_s.host.open(window_id::TF_BEW_KW_01, this);
+        m_s.dm.ctx_wb_pos = finding.areaKey >= 0 ? QString::number(finding.areaKey) : QString();
+        openWith(m_s.host, window_id::TF_BEW_KW_01, request, this);
     } else {
-        dm.ctx_mode = QStringLiteral("assist");
-        m_s.host.open(window_id::TF_BEW_DW_01, this);
+        openWith(m_s.host, window_id::TF_BEW_DW_01, request, this);
     }
 }
 
@@ -276,14 +268,12 @@ void TF_PRUEFUNG_WVS::openCandidateWindow(const Finding& finding, bool list) {
 void TF_PRUEFUNG_WVS::openTrustedPersonsWindow(const Finding& finding, bool list) {
     DmLt& dm = m_s.dm;
     if (!list) {
-        dm.ctx_mode = QStringLiteral("assist");
-        m_s.host.open(window_id::TF_WVS_VTP_DW, this);
+        openWith(m_s.host, window_id::TF_WVS_VTP_DW, WindowMode::Assistant, this);
         return;
     }
     dm.t_wahlbereich->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), finding.typeNr));
-    dm.ctx_mode = QStringLiteral("wahlbereich");
     dm.ctx_wb_pos = QString::number(finding.areaKey);
-    m_s.host.open(window_id::TF_WVS_VTP_KW, this);
+    openWith(m_s.host, window_id::TF_WVS_VTP_KW, WindowMode::Area, this);
 }
 
 // The election types shown are those of the active organisation; one filtered away

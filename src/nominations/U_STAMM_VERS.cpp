@@ -1,5 +1,6 @@
 #include "nominations/U_STAMM_VERS.h"
 #include "core/window_ids.h"
+#include "core/window_mode.h"
 
 #include "core/dm_lt.h"
 #include "elections/takeover.h"
@@ -194,13 +195,12 @@ void TF_STAMM_VERS::LMDSpeedButton11Click() {
 
 void TF_STAMM_VERS::importClick() {
     DmLt& dm = m_s.dm;
-    dm.ctx_mode = kTakeoverAssembly;
-    dm.ctx_target_wa_nr = dm.t_wahlart->text(QStringLiteral("nr"));
-    dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
     Table* areas = dm.t_wahlbereich;
-    dm.ctx_target_wk_nr = areas->isEmpty() ? QString() : areas->text(QStringLiteral("wahlber_nr"));
-    dm.ctx_wb_pos = QString::number(areas->key());
-    openWindow(window_id::TF_AUSWAHL_WA);
+    const TakeoverRequest request{
+        WindowMode::TakeoverAssembly, dm.t_wahlart->text(QStringLiteral("nr")), dm.t_wahlart->key(),
+        areas->isEmpty() ? QString() : areas->text(QStringLiteral("wahlber_nr")), areas->key()};
+    dm.ctx_wb_pos = QString::number(request.areaKey);
+    openWindow(window_id::TF_AUSWAHL_WA, request);
 }
 
 void TF_STAMM_VERS::showTakenOverRecord() { syncMode(); }

@@ -2,7 +2,6 @@
 #include "core/window_ids.h"
 
 #include "core/dm_lt.h"
-#include "elections/takeover.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -14,13 +13,7 @@
 
 namespace tv {
 
-namespace {
-
-const QString kModeFromArea = QStringLiteral("wahlbereich");
-
-} // namespace
-
-TF_WVS_VTP::TF_WVS_VTP(Services services, ElectionKind kind, QWidget* owner)
+TF_WVS_VTP::TF_WVS_VTP(Services services, ElectionKind kind, QWidget* owner, Request request)
     : RecordEditingWindow(services, services.dm.t_vtp, owner, Toolbar{.uebernahme = true}), m_kind(kind) {
     const bool list = kind == ElectionKind::List;
     setObjectName(list ? QStringLiteral("F_WVS_VTP_KW") : QStringLiteral("F_WVS_VTP_DW"));
@@ -53,7 +46,7 @@ TF_WVS_VTP::TF_WVS_VTP(Services services, ElectionKind kind, QWidget* owner)
     setFirstEntryField(m_salutation1);
 
     m_electionTypeNr = m_s.dm.t_wahlart->text(QStringLiteral("nr"));
-    FormActivate();
+    FormActivate(request);
 
     statusBar()->setAlignment(Qt::AlignCenter);
     paintInfoBackground(statusBar());
@@ -130,14 +123,14 @@ QGroupBox* TF_WVS_VTP::buildPerson(const QString& prefix, const QString& title, 
 // A list-election window opened from the main menu shows the first area of the election
 // type; opened for an area (from the election-type or area window) it shows the area the
 // caller noted in ctx_wb_pos. A direct-election window always shows its election type.
-void TF_WVS_VTP::FormActivate() {
+void TF_WVS_VTP::FormActivate(WindowMode mode) {
     DmLt& dm = m_s.dm;
     if (m_kind == ElectionKind::Direct) {
         showArea();
         return;
     }
-    const bool fromArea = dm.ctx_mode == kModeFromArea;
-    if (!dm.ctx_mode.isEmpty() && !fromArea)
+    const bool fromArea = mode == WindowMode::Area;
+    if (mode != WindowMode::Menu && !fromArea)
         return;
     Table* areas = dm.t_wahlbereich;
     areas->setFilter(Filter::eq(QStringLiteral("wahlart_nr"), m_electionTypeNr));
@@ -207,17 +200,18 @@ bool TF_WVS_VTP::deleteCurrent() {
 // vtp.db on every area of the election type.
 void TF_WVS_VTP::importClick() {
     DmLt& dm = m_s.dm;
-    dm.ctx_target_wa_nr = dm.t_wahlart->text(QStringLiteral("nr"));
-    dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
+    TakeoverRequest request{.what = WindowMode::TakeoverTrustedPersonsDirect,
+                            .typeNr = dm.t_wahlart->text(QStringLiteral("nr")),
+                            .typeKey = dm.t_wahlart->key()};
     if (m_kind == ElectionKind::Direct) {
-        dm.ctx_mode = kTakeoverTrustedPersonsDirect;
-        openWindow(window_id::TF_AUSWAHL_WA);
+        openWindow(window_id::TF_AUSWAHL_WA, request);
         return;
     }
-    dm.ctx_mode = kTakeoverTrustedPersonsList;
-    dm.ctx_target_wk_nr = areaNr();
-    dm.ctx_wb_pos = QString::number(dm.t_wahlbereich->key());
-    openWindow(window_id::TF_AUSWAHL_WA_WBER);
+    request.what = WindowMode::TakeoverTrustedPersonsList;
+    request.areaNr = areaNr();
+    request.areaKey = dm.t_wahlbereich->key();
+    dm.ctx_wb_pos = QString::number(request.areaKey);
+    openWindow(window_id::TF_AUSWAHL_WA_WBER, request);
     if (m_showing)
         showArea();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/window_mode.h"
 #include "nominations/trusted_persons.h"
 #include "ui/record_editing.h"
 #include "ui/takeover_target.h"
@@ -16,7 +17,10 @@ namespace tv {
 class TF_WVS_VTP : public RecordEditingWindow, public TakeoverTarget {
     Q_OBJECT
 public:
-    TF_WVS_VTP(Services services, ElectionKind kind, QWidget* owner);
+    // The list-election window starts on the area the request names (Area), else on the
+    // first area; the direct-election window shows its election type whatever it is for.
+    using Request = WindowMode;
+    TF_WVS_VTP(Services services, ElectionKind kind, QWidget* owner, Request request);
 
     void dbcb_1Click(); // an area chosen
 
@@ -33,7 +37,7 @@ protected:
 private:
     QGroupBox* buildPerson(const QString& prefix, const QString& title, const char* panelName,
                            const char* salutationName);
-    void FormActivate();
+    void FormActivate(WindowMode mode);
     void showArea();
     QString areaNr() const;
 
@@ -51,14 +55,14 @@ private:
 
 class TF_WVS_VTP_KW : public TF_WVS_VTP {
 public:
-    explicit TF_WVS_VTP_KW(Services services, QWidget* owner = nullptr)
-        : TF_WVS_VTP(services, ElectionKind::List, owner) {}
+    explicit TF_WVS_VTP_KW(Services services, QWidget* owner = nullptr, Request request = WindowMode::Menu)
+        : TF_WVS_VTP(services, ElectionKind::List, owner, request) {}
 };
 
 class TF_WVS_VTP_DW : public TF_WVS_VTP {
 public:
-    explicit TF_WVS_VTP_DW(Services services, QWidget* owner = nullptr)
-        : TF_WVS_VTP(services, ElectionKind::Direct, owner) {}
+    explicit TF_WVS_VTP_DW(Services services, QWidget* owner = nullptr, Request request = WindowMode::Menu)
+        : TF_WVS_VTP(services, ElectionKind::Direct, owner, request) {}
 };
 
 } // namespace tv

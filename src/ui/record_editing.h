@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/interaction.h"
 #include "core/services.h"
 
 #include <QDialog>
@@ -96,6 +97,11 @@ protected:
     void refreshView();
     // Opens another window by id with this one as owner, then refreshes the view.
     void openWindow(const QString& id);
+    // The same for a window made with its request.
+    template <typename Request> void openWindow(const QString& id, const Request& request) {
+        openWith(m_s.host, id, request, this);
+        refreshView();
+    }
     // Puts the buttons, chooser and panels into the state the table is in.
     void syncMode();
     // Makes the current row the one closing returns to (the window made it the context row).

@@ -112,7 +112,6 @@ TEST_F(MainWindowTest, EntriesOpenTheirWindowsOrExplainWhy) {
         if (c.withType)
             addElectionType(c.kind);
         setContext(c.waNr, c.kind);
-        dm.ctx_mode = "alt";
         host.opened.clear();
         prompter.messages.clear();
         if (c.messages.contains(kNoneActive))
@@ -155,10 +154,9 @@ TEST_F(MainWindowTest, AreaMenuFilterAndModeForTrustedPersons) {
     dm.t_wahlbereich->setText("wahlart_nr", "999");
     dm.t_wahlbereich->post();
     setContext("4", "J");
-    dm.ctx_mode = "alt";
     trigger("Vertrauenspersonen");
     EXPECT_EQ(host.opened, QStringList{"TF_WVS_VTP_KW"});
-    EXPECT_TRUE(dm.ctx_mode.isEmpty());
+    EXPECT_FALSE(host.request.isValid()); // as from the main menu
     EXPECT_EQ(dm.t_wahlbereich->recordCount(), 1);
     EXPECT_EQ(dm.t_wahlbereich->filter().text(), "wahlart_nr = '" + type + "'");
 }

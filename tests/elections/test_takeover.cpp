@@ -69,11 +69,10 @@ protected:
             .join('#');
     }
 
-    // Starts a takeover as the target windows do, with the current election type as target.
-    void startTakeover(const QString& mode) {
-        dm.ctx_mode = mode;
-        dm.ctx_target_wa_nr = dm.t_wahlart->text("nr");
-        dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
+    // A takeover's request as the target windows make it, with the current election type as
+    // target.
+    TakeoverRequest takeover(WindowMode what) {
+        return {.what = what, .typeNr = dm.t_wahlart->text("nr"), .typeKey = dm.t_wahlart->key()};
     }
 };
 
@@ -90,10 +89,10 @@ TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
     addArea(source, "1");
     addAssembly(source);
 
-    host.factories["TF_AUSWAHL_WA"] = [this](QWidget* owner) { return new TF_AUSWAHL_WA(services, owner); };
+    host.add<TF_AUSWAHL_WA>("TF_AUSWAHL_WA", services);
     host.uses["TF_AUSWAHL_WA"] = [this](QDialog* chooser) {
-        EXPECT_EQ(dm.ctx_mode, "uebernahme_wa");
-        EXPECT_EQ(dm.ctx_target_wa_nr, dm.t_wahlart->text("nr"));
+        EXPECT_EQ(host.requested<TakeoverRequest>().what, WindowMode::TakeoverElectionType);
+        EXPECT_EQ(host.requested<TakeoverRequest>().typeNr, dm.t_wahlart->text("nr"));
         choose(chooser, "dbcb_1", "Quelle");
         click(chooser, "Button1");
     };
@@ -139,23 +138,23 @@ TEST_F(TakeoverTest, AnElectionTypeIsCopiedIntoANewEntryThatOnlySavingKeeps) {
 TEST_F(TakeoverTest, ARecordOfTheSourceIsCopiedToTheTargetOrTheChooserSaysThereIsNone) {
     struct Case {
         QString mode;
+        WindowMode what;
         Table* table;
         QStringList copied, notCopied;
-        QString* position;
         QString nothing;
     };
     const Case cases[] = {
-        {"uebernahme_vers",
+        {"vers",
+         WindowMode::TakeoverAssembly,
          dm.t_vers,
          kAssemblyFields,
          {"vers_wber"},
-         &dm.ctx_vers_pos,
          "Für diese Wahlart wurde noch keine Daten erfasst!"},
-        {"uebernahme_vtp_dw",
+        {"vtp_dw",
+         WindowMode::TakeoverTrustedPersonsDirect,
          dm.t_vtp,
          kTrustedPersonsFields,
          {"wk_nr"},
-         &dm.ctx_vtp_pos,
          "Für diese Wahlart wurde noch keine Vertrauensperson erfasst!"},
     };
     for (const Case& c : cases) {
@@ -170,10 +169,8 @@ TEST_F(TakeoverTest, ARecordOfTheSourceIsCopiedToTheTargetOrTheChooserSaysThereI
         c.table->setText("wa_nr", source);
         c.table->post();
         ASSERT_TRUE(dm.t_wahlart->gotoKey(target.toLongLong()));
-        startTakeover(c.mode);
-
         Target window;
-        TF_AUSWAHL_WA chooser(services, &window);
+        TF_AUSWAHL_WA chooser(services, &window, takeover(c.what));
         chooser.show();
         choose(&chooser, "dbcb_1", "Leer " + c.mode + " - Stadt");
         click(&chooser, "Button1");
@@ -194,7 +191,6 @@ TEST_F(TakeoverTest, ARecordOfTheSourceIsCopiedToTheTargetOrTheChooserSaysThereI
         EXPECT_EQ(fieldsOf(name, c.notCopied, "wa_nr = ?", {target}), "");
         EXPECT_EQ(dm.t_wahlart->text("nr"), target);
         EXPECT_EQ(c.table->filter().text(), Filter::eq("wa_nr", target).text());
-        EXPECT_EQ(QString::number(c.table->key()), *c.position);
         EXPECT_EQ(c.table->text("wa_nr"), target);
     }
 }
@@ -203,9 +199,8 @@ TEST_F(TakeoverTest, TrustedPersonsOfADirectElectionComeOnlyFromDirectElections)
     addType("Ratswahl", "J");
     addType("Landratswahl", "N", "99");
     const QString target = addType("Bürgermeisterwahl", "N");
-    startTakeover("uebernahme_vtp_dw");
     {
-        TF_AUSWAHL_WA chooser(services);
+        TF_AUSWAHL_WA chooser(services, nullptr, takeover(WindowMode::TakeoverTrustedPersonsDirect));
         auto* list = chooser.findChild<QComboBox*>("dbcb_1");
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->itemText(0), "Bürgermeisterwahl - Stadt");
@@ -220,15 +215,14 @@ TEST_F(TakeoverTest, CancellingWritesNothingAndKeepsTheTarget) {
     addAssembly(source);
     const QString target = addType("Ratswahl", "N");
     const QStringList before = rows("SELECT count(*) FROM wahlart UNION ALL SELECT count(*) FROM vers");
-    for (const char* mode : {"uebernahme_wa", "uebernahme_vers"}) {
-        startTakeover(mode);
+    for (WindowMode mode : {WindowMode::TakeoverElectionType, WindowMode::TakeoverAssembly}) {
         Target window;
-        TF_AUSWAHL_WA chooser(services, &window);
+        TF_AUSWAHL_WA chooser(services, &window, takeover(mode));
         chooser.show();
         choose(&chooser, "dbcb_1", "Kreiswahl - Stadt");
         EXPECT_EQ(dm.t_wahlart->text("nr"), source);
         click(&chooser, "Button2");
-        EXPECT_EQ(dm.t_wahlart->text("nr"), target) << mode;
+        EXPECT_EQ(dm.t_wahlart->text("nr"), target) << int(mode);
         EXPECT_FALSE(dm.t_wahlart->isEditing());
         EXPECT_EQ(window.records + window.entries, 0);
     }

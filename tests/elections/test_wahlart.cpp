@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "../common/window_requests.h"
 
 #include "elections/U_Stamm_Wahlart.h"
 
@@ -21,7 +22,7 @@ protected:
     void stub(const QString& id, std::function<void()> use = {}) {
         host.factories[id] = [](QWidget* owner) { return new QDialog(owner); };
         host.uses[id] = [this, id, use](QDialog*) {
-            openedWith << id + "|" + dm.ctx_mode + "|" + dm.ctx_wb_pos;
+            openedWith << id + "|" + modeName(host.request) + "|" + dm.ctx_wb_pos;
             if (use)
                 use();
         };
@@ -80,9 +81,6 @@ TEST_F(WahlartTest, SavingNewElectionTypesFillsTheDerivedFieldsAndAsksForAreas) 
                                 (c.direct ? "N" : "J") + "|2026|01.11.20");
         EXPECT_EQ(prompter.messages, c.answers.empty() ? QStringList{} : QStringList{kAreaQuestion});
         EXPECT_EQ(host.opened, c.opened);
-        if (!c.opened.isEmpty()) {
-            EXPECT_EQ(dm.ctx_mode, "stamm_wahlart");
-        }
         EXPECT_EQ(enabled(&w, kControls), "neu aendern loeschen import Beenden dbcb_1 p_4");
         // the saved type's kind is presented: a direct election has no area row
         EXPECT_EQ(statusShown(&w), !c.direct);
@@ -295,8 +293,8 @@ TEST_F(WahlartTest, StatusButtonsOpenTheWindowsOfTheElectionKind) {
     click(&w, "Button2");
     click(&w, "Button3");
     const QString pos = QString::number(first);
-    EXPECT_EQ(openedWith, (QStringList{"TF_WVS_VTP_KW|wahlbereich|", "TF_Stamm_Wahlbereich|wahlbereich|",
-                                       "TF_WVS_VTP_KW|wahlbereich|" + pos, "TF_BEW_KW_01|wahlbereich|" + pos,
+    EXPECT_EQ(openedWith, (QStringList{"TF_WVS_VTP_KW|area|", "TF_Stamm_Wahlbereich||",
+                                       "TF_WVS_VTP_KW|area|" + pos, "TF_BEW_KW_01|area|" + pos,
                                        "TF_WVS_VTP_DW|assist|" + pos, "TF_BEW_DW_01|assist|" + pos}));
 }
 

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "../common/window_requests.h"
 
 #include "elections/U_Stamm_Wahlbereich.h"
 
@@ -203,7 +204,7 @@ TEST_F(WahlbereichTest, TheWindowReturnsToItsRememberedAreaAndCountsItsDependant
     host.factories["TF_WVS_VTP_KW"] = [](QWidget* owner) { return new QDialog(owner); };
     QString modeSeen;
     host.uses["TF_WVS_VTP_KW"] = [&](QDialog*) {
-        modeSeen = dm.ctx_mode + "|" + dm.ctx_wb_pos;
+        modeSeen = modeName(host.request) + "|" + dm.ctx_wb_pos;
         dm.t_wahlbereich->gotoKey(area1);
     };
     struct Case {
@@ -227,7 +228,7 @@ TEST_F(WahlbereichTest, TheWindowReturnsToItsRememberedAreaAndCountsItsDependant
     w.show();
     choose(&w, "dbcb_2", "3 - Süd");
     click(&w, "Button2");
-    EXPECT_EQ(modeSeen, "wahlbereich|" + QString::number(area3));
+    EXPECT_EQ(modeSeen, "area|" + QString::number(area3));
     EXPECT_EQ(number(&w), "3");
     EXPECT_EQ(dm.t_vtp->filter().text(), (Filter::eq("wa_nr", a) && Filter::eq("WK_NR", "3")).text());
 }

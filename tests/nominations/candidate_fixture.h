@@ -17,9 +17,7 @@ class CandidatesTest : public ElectionsTest {
 protected:
     void SetUp() override {
         ElectionsTest::SetUp();
-        host.factories["TF_AUSWAHL_WA_WBER_BEW"] = [this](QWidget* owner) -> QDialog* {
-            return new TF_AUSWAHL_WA_WBER_BEW(services, owner);
-        };
+        host.add<TF_AUSWAHL_WA_WBER_BEW>("TF_AUSWAHL_WA_WBER_BEW", services);
         dm.tvw_stamm.exec("UPDATE stamm SET p_bez = 'Offene Partei Kommunal', p_bez_kurz = 'OPK'");
         dm.t_stamm->refresh();
     }
@@ -42,12 +40,12 @@ protected:
     }
 
     // Opens the candidate window of the current election type, as the menu does.
-    std::unique_ptr<TF_BEW_01> openWindow(ElectionKind kind) {
+    std::unique_ptr<TF_BEW_01> openWindow(ElectionKind kind, const CandidateRequest& request = {}) {
         std::unique_ptr<TF_BEW_01> w;
         if (kind == ElectionKind::List)
-            w = std::make_unique<TF_BEW_KW_01>(services);
+            w = std::make_unique<TF_BEW_KW_01>(services, nullptr, request);
         else
-            w = std::make_unique<TF_BEW_DW_01>(services);
+            w = std::make_unique<TF_BEW_DW_01>(services, nullptr, request);
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));

@@ -205,10 +205,10 @@ TEST_F(AssemblyTest, TakingOverShowsTheCopyAsTheExistingRecord) {
     const QString source = addType("Kreiswahl");
     addAssembly(source, "1, 3");
     const QString target = addType("Ratswahl");
-    host.factories["TF_AUSWAHL_WA"] = [this](QWidget* owner) { return new TF_AUSWAHL_WA(services, owner); };
+    host.add<TF_AUSWAHL_WA>("TF_AUSWAHL_WA", services);
     host.uses["TF_AUSWAHL_WA"] = [&](QDialog* chooser) {
-        EXPECT_EQ(dm.ctx_mode, "uebernahme_vers");
-        EXPECT_EQ(dm.ctx_target_wa_nr, target);
+        EXPECT_EQ(host.requested<TakeoverRequest>().what, WindowMode::TakeoverAssembly);
+        EXPECT_EQ(host.requested<TakeoverRequest>().typeNr, target);
         choose(chooser, "dbcb_1", "Kreiswahl - Stadt");
         click(chooser, "Button1");
     };

@@ -70,9 +70,9 @@ TEST_F(TakeoverTest, ACopyIntoAListElectionTakesTheTargetAreaAndNoListPosition) 
     }
     dm.tvw_work.exec("UPDATE bew SET " + sets.join(", ") + " WHERE nr = ?", {source});
     auto w = takeOver(district, ElectionKind::List, chooseCouncilNord);
-    EXPECT_EQ(dm.ctx_mode, "uebernahme_bewerber");
-    EXPECT_EQ(dm.ctx_target_wa_nr, district);
-    EXPECT_EQ(dm.ctx_target_wk_nr, "7");
+    const TakeoverRequest asked = host.requested<TakeoverRequest>();
+    EXPECT_EQ(asked.what, WindowMode::TakeoverCandidatesList);
+    EXPECT_EQ(asked.typeNr + "/" + asked.areaNr, district + "/7");
     const qint64 copy = dm.t_bew->key();
     ASSERT_NE(copy, source);
     EXPECT_EQ(rows("SELECT wa_nr, wk_nr, bew_wk_nr, wk_bez, md_nr, bew_nr FROM bew WHERE nr = ?", {copy}),
@@ -114,8 +114,7 @@ TEST_F(TakeoverTest, ACopyIntoADirectElectionHasNoAreaAndASecondOneIsRefused) {
     EXPECT_EQ(enabled(w.get(), toolbar()), "aendern loeschen Beenden");
 
     // The chooser itself refuses a direct election that has its candidate.
-    dm.ctx_mode = "uebernahme_bewerber_dw";
-    TF_AUSWAHL_WA_WBER_BEW chooser(services, w.get());
+    TF_AUSWAHL_WA_WBER_BEW chooser(services, w.get(), {WindowMode::TakeoverCandidatesDirect});
     chooseCouncilNord(&chooser);
     EXPECT_EQ(prompter.messages.last(), "Bei Direktwahlen ist nur ein Bewerber zulässig !");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM bew WHERE wa_nr = ?", {mayor}), QStringList{"1"});
@@ -126,10 +125,9 @@ TEST_F(TakeoverTest, TheChoosersSayWhatIsMissingAndAbbrechenWritesNothing) {
     addType("Samtgemeinderat"); // no areas
     dm.t_wahlart->locate("nr", district);
     dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", district));
-    dm.ctx_mode = "uebernahme_bewerber";
     const QString typeKey = QString::number(dm.t_wahlart->key());
     {
-        TF_AUSWAHL_WA_WBER_BEW chooser(services);
+        TF_AUSWAHL_WA_WBER_BEW chooser(services, nullptr, {WindowMode::TakeoverCandidatesList});
         auto* weiter = chooser.findChild<QPushButton*>("Button1");
         EXPECT_TRUE(prompter.messages.isEmpty());
         EXPECT_TRUE(weiter->isEnabled());
@@ -166,8 +164,7 @@ TEST_F(TakeoverTest, TheChooserGivesBackTheListOfElectionTypesItFound) {
 TEST_F(TakeoverTest, AnOrganisationWithoutListElectionsHasNothingToOffer) {
     dm.tvw_work.exec("UPDATE wahlart SET wahlbereich = 'N'");
     dm.t_wahlart->locate("nr", mayor);
-    dm.ctx_mode = "uebernahme_bewerber_dw";
-    TF_AUSWAHL_WA_WBER_BEW chooser(services);
+    TF_AUSWAHL_WA_WBER_BEW chooser(services, nullptr, {WindowMode::TakeoverCandidatesDirect});
     EXPECT_EQ(prompter.messages, QStringList{"Es wurde noch keine Wahlart definiert!"});
     EXPECT_EQ(enabled(&chooser, {"dbcb_1", "dbcb_2", "dbcb_3", "Button1", "Button2"}), "Button2");
 }

@@ -58,9 +58,7 @@ TEST_F(CandidatesTest, TheAreaWindowOpensTheCandidatesOfItsChosenArea) {
     const QString wa = addType("Rat");
     addArea(wa, "1", "Nord");
     addArea(wa, "2", "Süd");
-    host.factories["TF_BEW_KW_01"] = [this](QWidget* owner) -> QDialog* {
-        return new TF_BEW_KW_01(services, owner);
-    };
+    host.add<TF_BEW_KW_01>("TF_BEW_KW_01", services);
     QString shownArea;
     host.uses["TF_BEW_KW_01"] = [&](QDialog* w) {
         shownArea = w->findChild<QComboBox*>("dbcb_3")->currentText();
@@ -137,8 +135,7 @@ TEST_F(CandidatesTest, OpeningFromTheElectionTypeWindowReportsCandidatesAndShows
     const QString wa = addType("Rat");
     addArea(wa, "1");
     addPerson(wa, "1", "7");
-    dm.ctx_mode = "wahlbereich";
-    auto w = openWindow(ElectionKind::List);
+    auto w = openWindow(ElectionKind::List, {WindowMode::Area});
     EXPECT_EQ(prompter.messages, QStringList{"Bewerber vorhanden!"});
     EXPECT_EQ(boxText(w.get(), "Edit_Listenposition"), "7");
     EXPECT_EQ(boxText(w.get(), "Edit_Geb_Tag_Monat"), "03.07.");
@@ -364,7 +361,7 @@ TEST_F(CandidatesTest, EachWindowHasItsHelpTopic) {
     addArea(wa, "1");
     auto list = openWindow(ElectionKind::List);
     auto direct = openWindow(ElectionKind::Direct);
-    TF_AUSWAHL_WA_WBER_BEW chooser(services);
+    TF_AUSWAHL_WA_WBER_BEW chooser(services, nullptr, {});
     for (QWidget* w : {static_cast<QWidget*>(list.get()), static_cast<QWidget*>(direct.get()),
                        static_cast<QWidget*>(&chooser)})
         EXPECT_TRUE(helpTopicHtml(w->property("helpContext").toInt()).contains("<h1>" + w->windowTitle()))

@@ -2,6 +2,7 @@
 // broken, the deadline's boundaries, the window's road and the help that lists the rules.
 #include "check_fixture.h"
 #include "fixture.h"
+#include "../common/window_requests.h"
 
 #include "nominations/U_BEW_01.h"
 #include "nominations/U_PRUEFUNG_WVS.h"
@@ -419,7 +420,7 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndOpensTheCandidateOnTheRecordToPutRigh
     // The candidate window opens on the area and the candidate of the finding; the
     // candidate put right, the list is checked again.
     QString seen;
-    host.factories["TF_BEW_KW_01"] = [this](QWidget* owner) { return new TF_BEW_KW_01(services, owner); };
+    host.add<TF_BEW_KW_01>("TF_BEW_KW_01", services);
     host.uses["TF_BEW_KW_01"] = [&](QDialog* window) {
         auto* tabs = window->findChild<QTabWidget*>("PageControl1");
         seen = dm.t_wahlbereich->text("wahlber_nr") + "|" + QString::number(dm.t_bew->key()) + "|" +
@@ -434,12 +435,12 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndOpensTheCandidateOnTheRecordToPutRigh
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('|').toStdString();
 
     // The trusted persons of the area, the way the election-type window hands it over.
-    host.uses["TF_WVS_VTP_KW"] = [&](QDialog*) { seen = dm.ctx_mode + "|" + dm.ctx_wb_pos; };
+    host.uses["TF_WVS_VTP_KW"] = [&](QDialog*) { seen = modeName(host.request) + "|" + dm.ctx_wb_pos; };
     host.factories["TF_WVS_VTP_KW"] = [](QWidget* owner) { return new QDialog(owner); };
     tree->setFocus();
     tree->setCurrentItem(tree->topLevelItem(0));
     QTest::keyClick(tree, Qt::Key_Return);
-    EXPECT_EQ(seen, "wahlbereich|" + QString::number(n.area1));
+    EXPECT_EQ(seen, "area|" + QString::number(n.area1));
 }
 
 TEST_F(CheckWindowTest, AllElectionTypesAndThePrintedList) {

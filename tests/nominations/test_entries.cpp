@@ -19,8 +19,8 @@ class EntriesTest : public NominationsTest {
 protected:
     void SetUp() override {
         NominationsTest::SetUp();
-        host.factories["TF_WVS_VTP_KW"] = [this](QWidget* o) { return new TF_WVS_VTP_KW(services, o); };
-        host.factories["TF_WVS_VTP_DW"] = [this](QWidget* o) { return new TF_WVS_VTP_DW(services, o); };
+        host.add<TF_WVS_VTP_KW>("TF_WVS_VTP_KW", services);
+        host.add<TF_WVS_VTP_DW>("TF_WVS_VTP_DW", services);
         host.factories["TF_STAMM_VERS"] = [this](QWidget* o) { return new TF_STAMM_VERS(services, o); };
         for (const char* id : {"TF_WVS_VTP_KW", "TF_WVS_VTP_DW", "TF_STAMM_VERS"})
             host.uses[id] = [this, id](QDialog* w) {

@@ -29,12 +29,8 @@ class TrustedPersonsTakeoverTest : public NominationsTest {
 protected:
     void SetUp() override {
         NominationsTest::SetUp();
-        host.factories["TF_AUSWAHL_WA_WBER"] = [this](QWidget* owner) {
-            return new TF_AUSWAHL_WA_WBER(services, owner);
-        };
-        host.factories["TF_AUSWAHL_WA"] = [this](QWidget* owner) {
-            return new TF_AUSWAHL_WA(services, owner);
-        };
+        host.add<TF_AUSWAHL_WA_WBER>("TF_AUSWAHL_WA_WBER", services);
+        host.add<TF_AUSWAHL_WA>("TF_AUSWAHL_WA", services);
     }
 
     // A source record whose every person field holds a value of its own (short enough for
@@ -60,10 +56,9 @@ protected:
                      const std::function<void(TF_WVS_VTP_KW&)>& check) {
         dm.t_wahlart->setFilter(Filter::eq("md_nr", md));
         dm.t_wahlart->locate("nr", targetNr);
-        dm.ctx_mode = "wahlbereich";
         dm.ctx_wb_pos = QString::number(area);
         host.uses["TF_AUSWAHL_WA_WBER"] = useChooser;
-        TF_WVS_VTP_KW w(services);
+        TF_WVS_VTP_KW w(services, nullptr, WindowMode::Area);
         showActive(&w);
         click(&w, "import");
         check(w);
@@ -82,8 +77,9 @@ TEST_F(TrustedPersonsTakeoverTest, AllPersonFieldsOfTheSourceAreaGoToTheTargetAr
     openForArea(
         target, area5,
         [&](QDialog* chooser) {
-            EXPECT_EQ(dm.ctx_mode, "uebernahme_vtp_kw");
-            EXPECT_EQ(dm.ctx_target_wa_nr + "/" + dm.ctx_target_wk_nr, target + "/5");
+            const TakeoverRequest asked = host.requested<TakeoverRequest>();
+            EXPECT_EQ(asked.what, WindowMode::TakeoverTrustedPersonsList);
+            EXPECT_EQ(asked.typeNr + "/" + asked.areaNr, target + "/5");
             choose(chooser, "dbcb_1", "Kreiswahl - Stadt");
             choose(chooser, "dbcb_2", "2 - Ost");
             click(chooser, "Button1");
@@ -138,12 +134,10 @@ TEST_F(TrustedPersonsTakeoverTest, TheChooserSaysWhyNothingCanBeCopied) {
 // target and gives the election types back unnarrowed.
 TEST_F(TrustedPersonsTakeoverTest, WithoutListElectionsTheChooserCannotContinue) {
     const QString direct = addType("Bürgermeisterwahl", "N");
-    dm.ctx_mode = "uebernahme_vtp_kw";
-    dm.ctx_target_wa_nr = direct;
-    dm.ctx_wa_pos = QString::number(dm.t_wahlart->key());
     const Filter before = dm.t_wahlart->filter();
     {
-        TF_AUSWAHL_WA_WBER chooser(services);
+        TF_AUSWAHL_WA_WBER chooser(services, nullptr,
+                                   {WindowMode::TakeoverTrustedPersonsList, direct, dm.t_wahlart->key()});
         showActive(&chooser);
         EXPECT_EQ(enabled(&chooser, {"dbcb_2", "Button1", "Button2"}), "Button2");
         click(&chooser, "Button2");
@@ -160,7 +154,7 @@ TEST_F(TrustedPersonsTakeoverTest, ADirectElectionTakesItsPairFromAnotherDirectE
     addSource(source, "");
     const QString target = addType("Bürgermeisterwahl", "N");
     host.uses["TF_AUSWAHL_WA"] = [&](QDialog* chooser) {
-        EXPECT_EQ(dm.ctx_mode, "uebernahme_vtp_dw");
+        EXPECT_EQ(host.requested<TakeoverRequest>().what, WindowMode::TakeoverTrustedPersonsDirect);
         choose(chooser, "dbcb_1", "Landratswahl - Stadt");
         click(chooser, "Button1");
     };

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "../common/window_requests.h"
 
 #include "directories/member_transfer.h"
 #include "elections/U_AUSWAHL_WA.h"
@@ -19,12 +20,8 @@ class TrustedPersonsWindowTest : public NominationsTest {
 protected:
     void SetUp() override {
         NominationsTest::SetUp();
-        host.factories["TF_AUSWAHL_WA_WBER"] = [this](QWidget* owner) {
-            return new TF_AUSWAHL_WA_WBER(services, owner);
-        };
-        host.factories["TF_AUSWAHL_WA"] = [this](QWidget* owner) {
-            return new TF_AUSWAHL_WA(services, owner);
-        };
+        host.add<TF_AUSWAHL_WA_WBER>("TF_AUSWAHL_WA_WBER", services);
+        host.add<TF_AUSWAHL_WA>("TF_AUSWAHL_WA", services);
     }
 
     // A list election with areas 1 and 2, current as the main menu leaves it.
@@ -66,7 +63,6 @@ protected:
 // fields and the links; another area shows its own record or none.
 TEST_F(TrustedPersonsWindowTest, EachAreaHasOneRecordThatOnlyItsAreaShows) {
     const QString nr = listElection();
-    dm.ctx_mode.clear();
     TF_WVS_VTP_KW w(services);
     showActive(&w);
     EXPECT_EQ(w.windowTitle(), "Vertrauenspersonen - Kommunalwahlen");
@@ -107,26 +103,27 @@ TEST_F(TrustedPersonsWindowTest, OpeningFollowsTheCallersJob) {
     const QString direct = addType("Bürgermeisterwahl", "N");
     addTrusted(direct, "", "Direkt");
     struct Case {
-        QString kind, mode, area, surname, toolbar;
+        QString kind;
+        WindowMode mode;
+        QString area, surname, toolbar;
     };
     const Case cases[] = {
-        {"J", "", "1 - Nord", "", "neu import Beenden"},
-        {"J", "wahlbereich", "2 - Süd", "Zwei", "aendern loeschen Beenden"},
-        {"J", "assist", "", "-", "import Beenden"}, // a job it does not know: nothing set up
-        {"N", "", "", "Direkt", "aendern loeschen Beenden"},
-        {"N", "assist", "", "Direkt", "aendern loeschen Beenden"},
+        {"J", WindowMode::Menu, "1 - Nord", "", "neu import Beenden"},
+        {"J", WindowMode::Area, "2 - Süd", "Zwei", "aendern loeschen Beenden"},
+        {"J", WindowMode::Assistant, "", "-", "import Beenden"}, // a job it does not know: nothing set up
+        {"N", WindowMode::Menu, "", "Direkt", "aendern loeschen Beenden"},
+        {"N", WindowMode::Assistant, "", "Direkt", "aendern loeschen Beenden"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.kind + " " + c.mode).toStdString());
+        SCOPED_TRACE((c.kind + " " + modeName(c.mode)).toStdString());
         dm.t_wahlart->locate("nr", c.kind == "J" ? list : direct);
         dm.t_wahlbereich->setFilter(Filter::eq("wahlart_nr", list));
-        dm.ctx_mode = c.mode;
         dm.ctx_wb_pos = QString::number(area2);
         std::unique_ptr<TF_WVS_VTP> w;
         if (c.kind == "J")
-            w = std::make_unique<TF_WVS_VTP_KW>(services);
+            w = std::make_unique<TF_WVS_VTP_KW>(services, nullptr, c.mode);
         else
-            w = std::make_unique<TF_WVS_VTP_DW>(services);
+            w = std::make_unique<TF_WVS_VTP_DW>(services, nullptr, c.mode);
         showActive(w.get());
         if (c.kind == "J" && !c.area.isEmpty()) {
             EXPECT_EQ(w->findChild<QComboBox*>("dbcb_1")->currentText(), c.area);
@@ -146,9 +143,8 @@ TEST_F(TrustedPersonsWindowTest, OpeningFollowsTheCallersJob) {
 // so no record without an area can be made.
 TEST_F(TrustedPersonsWindowTest, WithoutAreasNothingCanBeRecordedAndTheWindowSaysWhy) {
     addType("Ratswahl");
-    dm.ctx_mode = "wahlbereich";
     dm.ctx_wb_pos.clear();
-    TF_WVS_VTP_KW w(services);
+    TF_WVS_VTP_KW w(services, nullptr, WindowMode::Area);
     showActive(&w);
     EXPECT_EQ(prompter.messages, QStringList{"Für diese Wahlart wurde noch kein Wahlbereich definiert!\r"
                                              "Vertrauenspersonen werden je Wahlbereich erfasst."});
@@ -167,7 +163,6 @@ TEST_F(TrustedPersonsWindowTest, ClosingLeavesTheFilterByKindAndNeverKeepsAHalfE
     const QString direct = addType("Bürgermeisterwahl", "N");
     {
         dm.t_wahlart->locate("nr", list);
-        dm.ctx_mode.clear();
         TF_WVS_VTP_KW w(services);
         showActive(&w);
         EXPECT_EQ(dm.t_vtp->recordCount(), 1);
@@ -206,7 +201,6 @@ TEST_F(TrustedPersonsWindowTest, AMemberCopiedIntoTrustedPersonTwoShowsInTheWind
     dm.t_wahlbereich->gotoKey(area2);
     transferToTrustedPerson(dm, TrustedPerson::Second);
 
-    dm.ctx_mode.clear();
     TF_WVS_VTP_KW w(services);
     showActive(&w);
     EXPECT_EQ(enabled(&w, kToolbar), "neu import Beenden"); // area 1 has none
@@ -224,7 +218,6 @@ namespace {
 // Keyboard alone: Enter moves on from the salutation drop-down as from every box.
 TEST_F(TrustedPersonsWindowTest, EnterMovesOnFromEveryKindOfBox) {
     listElection();
-    dm.ctx_mode.clear();
     TF_WVS_VTP_KW w(services);
     showActive(&w);
     click(&w, "neu");
@@ -246,7 +239,6 @@ namespace {
 // Person 1's e-mail box stops at 50 characters, person 2's at the field's 100.
 TEST_F(TrustedPersonsWindowTest, PersonOneTypesShorterAddresses) {
     listElection();
-    dm.ctx_mode.clear();
     TF_WVS_VTP_KW w(services);
     showActive(&w);
     click(&w, "neu");
