@@ -60,14 +60,23 @@ void openWith(WindowHost& host, const QString& id, const Request& request, QWidg
     host.open(id, owner, QVariant::fromValue(request));
 }
 
+// A window's answer as the type its opener expects, or nothing.
+template <typename Result> std::optional<Result> answerAs(const QVariant& answer) {
+    if (answer.metaType() != QMetaType::fromType<Result>())
+        return std::nullopt;
+    return answer.value<Result>();
+}
+
 // Opens a chooser with its request and gives back its answer, if it gave one.
 template <typename Result, typename Request>
 std::optional<Result> ask(WindowHost& host, const QString& id, const Request& request,
                           QWidget* owner = nullptr) {
-    const QVariant answer = host.open(id, owner, QVariant::fromValue(request));
-    if (answer.metaType() != QMetaType::fromType<Result>())
-        return std::nullopt;
-    return answer.value<Result>();
+    return answerAs<Result>(host.open(id, owner, QVariant::fromValue(request)));
+}
+
+// Opens a chooser that needs no request and gives back its answer, if it gave one.
+template <typename Result> std::optional<Result> askFor(WindowHost& host, const QString& id, QWidget* owner) {
+    return answerAs<Result>(host.open(id, owner, QVariant()));
 }
 
 // Runs one action of the user: a store or file error stops the action and is shown as

@@ -1,6 +1,7 @@
 #include "masterdata/U_Stamm_Grafik.h"
 
 #include "core/dm_lt.h"
+#include "core/window_ids.h"
 #include "files/error.h"
 #include "files/picture_file.h"
 #include "masterdata/picture_target.h"
@@ -134,11 +135,19 @@ void TF_Stamm_Grafik::FileListClick(QListWidgetItem* item) {
 }
 
 void TF_Stamm_Grafik::UebernehmenClick() {
-    if (!m_bytes.isEmpty()) {
-        const PictureTarget target = pictureTarget(m_s.dm, m_s.dm.ctx_mode);
-        target.table->setPicture(target.field, m_bytes);
-    }
+    m_taken = !m_bytes.isEmpty();
     accept();
+}
+
+QVariant TF_Stamm_Grafik::answer() const { return m_taken ? QVariant(m_bytes) : QVariant(); }
+
+void loadChosenPicture(Services services, Picture picture, QWidget* owner) {
+    const std::optional<QByteArray> bytes =
+        askFor<QByteArray>(services.host, window_id::TF_Stamm_Grafik, owner);
+    if (!bytes)
+        return;
+    const PictureTarget target = pictureTarget(services.dm, picture);
+    target.table->setPicture(target.field, *bytes);
 }
 
 } // namespace tv

@@ -1,9 +1,8 @@
 #include "masterdata/U_Stamm_Mandant.h"
-#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
+#include "masterdata/U_Stamm_Grafik.h"
 #include "masterdata/organisation_delete.h"
-#include "masterdata/picture_target.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -119,10 +118,10 @@ bool TF_Stamm_Mandant::deleteCurrent() {
 }
 
 void TF_Stamm_Mandant::LadenClick() {
-    m_s.dm.ctx_mode = kSignatureTarget;
-    openWindow(window_id::TF_Stamm_Grafik);
+    loadChosenPicture(m_s, Picture::Signature, this);
+    refreshView();
 }
 
-void TF_Stamm_Mandant::LeerenClick() { clearPicture(m_s.dm, kSignatureTarget); }
+void TF_Stamm_Mandant::LeerenClick() { clearPicture(m_s.dm, Picture::Signature); }
 
 } // namespace tv

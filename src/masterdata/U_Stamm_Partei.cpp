@@ -1,8 +1,7 @@
 #include "masterdata/U_Stamm_Partei.h"
-#include "core/window_ids.h"
 
 #include "core/dm_lt.h"
-#include "masterdata/picture_target.h"
+#include "masterdata/U_Stamm_Grafik.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -54,10 +53,10 @@ TF_Stamm_Partei::TF_Stamm_Partei(Services services, QWidget* owner)
 }
 
 void TF_Stamm_Partei::LadenClick() {
-    m_s.dm.ctx_mode = kLogoTarget;
-    openWindow(window_id::TF_Stamm_Grafik);
+    loadChosenPicture(m_s, Picture::Logo, this);
+    refreshView();
 }
 
-void TF_Stamm_Partei::LeerenClick() { clearPicture(m_s.dm, kLogoTarget); }
+void TF_Stamm_Partei::LeerenClick() { clearPicture(m_s.dm, Picture::Logo); }
 
 } // namespace tv

@@ -5,14 +5,14 @@
 
 namespace tv {
 
-PictureTarget pictureTarget(DmLt& dm, const QString& token) {
-    if (token == kLogoTarget)
+PictureTarget pictureTarget(DmLt& dm, Picture picture) {
+    if (picture == Picture::Logo)
         return {dm.t_stamm, QStringLiteral("logo")};
     return {dm.t_mandant, QStringLiteral("unterschrift_graph")};
 }
 
-void clearPicture(DmLt& dm, const QString& token) {
-    const PictureTarget target = pictureTarget(dm, token);
+void clearPicture(DmLt& dm, Picture picture) {
+    const PictureTarget target = pictureTarget(dm, picture);
     target.table->loadPictureFromFile(target.field,
                                       joinPath(dm.ctx_std_report_dir, QStringLiteral("\\leer.bmp")));
 }

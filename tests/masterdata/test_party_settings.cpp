@@ -142,7 +142,6 @@ TEST_F(PartySettingsTest, PartyDesignationAndLogo) {
     QTest::keyClicks(w.findChild<QLineEdit*>("p_bez"), "Offene Partei Kommunal");
     QTest::keyClicks(w.findChild<QLineEdit*>("p_bez_kurz"), "OPK");
     click(&w, "Laden");
-    EXPECT_EQ(dm.ctx_mode, "logo");
     EXPECT_EQ(enabled(&w, controls), "Speichern Abbrechen"); // the entry survives the chooser
     click(&w, "Speichern");
     EXPECT_EQ(enabled(&w, controls), "aendern Beenden");
