@@ -84,7 +84,6 @@ int info(CliContext& c, const QStringList&) {
         {"ctx_import_dir", &dm.ctx_import_dir},
         {"ctx_export_dir", &dm.ctx_export_dir},
         {"ctx_party_code", &dm.ctx_party_code},
-        {"ctx_mode", &dm.ctx_mode},
     };
     for (const auto& [name, value] : values)
         c.out << name << ": " << *value << '\n';
@@ -334,13 +333,13 @@ int handoverCommand(CliContext& c, const QStringList& arguments) {
     if (!handoverPossible(c.dm, c.prompter, {!area.isEmpty(), area}))
         return 1;
     const Handover h = planHandover(c.dm, receiver, !area.isEmpty(), area);
-    openHandoverSelection(c.dm, h);
-    const QStringList lossy = writeHandoverFile(c.dm, receiver, out);
+    const Query rows = handoverSelection(c.dm, h);
+    const QStringList lossy = writeHandoverFile(rows, receiver, out);
     if (!lossy.isEmpty())
         c.prompter.information(lossyRecordsMessage(lossy));
     writeExportLog(c.dm, out, h.kindText);
-    c.out << c.dm.q_wvs_export_1.recordCount() << " Zeilen in " << QDir::toNativeSeparators(out)
-          << " geschrieben (" << h.kindText << ")\n";
+    c.out << rows.recordCount() << " Zeilen in " << QDir::toNativeSeparators(out) << " geschrieben ("
+          << h.kindText << ")\n";
     return 0;
 }
 

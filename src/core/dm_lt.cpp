@@ -21,8 +21,7 @@ constexpr SharedTable kTables[] = {TV_SHARED_TABLES(TV_TABLE_ENTRY)};
 
 } // namespace
 
-DmLt::DmLt(StoreRegistry& registry, QObject* parent)
-    : QObject(parent), q_wvs_export_1(&tvw_work, QString()), m_registry(registry) {
+DmLt::DmLt(StoreRegistry& registry, QObject* parent) : QObject(parent), m_registry(registry) {
     for (const SharedTable& entry : kTables) {
         Table* table = new Table(&(this->*entry.store), QLatin1String(entry.fileName), this);
         this->*entry.table = table;

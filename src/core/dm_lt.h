@@ -48,8 +48,8 @@ private:
     X(T_export, DS_Export, "export.db", tvw_work)                                                            \
     X(t_import, ds_import, "import.db", tvw_work)
 
-// The shared data module: both stores, every shared table and its data source, the export
-// query, the context values and the two context lines of the main window. Windows receive
+// The shared data module: both stores, every shared table and its data source, the context
+// values and the two context lines of the main window. Windows receive
 // it; there is no other global state.
 class DmLt : public QObject {
     Q_OBJECT
@@ -75,8 +75,6 @@ public:
     TV_SHARED_TABLES(TV_DECLARE_SHARED_TABLE)
 #undef TV_DECLARE_SHARED_TABLE
 
-    Query q_wvs_export_1;
-
     // A shared table by its handle name ("t_bew", "T_export"), case-insensitive; nullptr if unknown.
     Table* tableByName(const QString& name) const;
     QStringList tableNames() const;
@@ -92,10 +90,8 @@ public:
     QString ctx_import_dir;
     QString ctx_export_dir;
     QString ctx_party_code;
-    QString ctx_mode;
     // the key of the area the area window and the windows opened for an area work on
     QString ctx_wb_pos;
-    QString ctx_export_target;
 
     QString helpFile;    // the help index under the program directory
     QString programDir;  // with trailing separator

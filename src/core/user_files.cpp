@@ -83,31 +83,4 @@ void announceWrittenFile(Prompter& prompter, FileJob job, const QString& text, c
     prompter.fileWritten(text, path);
 }
 
-bool fileJobForMode(const QString& mode, FileJob* job) {
-    FileJob found;
-    if (mode == QLatin1String("sicherung_wa") || mode == QLatin1String("reimport_kw"))
-        found = FileJob::Backup;
-    else if (mode.startsWith(QLatin1String("export_stamm_")) ||
-             mode.startsWith(QLatin1String("import_stamm_")))
-        found = FileJob::MasterData;
-    else if (mode.startsWith(QLatin1String("import_bew_")))
-        found = FileJob::Members;
-    else if (mode == QLatin1String("import_strassen"))
-        found = FileJob::Streets;
-    else
-        return false;
-    *job = found;
-    return true;
-}
-
-QString startDirectoryForMode(const QString& mode, const QString& fallback) {
-    FileJob job;
-    return fileJobForMode(mode, &job) ? startDirectory(job, fallback) : fallback;
-}
-
-void rememberDirectoryForMode(const QString& mode, const QString& fileOrDirectory) {
-    if (FileJob job; fileJobForMode(mode, &job))
-        rememberDirectory(job, fileOrDirectory);
-}
-
 } // namespace tv

@@ -44,12 +44,4 @@ void rememberDirectory(FileJob job, const QString& fileOrDirectory);
 // file lies, offering to open the folder.
 void announceWrittenFile(Prompter& prompter, FileJob job, const QString& text, const QString& path);
 
-// The job that a file chooser serves for the token in ctx_mode ("sicherung_wa",
-// "reimport_kw", "import_bew_opk" …); false for a token of no file job.
-bool fileJobForMode(const QString& mode, FileJob* job);
-// The same for the job of a chooser's token; a token of no job starts at `fallback` and
-// remembers nothing.
-QString startDirectoryForMode(const QString& mode, const QString& fallback);
-void rememberDirectoryForMode(const QString& mode, const QString& fileOrDirectory);
-
 } // namespace tv

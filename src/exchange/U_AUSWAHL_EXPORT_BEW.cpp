@@ -18,8 +18,8 @@
 
 namespace tv {
 
-TF_AUSWAHL_EXPORT_BEW::TF_AUSWAHL_EXPORT_BEW(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services) {
+TF_AUSWAHL_EXPORT_BEW::TF_AUSWAHL_EXPORT_BEW(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_receiver(request.receiver) {
     setObjectName(QStringLiteral("F_AUSWAHL_EXPORT_BEW"));
     setWindowTitle(QStringLiteral("Auswahl - Export Bewerber"));
     setHelpContext(this, 1061);
@@ -82,8 +82,6 @@ void TF_AUSWAHL_EXPORT_BEW::choiceChanged() { m_areaPanel->setVisible(m_oneArea-
 
 void TF_AUSWAHL_EXPORT_BEW::ExportStartenClick() {
     DmLt& dm = m_s.dm;
-    const Receiver receiver =
-        dm.ctx_export_target == QLatin1String("export_korvina") ? Receiver::Korvina : Receiver::Tvr;
     const bool one = m_oneArea->isChecked();
     const QString area =
         dm.t_wahlbereich->isEmpty() ? QString() : dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
@@ -91,7 +89,7 @@ void TF_AUSWAHL_EXPORT_BEW::ExportStartenClick() {
     const bool possible = handoverPossible(dm, m_s.prompter, {one, area});
     dm.t_wahlbereich->gotoKey(chosen); // the check filters the areas anew: the choice stays shown
     if (possible)
-        runCsvHandover(m_s, this, *this, planHandover(dm, receiver, one, area));
+        runCsvHandover(m_s, this, planHandover(dm, m_receiver, one, area));
 }
 
 } // namespace tv

@@ -12,13 +12,14 @@ namespace tv {
 
 class DbLookupCombo;
 
-// "Auswahl - Export Bewerber": the TVR or KORVINA handover of a list election (the target in
-// ctx_export_target) for all candidates of the type or those of one area. Stays open after
-// an export.
-class TF_AUSWAHL_EXPORT_BEW : public QDialog, public ExportRequester {
+// "Auswahl - Export Bewerber": the TVR or KORVINA handover of a list election (the receiver
+// is its request) for all candidates of the type or those of one area. Stays open after an
+// export.
+class TF_AUSWAHL_EXPORT_BEW : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_AUSWAHL_EXPORT_BEW(Services services, QWidget* owner = nullptr);
+    using Request = CsvHandoverRequest;
+    TF_AUSWAHL_EXPORT_BEW(Services services, QWidget* owner, Request request);
 
     void ExportStartenClick();
 
@@ -30,6 +31,7 @@ private:
     void choiceChanged();
 
     Services m_s;
+    Receiver m_receiver;
     QRadioButton* m_all;
     QRadioButton* m_oneArea;
     QWidget* m_areaPanel;

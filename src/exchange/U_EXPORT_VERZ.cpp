@@ -4,7 +4,6 @@
 #include "core/interaction.h"
 #include "core/user_files.h"
 #include "exchange/export_request.h"
-#include "exchange/master_data.h"
 #include "ui/file_lists.h"
 #include "ui/file_places.h"
 #include "ui/help.h"
@@ -21,13 +20,11 @@
 
 namespace tv {
 
-TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services), m_requester(dynamic_cast<ExportTargetRequester*>(owner)) {
+TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_request(std::move(request)) {
     setObjectName(QStringLiteral("F_EXPORT_VERZ"));
     setWindowTitle(QStringLiteral("Tessavon-P - Dateiauswahl (Export)"));
     setHelpContext(this, 1062);
-    if (m_requester)
-        m_requester->exportTarget = {}; // each opening starts unconfirmed
 
     FileLists::Options places;
     places.patterns = {QStringLiteral("*.xls")};
@@ -60,8 +57,9 @@ TF_EXPORT_VERZ::TF_EXPORT_VERZ(Services services, QWidget* owner)
 }
 
 void TF_EXPORT_VERZ::FormActivate() {
-    setDirectory(existingDirectory(startDirectoryForMode(m_s.dm.ctx_mode, m_s.dm.ctx_export_dir)));
-    m_name->setText(proposedExportName(m_s.dm, m_s.dm.ctx_mode));
+    setDirectory(existingDirectory(m_request.job ? startDirectory(*m_request.job, m_s.dm.ctx_export_dir)
+                                                 : m_s.dm.ctx_export_dir));
+    m_name->setText(m_request.proposedName);
 }
 
 QString TF_EXPORT_VERZ::directory() const { return m_lists->directory(); }
@@ -78,10 +76,12 @@ void TF_EXPORT_VERZ::WeiterClick() {
     if (QFileInfo::exists(path) &&
         !m_s.prompter.warningYesNo(QStringLiteral("Soll die bestehende Datei ersetzt werden ?")))
         return; // "Nein": the chooser stays open
-    rememberDirectoryForMode(m_s.dm.ctx_mode, path);
-    if (m_requester)
-        m_requester->exportTarget = {true, path};
+    if (m_request.job)
+        rememberDirectory(*m_request.job, path);
+    m_target = path;
     accept();
 }
+
+QVariant TF_EXPORT_VERZ::answer() const { return m_target.isEmpty() ? QVariant() : QVariant(m_target); }
 
 } // namespace tv

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/interaction.h"
 #include "core/services.h"
+#include "exchange/export_request.h"
 
 #include <QDialog>
 
@@ -9,17 +11,19 @@ class QListWidgetItem;
 
 namespace tv {
 
-class ExportTargetRequester;
 class FileLists;
 
-// "Tessavon-P - Dateiauswahl (Export)": where a master-data export or a backup is written.
-// The name is proposed by the job in ctx_mode; an existing file is replaced only when the
-// user says so. The target goes to the window that opened the chooser (an
-// ExportTargetRequester), and only when "Weiter" confirms it.
-class TF_EXPORT_VERZ : public QDialog {
+// "Tessavon-P - Dateiauswahl (Export)": where a master-data export or a backup is written,
+// for the job of its request, which also proposes the name; an existing file is replaced
+// only when the user says so. The answer is the target's path, given only when "Weiter"
+// confirms it.
+class TF_EXPORT_VERZ : public QDialog, public AnsweringWindow {
     Q_OBJECT
 public:
-    explicit TF_EXPORT_VERZ(Services services, QWidget* owner = nullptr);
+    using Request = ExportTargetRequest;
+    TF_EXPORT_VERZ(Services services, QWidget* owner, Request request);
+
+    QVariant answer() const override; // the path (a QString), or nothing before "Weiter"
 
     QString directory() const;
     void setDirectory(const QString& dir);
@@ -31,7 +35,8 @@ private:
     void FormActivate();
 
     Services m_s;
-    ExportTargetRequester* m_requester;
+    Request m_request;
+    QString m_target;
     FileLists* m_lists;
     QLineEdit* m_name;
 };

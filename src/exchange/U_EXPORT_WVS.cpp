@@ -95,13 +95,12 @@ void TF_EXPORT_WVS::GemeindeClick() {
     if (!handoverPossible(dm, m_s.prompter))
         return;
     const Handover h = planHandover(dm, Receiver::Municipal);
-    openHandoverSelection(dm, h);
-    writeHandoverFile(dm, Receiver::Municipal, h.exportPath);
+    const auto rows = std::make_shared<const Query>(handoverSelection(dm, h));
+    writeHandoverFile(*rows, Receiver::Municipal, h.exportPath);
     writeExportLog(dm, h.exportPath, h.kindText);
     announceWrittenFile(m_s.prompter, FileJob::Handover,
                         QStringLiteral("Die Übergabedatei wurde geschrieben."), h.exportPath);
-    dm.ctx_mode = h.protocolMode;
-    m_s.host.open(window_id::TF_DRUCK_PROTOKOLL, this);
+    openWith(m_s.host, window_id::TF_DRUCK_PROTOKOLL, ProtocolRequest{h.protocol, rows}, this);
 }
 
 void TF_EXPORT_WVS::csvHandover(int receiver) {
@@ -112,12 +111,10 @@ void TF_EXPORT_WVS::csvHandover(int receiver) {
         return;
     const auto r = Receiver(receiver);
     if (list) {
-        dm.ctx_export_target =
-            r == Receiver::Tvr ? QStringLiteral("export_tvr") : QStringLiteral("export_korvina");
-        m_s.host.open(window_id::TF_AUSWAHL_EXPORT_BEW, this);
+        openWith(m_s.host, window_id::TF_AUSWAHL_EXPORT_BEW, CsvHandoverRequest{r}, this);
         return;
     }
-    runCsvHandover(m_s, this, *this, planHandover(dm, r));
+    runCsvHandover(m_s, this, planHandover(dm, r));
 }
 
 void TF_EXPORT_WVS::TvrClick() { csvHandover(int(Receiver::Tvr)); }
@@ -127,30 +124,30 @@ void TF_EXPORT_WVS::FreiClick() {
     DmLt& dm = m_s.dm;
     const QString area =
         dm.t_wahlbereich->isEmpty() ? QString() : dm.t_wahlbereich->text(QStringLiteral("wahlber_nr"));
-    dm.q_wvs_export_1.setStore(&dm.tvw_work);
-    dm.q_wvs_export_1.setSql(
+    auto rows = std::make_shared<Query>(
+        &dm.tvw_work,
         QStringLiteral("SELECT * FROM bew b WHERE b.wa_nr = ? AND b.wk_nr = ? ORDER BY %1, b.nr")
             .arg(orderAsNumber(QStringLiteral("b.bew_nr"))),
-        {dm.t_wahlart->text(QStringLiteral("nr")), area});
-    dm.q_wvs_export_1.open();
-    exportRequest = ExportRequest{};
-    exportRequest.proposedPath =
+        QVariantList{dm.t_wahlart->text(QStringLiteral("nr")), area});
+    rows->open();
+    ExportRequest request;
+    request.rows = rows;
+    request.proposedPath =
         joinPath(startDirectory(FileJob::FreeExport), QStringLiteral("\\Bewerber_") + nameStem(dm));
-    exportRequest.fields = dm.q_wvs_export_1.fieldNames();
-    m_s.host.open(window_id::ExportDialog, this);
-    if (exportRequest.written && !exportRequest.lossyRows.isEmpty())
-        m_s.prompter.information(lossyRecordsMessage(exportedRecords(dm, exportRequest.lossyRows)));
+    request.fields = rows->fieldNames();
+    const std::optional<ExportResult> done =
+        ask<ExportResult>(m_s.host, window_id::ExportDialog, request, this);
+    if (done && !done->lossyRows.isEmpty())
+        m_s.prompter.information(lossyRecordsMessage(exportedRecords(*rows, done->lossyRows)));
 }
 
-QString TF_EXPORT_WVS::chooseTarget(const QString& mode) {
-    m_s.dm.ctx_mode = mode;
-    exportTarget = {};
-    m_s.host.open(window_id::TF_EXPORT_VERZ, this);
-    return exportTarget.confirmed ? exportTarget.path : QString();
+QString TF_EXPORT_WVS::chooseTarget(FileJob job, const QString& proposedName) {
+    return ask<QString>(m_s.host, window_id::TF_EXPORT_VERZ, ExportTargetRequest{job, proposedName}, this)
+        .value_or(QString());
 }
 
 void TF_EXPORT_WVS::StammKwClick() {
-    const QString path = chooseTarget(QStringLiteral("export_stamm_kw"));
+    const QString path = chooseTarget(FileJob::MasterData, masterDataFileName(MasterKind::List));
     if (path.isEmpty())
         return;
     exportMasterData(m_s.dm, MasterKind::List, m_mdNr, path);
@@ -158,7 +155,7 @@ void TF_EXPORT_WVS::StammKwClick() {
 }
 
 void TF_EXPORT_WVS::StammDwClick() {
-    const QString path = chooseTarget(QStringLiteral("export_stamm_dw"));
+    const QString path = chooseTarget(FileJob::MasterData, masterDataFileName(MasterKind::Direct));
     if (path.isEmpty())
         return;
     exportMasterData(m_s.dm, MasterKind::Direct, m_mdNr, path);
@@ -166,7 +163,7 @@ void TF_EXPORT_WVS::StammDwClick() {
 }
 
 void TF_EXPORT_WVS::SicherungClick() {
-    const QString path = chooseTarget(QStringLiteral("sicherung_wa"));
+    const QString path = chooseTarget(FileJob::Backup, backupFileName(m_s.dm));
     if (path.isEmpty())
         return;
     backupElectionType(m_s.dm, m_typeNr, path);

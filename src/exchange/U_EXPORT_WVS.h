@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/services.h"
-#include "exchange/export_request.h"
+#include "core/user_files.h"
 
 #include <QDialog>
 
@@ -13,7 +13,7 @@ namespace tv {
 // "Tessavon (P) - Export- und Sicherungsfunktionen": hands the candidates of the active
 // election type over (municipal module, free export, TVR, KORVINA), exports the master data
 // of the organisation's election types and backs up the active type.
-class TF_EXPORT_WVS : public QDialog, public ExportRequester, public ExportTargetRequester {
+class TF_EXPORT_WVS : public QDialog {
     Q_OBJECT
 public:
     explicit TF_EXPORT_WVS(Services services, QWidget* owner = nullptr);
@@ -31,8 +31,8 @@ private:
     QGroupBox* buildMasterDataGroup();
     QGroupBox* buildBackupGroup();
     void csvHandover(int receiver);
-    // Asks for the target with the job's token; empty when the user did not confirm one.
-    QString chooseTarget(const QString& mode);
+    // Asks for the job's target, proposing the name; empty when the user did not confirm one.
+    QString chooseTarget(FileJob job, const QString& proposedName);
 
     Services m_s;
     QString m_mdNr; // the organisation and type when the window opened

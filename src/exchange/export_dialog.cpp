@@ -38,15 +38,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
-ExportDialog::ExportDialog(Services services, QWidget* owner)
-    : QDialog(owner), m_s(services), m_requester(dynamic_cast<ExportRequester*>(owner)) {
+ExportDialog::ExportDialog(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_request(std::move(request)) {
     setObjectName(QStringLiteral("F_EXPORT_DIALOG"));
     setWindowTitle(QStringLiteral("Tessavon-P - Export"));
     setHelpContext(this, 1064);
-    if (m_requester) {
-        m_request = m_requester->exportRequest;
-        m_requester->exportRequest.written = false;
-    }
+    if (!m_request.rows)
+        m_request.rows = std::make_shared<const Query>();
     const QFileInfo proposed(m_request.proposedPath);
 
     auto* fileBox = new QGroupBox(QStringLiteral("Zieldatei:"), this);
@@ -246,7 +244,7 @@ void ExportDialog::ExportierenClick() {
     }
     const QString path = QDir(QDir::fromNativeSeparators(m_dir->text()))
                              .filePath(withExtension(m_name->text().trimmed(), exportFormatSuffix(s.format)));
-    const QList<int> lossy = writeExport(m_s.dm.q_wvs_export_1, s, path);
+    const QList<int> lossy = writeExport(*m_request.rows, s, path);
     if (m_request.handover) {
         announceWrittenFile(m_s.prompter, FileJob::Handover,
                             QStringLiteral("Die Übergabedatei wurde geschrieben."), path);
@@ -255,30 +253,26 @@ void ExportDialog::ExportierenClick() {
         announceWrittenFile(m_s.prompter, FileJob::FreeExport,
                             QStringLiteral("Der Export wurde geschrieben."), path);
     }
-    if (m_requester) {
-        ExportRequest& out = m_requester->exportRequest;
-        out.written = true;
-        out.writtenPath = path;
-        out.lossyRows = lossy;
-    }
+    m_result = ExportResult{path, lossy};
     accept();
 }
 
-void runCsvHandover(Services s, QWidget* owner, ExportRequester& requester, const Handover& handover) {
-    openHandoverSelection(s.dm, handover);
-    requester.exportRequest = ExportRequest{};
-    requester.exportRequest.proposedPath = withExtension(handover.exportPath, QStringLiteral("csv"));
-    requester.exportRequest.handover = true;
-    requester.exportRequest.fields = handoverColumns(handover.receiver);
-    s.host.open(window_id::ExportDialog, owner);
-    const ExportRequest& done = requester.exportRequest;
-    if (!done.written)
+QVariant ExportDialog::answer() const { return m_result ? QVariant::fromValue(*m_result) : QVariant(); }
+
+void runCsvHandover(Services s, QWidget* owner, const Handover& handover) {
+    ExportRequest request;
+    request.rows = std::make_shared<const Query>(handoverSelection(s.dm, handover));
+    request.proposedPath = withExtension(handover.exportPath, QStringLiteral("csv"));
+    request.handover = true;
+    request.fields = handoverColumns(handover.receiver);
+    const std::optional<ExportResult> done =
+        ask<ExportResult>(s.host, window_id::ExportDialog, request, owner);
+    if (!done)
         return; // no file: nothing to log, no protocol to offer
-    if (!done.lossyRows.isEmpty())
-        s.prompter.information(lossyRecordsMessage(exportedRecords(s.dm, done.lossyRows)));
-    writeExportLog(s.dm, done.writtenPath, handover.kindText);
-    s.dm.ctx_mode = handover.protocolMode;
-    s.host.open(window_id::TF_DRUCK_PROTOKOLL, owner);
+    if (!done->lossyRows.isEmpty())
+        s.prompter.information(lossyRecordsMessage(exportedRecords(*request.rows, done->lossyRows)));
+    writeExportLog(s.dm, done->writtenPath, handover.kindText);
+    openWith(s.host, window_id::TF_DRUCK_PROTOKOLL, ProtocolRequest{handover.protocol, request.rows}, owner);
 }
 
 } // namespace tv

@@ -1,13 +1,15 @@
 #pragma once
 
-// The program's export dialog: where the rows of the export query go (directory and file
+// The program's export dialog: where the rows of its request go (directory and file
 // name) and, for the free export, in which format (CSV, .xlsx, .xls, HTML), which fields in
 // which order under which captions, with which separator and whether with a header line. A
 // handover offers only its CSV layout. The dialog writes the file itself when the user
-// starts the export; closing it writes nothing.
+// starts the export and answers with what it wrote; closing it writes nothing.
 
+#include "core/interaction.h"
 #include "core/services.h"
 #include "exchange/export_request.h"
+#include "exchange/free_export.h"
 
 #include <QDialog>
 
@@ -21,10 +23,13 @@ namespace tv {
 
 struct Handover;
 
-class ExportDialog : public QDialog {
+class ExportDialog : public QDialog, public AnsweringWindow {
     Q_OBJECT
 public:
-    explicit ExportDialog(Services services, QWidget* owner = nullptr);
+    using Request = ExportRequest;
+    ExportDialog(Services services, QWidget* owner, Request request);
+
+    QVariant answer() const override; // an ExportResult once the file is written
 
     void ExportierenClick();
     void AbbrechenClick() { reject(); }
@@ -40,8 +45,8 @@ private:
     void browse();
 
     Services m_s;
-    ExportRequester* m_requester;
-    ExportRequest m_request;
+    Request m_request;
+    std::optional<ExportResult> m_result;
     QLineEdit* m_dir;
     QLineEdit* m_name;
     QComboBox* m_format;
@@ -54,6 +59,6 @@ private:
 // The common steps of the CSV handovers: the selection, the export dialog with the proposed
 // name, and only when the file was written the log and the protocol question. owner is the
 // window that opens the dialog.
-void runCsvHandover(Services s, QWidget* owner, ExportRequester& requester, const Handover& handover);
+void runCsvHandover(Services s, QWidget* owner, const Handover& handover);
 
 } // namespace tv

@@ -179,10 +179,10 @@ Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea, const QString& 
     case Receiver::Municipal:
         if (h.list) {
             h.exportPath = inExportDir(QStringLiteral("TV_") + stem + QLatin1Char('_') + areas + ".xls");
-            h.protocolMode = QStringLiteral("rep_protokoll_bew_kw_tv");
+            h.protocol = HandoverProtocol::MunicipalList;
         } else {
             h.exportPath = inExportDir(QStringLiteral("TV_") + stem + ".xls");
-            h.protocolMode = QStringLiteral("rep_protokoll_bew_dw_tv");
+            h.protocol = HandoverProtocol::Direct;
         }
         break;
     case Receiver::Tvr:
@@ -191,12 +191,10 @@ Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea, const QString& 
         if (h.list) {
             h.exportPath = inExportDir((tvr ? QStringLiteral("TVR_") : QStringLiteral("KOR_")) + stem +
                                        QLatin1Char('_') + areas);
-            h.protocolMode =
-                h.oneArea ? QStringLiteral("rep_protokoll_bew_wk") : QStringLiteral("rep_protokoll_bew_ges");
+            h.protocol = h.oneArea ? HandoverProtocol::OneArea : HandoverProtocol::AllAreas;
         } else {
             h.exportPath = inExportDir((tvr ? QStringLiteral("tvr_") : QString()) + stem);
-            h.protocolMode =
-                tvr ? QStringLiteral("rep_protokoll_bew_dw_tv") : QStringLiteral("rep_protokoll_bew_korvina");
+            h.protocol = HandoverProtocol::Direct; // TVR and KORVINA print the same protocol
         }
         break;
     }
@@ -209,7 +207,7 @@ Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea, const QString& 
     return h;
 }
 
-void openHandoverSelection(DmLt& dm, const Handover& h) {
+Query handoverSelection(DmLt& dm, const Handover& h) {
     const QString nr = typeNumber(dm);
     QString sql;
     QVariantList binds{nr};
@@ -236,13 +234,12 @@ void openHandoverSelection(DmLt& dm, const Handover& h) {
                                                             orderAsNumber(QStringLiteral("b.bew_nr")))
                                                  : QStringLiteral(" ORDER BY b.nr, v.rowid");
     }
-    dm.q_wvs_export_1.setStore(&dm.tvw_work);
-    dm.q_wvs_export_1.setSql(sql, binds);
-    dm.q_wvs_export_1.open();
+    Query rows(&dm.tvw_work, sql, binds);
+    rows.open();
+    return rows;
 }
 
-QStringList writeHandoverFile(DmLt& dm, Receiver receiver, const QString& path) {
-    Query& q = dm.q_wvs_export_1;
+QStringList writeHandoverFile(const Query& q, Receiver receiver, const QString& path) {
     const QStringList& columns = handoverColumns(receiver);
     auto rowValues = [&](int row) {
         QStringList values;
@@ -263,14 +260,14 @@ QStringList writeHandoverFile(DmLt& dm, Receiver receiver, const QString& path) 
     for (int r = 0; r < q.recordCount(); ++r)
         csv.addRow(rowValues(r));
     csv.save(path);
-    return exportedRecords(dm, csv.lossyRows());
+    return exportedRecords(q, csv.lossyRows());
 }
 
-QStringList exportedRecords(DmLt& dm, const QList<int>& rows) {
+QStringList exportedRecords(const Query& exported, const QList<int>& rows) {
     QStringList records;
     for (int row : rows)
-        records << dm.q_wvs_export_1.text(row - 1, QStringLiteral("bew_nachname")) + QStringLiteral(", ") +
-                       dm.q_wvs_export_1.text(row - 1, QStringLiteral("bew_vorname"));
+        records << exported.text(row - 1, QStringLiteral("bew_nachname")) + QStringLiteral(", ") +
+                       exported.text(row - 1, QStringLiteral("bew_vorname"));
     return records;
 }
 

@@ -2,8 +2,11 @@
 
 // Handing the candidates of the active election type over to the election office's
 // software: the municipal module (a workbook), ZENSTAT of TVR and KORVINA (CSV files).
-// The windows and the command line share these steps: the precondition, the selection in the
-// data module's export query, the file names, the file itself and the export log.
+// The windows and the command line share these steps: the precondition, the selection of the
+// rows handed over, the file names, the file itself and the export log.
+
+#include "reports/protocol.h"
+#include "store/query.h"
 
 #include <QList>
 #include <QString>
@@ -50,27 +53,27 @@ struct Handover {
         exportPath; // the proposed file in the handover folder; CSV names get their extension in the dialog
     QString loggedName; // the proposed file's name; the log names the file actually written
     QString kindText;
-    QString protocolMode; // ctx_mode for the protocol question
+    HandoverProtocol protocol = HandoverProtocol::Direct; // offered once the file is written
 };
 
 // The handover of the active type to a receiver; for TVR and KORVINA list elections the
 // chooser's choice of all areas or one (its number).
 Handover planHandover(DmLt& dm, Receiver receiver, bool oneArea = false, const QString& area = {});
 
-// Opens the handover's selection in dm.q_wvs_export_1.
-void openHandoverSelection(DmLt& dm, const Handover& handover);
+// The rows the handover writes, read.
+Query handoverSelection(DmLt& dm, const Handover& handover);
 
-// Writes the rows of dm.q_wvs_export_1 in the receiver's layout: the workbook (.xls) or the
-// CSV file. Returns the records (surname, first name) in which a character had to be written
-// as "?". Throws StoreError (SheetError) when the file cannot be written.
-QStringList writeHandoverFile(DmLt& dm, Receiver receiver, const QString& path);
+// Writes the rows in the receiver's layout: the workbook (.xls) or the CSV file. Returns the
+// records (surname, first name) in which a character had to be written as "?". Throws
+// StoreError (SheetError) when the file cannot be written.
+QStringList writeHandoverFile(const Query& rows, Receiver receiver, const QString& path);
 
 // Rebuilds export.db with its one row: the name of the file written (without its directory),
 // today's date and time, kind of file.
 void writeExportLog(DmLt& dm, const QString& writtenPath, const QString& kindText);
 
-// The records (surname, first name) of rows (1-based) of the export query.
-QStringList exportedRecords(DmLt& dm, const QList<int>& rows);
+// The records (surname, first name) of rows (1-based) of exported rows.
+QStringList exportedRecords(const Query& exported, const QList<int>& rows);
 // The German message that tells the user which records lost characters.
 QString lossyRecordsMessage(const QStringList& records);
 

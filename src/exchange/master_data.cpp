@@ -496,17 +496,16 @@ int backupElectionType(DmLt& dm, const QString& typeNr, const QString& path) {
     return writeWorkbook(dm, sql, {typeNr}, columns, path);
 }
 
-QString proposedExportName(DmLt& dm, const QString& mode) {
-    if (mode == QLatin1String("export_stamm_kw"))
-        return QStringLiteral("tv_stamm_vertretungen.xls");
-    if (mode == QLatin1String("export_stamm_dw"))
-        return QStringLiteral("tv_stamm_direktwahlen.xls");
-    if (mode == QLatin1String("sicherung_wa"))
-        return safeFileStem(QStringLiteral("sich_") + dm.t_wahlart->text(QStringLiteral("wahlart_bez")) +
-                            QLatin1Char('_') + dm.t_wahlart->text(QStringLiteral("wahlgeb_bez")) +
-                            QLatin1Char('_') + shortDate()) +
-               QStringLiteral(".xls");
-    return {};
+QString masterDataFileName(MasterKind kind) {
+    return kind == MasterKind::List ? QStringLiteral("tv_stamm_vertretungen.xls")
+                                    : QStringLiteral("tv_stamm_direktwahlen.xls");
+}
+
+QString backupFileName(DmLt& dm) {
+    return safeFileStem(QStringLiteral("sich_") + dm.t_wahlart->text(QStringLiteral("wahlart_bez")) +
+                        QLatin1Char('_') + dm.t_wahlart->text(QStringLiteral("wahlgeb_bez")) +
+                        QLatin1Char('_') + shortDate()) +
+           QStringLiteral(".xls");
 }
 
 bool masterImportPossible(DmLt& dm, Prompter& prompter) {

@@ -36,9 +36,10 @@ int exportMasterData(DmLt& dm, MasterKind kind, const QString& mdNr, const QStri
 // row (the candidate columns empty), and every row carries the assembly. Returns the rows.
 int backupElectionType(DmLt& dm, const QString& typeNr, const QString& path);
 
-// The proposed names of the target chooser by job ("export_stamm_kw", "export_stamm_dw",
-// "sicherung_wa"); the backup's name comes from the active type and today's date.
-QString proposedExportName(DmLt& dm, const QString& mode);
+// The names the target chooser proposes: of a master-data export by its kind, and of a
+// backup, from the active type and today's date.
+QString masterDataFileName(MasterKind kind);
+QString backupFileName(DmLt& dm);
 
 // Whether the organisation the master data go to is there; tells the user when not.
 bool masterImportPossible(DmLt& dm, Prompter& prompter);

@@ -15,12 +15,13 @@
 
 namespace tv {
 
-TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
+TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner, Request request)
+    : QDialog(owner), m_s(services), m_request(std::move(request)) {
     setObjectName(QStringLiteral("F_DRUCK_PROTOKOLL"));
     setWindowTitle(QStringLiteral("Druck - Übergabeprotokoll"));
     setHelpContext(this, 1080);
     m_preview = [this](const QString& path) {
-        DmLtReportData data(m_s.dm);
+        DmLtReportData data(m_s.dm, m_request.rows);
         report::previewTemplate(path, data, this, previewSaveOptions(m_s.dm, m_s.prompter, path));
     };
 
@@ -56,9 +57,8 @@ TF_DRUCK_PROTOKOLL::TF_DRUCK_PROTOKOLL(Services services, QWidget* owner) : QDia
 }
 
 void TF_DRUCK_PROTOKOLL::JaClick() {
-    const QString name = protocolTemplateName(m_s.dm.ctx_mode);
-    if (!name.isEmpty())
-        m_preview(templatePath(m_s.dm.ctx_std_report_dir, name));
+    if (m_request.protocol)
+        m_preview(templatePath(m_s.dm.ctx_std_report_dir, protocolTemplateName(*m_request.protocol)));
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services.h"
+#include "reports/protocol.h"
 
 #include <QDialog>
 
@@ -9,12 +10,13 @@
 namespace tv {
 
 // "Druck - Übergabeprotokoll": offered after an export. "JA" runs the handover
-// protocol the export named in ctx_mode from the standard report directory and
-// closes; "NEIN" only closes.
+// protocol of the request from the standard report directory, over the rows the export
+// wrote, and closes; "NEIN" only closes.
 class TF_DRUCK_PROTOKOLL : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_DRUCK_PROTOKOLL(Services services, QWidget* owner = nullptr);
+    using Request = ProtocolRequest;
+    TF_DRUCK_PROTOKOLL(Services services, QWidget* owner, Request request);
 
     // Shows a template's preview; the modal preview unless replaced (tests).
     using Preview = std::function<void(const QString& path)>;
@@ -25,6 +27,7 @@ public:
 
 private:
     Services m_s;
+    Request m_request;
     Preview m_preview;
 };
 

@@ -19,21 +19,13 @@ QString templatePath(const QString& dir, const QString& name) {
     return path;
 }
 
-QString protocolTemplateName(const QString& mode) {
-    static const struct {
-        const char* mode;
-        const char* name;
-    } protocols[] = {
-        {"rep_protokoll_bew_ges", "\\rep_exp_bew_kw_ges.qr2"},
-        {"rep_protokoll_bew_wk", "\\rep_exp_bew_kw_wk.qr2"},
-        {"rep_protokoll_bew_kw_tv", "\\rep_exp_bew_kw_tv.qr2"},
-        {"rep_protokoll_bew_dw_tv", "\\rep_exp_bew_dw_tv.qr2"},
-        // the KORVINA handover of direct elections prints the same protocol
-        {"rep_protokoll_bew_korvina", "\\rep_exp_bew_dw_tv.qr2"},
-    };
-    for (const auto& p : protocols)
-        if (mode == QLatin1String(p.mode))
-            return QLatin1String(p.name);
+QString protocolTemplateName(HandoverProtocol protocol) {
+    switch (protocol) {
+    case HandoverProtocol::AllAreas: return QStringLiteral("\\rep_exp_bew_kw_ges.qr2");
+    case HandoverProtocol::OneArea: return QStringLiteral("\\rep_exp_bew_kw_wk.qr2");
+    case HandoverProtocol::MunicipalList: return QStringLiteral("\\rep_exp_bew_kw_tv.qr2");
+    case HandoverProtocol::Direct: return QStringLiteral("\\rep_exp_bew_dw_tv.qr2");
+    }
     return {};
 }
 

@@ -3,6 +3,8 @@
 // a directory value followed by "\rep_….qr2"; the program's templates are
 // ".xrpt" files with the same stem.
 
+#include "reports/protocol.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,9 +17,8 @@ class DmLt;
 // alone; other extensions are kept.
 QString templatePath(const QString& dir, const QString& name = {});
 
-// The handover protocol template for the export's token in ctx_mode
-// ("\rep_exp_bew_kw_ges.qr2" …), or empty for any other token.
-QString protocolTemplateName(const QString& mode);
+// The template of a handover protocol ("\rep_exp_bew_kw_ges.qr2" …).
+QString protocolTemplateName(HandoverProtocol protocol);
 
 // The file name (without extension) that the preview proposes for what a template run over
 // the shared tables as they stand: the document, whom it is for (the candidate the

@@ -76,7 +76,7 @@ QStringList DmLtReportData::datasetNames() const {
 
 QStringList DmLtReportData::fieldNames(const QString& dataset) const {
     if (dataset.compare(queryName, Qt::CaseInsensitive) == 0)
-        return m_dm.q_wvs_export_1.fieldNames();
+        return m_exported->fieldNames();
     Table* t = m_dm.tableByName(dataset);
     return t && t->isOpen() ? t->fieldNames() : QStringList();
 }
@@ -84,7 +84,7 @@ QStringList DmLtReportData::fieldNames(const QString& dataset) const {
 std::unique_ptr<report::Cursor> DmLtReportData::open(const QString& dataset,
                                                      const QList<report::FieldCondition>& equal) {
     if (dataset.compare(queryName, Qt::CaseInsensitive) == 0) {
-        const Query& q = m_dm.q_wvs_export_1;
+        const Query& q = *m_exported;
         QVector<int> rows;
         for (int r = 0; q.isOpen() && r < q.recordCount(); ++r) {
             bool ok = true;
@@ -117,7 +117,7 @@ std::unique_ptr<report::Cursor> DmLtReportData::open(const QString& dataset,
 
 std::unique_ptr<report::Cursor> DmLtReportData::current(const QString& dataset) {
     if (dataset.compare(queryName, Qt::CaseInsensitive) == 0) {
-        const Query& q = m_dm.q_wvs_export_1;
+        const Query& q = *m_exported;
         QVector<int> rows;
         if (q.isOpen() && !q.eof())
             rows.append(q.recNo() - 1);

@@ -55,10 +55,7 @@ TEST_F(UserFilesTest, AChooserStartsWhereItsJobLastWroteOrReadWhileThatExists) {
     ASSERT_TRUE(QDir().mkpath(usb + "/alt"));
     rememberDirectory(FileJob::Backup, usb + "/sich_Rat_Musterstadt_13.12.2026.xls");
     EXPECT_EQ(startDirectory(FileJob::Backup), usb);
-    // the restore reads where the backup wrote; the master data have their own place
-    FileJob restore;
-    ASSERT_TRUE(fileJobForMode("reimport_kw", &restore));
-    EXPECT_EQ(restore, FileJob::Backup);
+    // the master data have their own place
     EXPECT_NE(startDirectory(FileJob::MasterData), usb);
 
     // a job that only reads starts where the caller says until it has read once
@@ -69,21 +66,4 @@ TEST_F(UserFilesTest, AChooserStartsWhereItsJobLastWroteOrReadWhileThatExists) {
     ASSERT_TRUE(QDir(usb).removeRecursively()); // the stick is gone
     EXPECT_EQ(startDirectory(FileJob::Members, "/import"), "/import");
     EXPECT_EQ(startDirectory(FileJob::Backup), userFilesFolder() + "/Sicherungen");
-}
-
-TEST_F(UserFilesTest, ChooserTokensNameTheJobTheyServe) {
-    const struct {
-        const char* mode;
-        FileJob job;
-    } cases[] = {{"sicherung_wa", FileJob::Backup},        {"reimport_kw", FileJob::Backup},
-                 {"export_stamm_kw", FileJob::MasterData}, {"import_stamm_dw", FileJob::MasterData},
-                 {"import_bew_neutral", FileJob::Members}, {"import_strassen", FileJob::Streets}};
-    for (const auto& c : cases) {
-        FileJob job = FileJob::Forms;
-        EXPECT_TRUE(fileJobForMode(c.mode, &job)) << c.mode;
-        EXPECT_EQ(job, c.job) << c.mode;
-    }
-    FileJob none;
-    EXPECT_FALSE(fileJobForMode("052559_kw", &none));
-    EXPECT_FALSE(fileJobForMode("", &none));
 }

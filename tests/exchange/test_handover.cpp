@@ -17,9 +17,8 @@ protected:
     QByteArray handover(Receiver receiver, bool oneArea = false, const QString& area = {}) {
         EXPECT_TRUE(handoverPossible(dm, prompter));
         const Handover h = planHandover(dm, receiver, oneArea, area);
-        openHandoverSelection(dm, h);
         const QString path = tmp.filePath("out/handover.csv");
-        lossy = writeHandoverFile(dm, receiver, path);
+        lossy = writeHandoverFile(handoverSelection(dm, h), receiver, path);
         return bytes(path);
     }
     QStringList lossy;
@@ -139,10 +138,10 @@ TEST_F(HandoverTest, AreasAndListPositionsAreOrderedAsNumbers) {
         addCandidate(type, area, {{"bew_nr", position}});
     EXPECT_EQ(areaList(dm), "1_2_10");
     for (const Receiver r : {Receiver::Municipal, Receiver::Tvr}) {
-        openHandoverSelection(dm, planHandover(dm, r));
+        const Query rows = handoverSelection(dm, planHandover(dm, r));
         QStringList order;
-        for (int row = 0; row < dm.q_wvs_export_1.recordCount(); ++row)
-            order << dm.q_wvs_export_1.text(row, "wk_nr") + "/" + dm.q_wvs_export_1.text(row, "bew_nr");
+        for (int row = 0; row < rows.recordCount(); ++row)
+            order << rows.text(row, "wk_nr") + "/" + rows.text(row, "bew_nr");
         EXPECT_EQ(order, (QStringList{"1/1", "2/1", "2/2", "2/10", "10/1"})) << int(r);
     }
 }
@@ -161,15 +160,15 @@ TEST_F(HandoverTest, FileNamesAreaListsAndLog) {
     EXPECT_EQ(withExtension(tvr.exportPath, "csv"), ex + "/TVR_" + stem + "_1_2_3.csv");
     EXPECT_EQ(withExtension("/ex/name.txt", "csv"), "/ex/name.csv");
     EXPECT_EQ(tvr.loggedName, "TVR_" + stem + "_1_2_3.csv"); // the file the receiver gets
-    EXPECT_EQ(tvr.protocolMode, "rep_protokoll_bew_ges");
+    EXPECT_EQ(tvr.protocol, HandoverProtocol::AllAreas);
     const Handover oneArea = planHandover(dm, Receiver::Korvina, true, "2");
     EXPECT_EQ(oneArea.exportPath, ex + "/KOR_" + stem + "_2");
-    EXPECT_EQ(oneArea.protocolMode, "rep_protokoll_bew_wk");
+    EXPECT_EQ(oneArea.protocol, HandoverProtocol::OneArea);
     const Handover municipal = planHandover(dm, Receiver::Municipal);
     EXPECT_EQ(municipal.exportPath, ex + "/TV_" + stem + "_1_2_3.xls");
     EXPECT_EQ(municipal.loggedName, "TV_" + stem + "_1_2_3.xls");
     EXPECT_EQ(municipal.kindText, "TESSAVON - Übergabedatei / Kommunalwahlen");
-    EXPECT_EQ(municipal.protocolMode, "rep_protokoll_bew_kw_tv");
+    EXPECT_EQ(municipal.protocol, HandoverProtocol::MunicipalList);
 
     dm.ctx_wahlbereich = "N";
     const Handover direct[] = {planHandover(dm, Receiver::Municipal), planHandover(dm, Receiver::Tvr),
@@ -179,8 +178,9 @@ TEST_F(HandoverTest, FileNamesAreaListsAndLog) {
     EXPECT_EQ(direct[2].exportPath, ex + "/" + stem);
     EXPECT_EQ(direct[2].loggedName, stem + ".csv");
     EXPECT_EQ(direct[2].kindText, "KORVINA - Übergabedatei / Direktwahlen");
-    EXPECT_EQ(direct[1].protocolMode, "rep_protokoll_bew_dw_tv");
-    EXPECT_EQ(direct[2].protocolMode, "rep_protokoll_bew_korvina");
+    EXPECT_EQ(direct[0].protocol, HandoverProtocol::Direct);
+    EXPECT_EQ(direct[1].protocol, HandoverProtocol::Direct);
+    EXPECT_EQ(direct[2].protocol, HandoverProtocol::Direct);
 
     writeExportLog(dm, tvr.exportPath, tvr.kindText);
     writeExportLog(dm, direct[2].exportPath + ".csv", direct[2].kindText); // built anew: one row
@@ -195,8 +195,7 @@ TEST_F(HandoverTest, MunicipalWorkbookReadsBackWithItsHeading) {
     addListElection();
     ASSERT_TRUE(handoverPossible(dm, prompter));
     const Handover h = planHandover(dm, Receiver::Municipal);
-    openHandoverSelection(dm, h);
-    writeHandoverFile(dm, Receiver::Municipal, h.exportPath);
+    writeHandoverFile(handoverSelection(dm, h), Receiver::Municipal, h.exportPath);
     QList<QStringList> sheet;
     readSheet(h.exportPath, [&](int, const QStringList& cells) { sheet << cells; });
     ASSERT_EQ(sheet.size(), 3);
@@ -229,9 +228,8 @@ TEST_F(HandoverTest, DeliveredProtocolsListTheHandedOverRows) {
     addListElection();
     ASSERT_TRUE(handoverPossible(dm, prompter));
     const Handover h = planHandover(dm, Receiver::Tvr);
-    openHandoverSelection(dm, h);
     writeExportLog(dm, h.loggedName, h.kindText);
-    DmLtReportData data(dm);
+    DmLtReportData data(dm, std::make_shared<const Query>(handoverSelection(dm, h)));
     auto printedLines = [](const report::RenderedReport& out) {
         QStringList lines;
         for (const report::PageItem& it : out.pages.value(0).items)
@@ -239,9 +237,10 @@ TEST_F(HandoverTest, DeliveredProtocolsListTheHandedOverRows) {
                 lines << it.text;
         return lines;
     };
-    for (const char* mode : {"rep_protokoll_bew_ges", "rep_protokoll_bew_wk", "rep_protokoll_bew_kw_tv",
-                             "rep_protokoll_bew_dw_tv"}) {
-        const QString path = templatePath(dm.ctx_std_report_dir, protocolTemplateName(mode));
+    for (const HandoverProtocol protocol : {HandoverProtocol::AllAreas, HandoverProtocol::OneArea,
+                                            HandoverProtocol::MunicipalList, HandoverProtocol::Direct}) {
+        const int mode = int(protocol);
+        const QString path = templatePath(dm.ctx_std_report_dir, protocolTemplateName(protocol));
         ASSERT_TRUE(QFileInfo::exists(path)) << mode;
         const report::RenderedReport out = report::renderTemplate(path, data);
         const QString text = report::reportToText(out);

@@ -485,9 +485,9 @@ TEST_F(ForeignFileTest, MasterDataFindTypesOfTheirOwnKindAndNeverImportAnAreaTwi
 
 TEST_F(MasterDataTest, ProposedNames) {
     addType("J");
-    EXPECT_EQ(proposedExportName(dm, "export_stamm_kw"), "tv_stamm_vertretungen.xls");
-    EXPECT_EQ(proposedExportName(dm, "export_stamm_dw"), "tv_stamm_direktwahlen.xls");
-    EXPECT_EQ(proposedExportName(dm, "sicherung_wa"),
+    EXPECT_EQ(masterDataFileName(MasterKind::List), "tv_stamm_vertretungen.xls");
+    EXPECT_EQ(masterDataFileName(MasterKind::Direct), "tv_stamm_direktwahlen.xls");
+    EXPECT_EQ(backupFileName(dm),
               "sich_Ratswahl_Stadt Hameln_" + QDate::currentDate().toString("dd.MM.yyyy") + ".xls");
 }
 

@@ -54,6 +54,7 @@ TEST_F(ExchangeWindowTest, TvrHandoverOfOneAreaWritesLogsAndOffersTheProtocol) {
     addListElection();
     QString proposed;
     host.uses["TF_AUSWAHL_EXPORT_BEW"] = [&](QDialog* d) {
+        EXPECT_EQ(host.requested<CsvHandoverRequest>().receiver, Receiver::Tvr);
         auto* oneArea = d->findChild<QRadioButton*>("rb_wahlbereich");
         EXPECT_TRUE(d->findChild<QRadioButton*>("rb_alle")->isChecked());
         oneArea->click();
@@ -76,7 +77,11 @@ TEST_F(ExchangeWindowTest, TvrHandoverOfOneAreaWritesLogsAndOffersTheProtocol) {
     EXPECT_EQ(proposed, "TVR_OPK_Ratswahl_Stadt Hameln_2.csv");
     EXPECT_EQ(bytes(tmp.filePath("Bezirk Süd.csv")), fixture("tvr_area_2.csv"));
     EXPECT_EQ(host.opened, (QStringList{"TF_AUSWAHL_EXPORT_BEW", "ExportDialog", "TF_DRUCK_PROTOKOLL"}));
-    EXPECT_EQ(dm.ctx_mode, "rep_protokoll_bew_wk");
+    // the protocol of one area, over the rows written
+    const ProtocolRequest protocol = host.requested<ProtocolRequest>();
+    EXPECT_EQ(protocol.protocol, HandoverProtocol::OneArea);
+    ASSERT_TRUE(protocol.rows);
+    EXPECT_EQ(protocol.rows->recordCount(), fixture("tvr_area_2.csv").count("\r\n"));
     EXPECT_EQ(dm.T_export->text("datei_name"), "Bezirk Süd.csv"); // the name given in the dialog
     ASSERT_EQ(prompter.messages.size(), 2);                       // where the file went, the record with "?"
     EXPECT_EQ(prompter.messages[0], Prompter::fileWrittenText("Die Übergabedatei wurde geschrieben.",
@@ -138,7 +143,7 @@ TEST_F(ExchangeWindowTest, MunicipalHandoverOfADirectElection) {
     TF_EXPORT_WVS window(services);
     click(&window, "ExportGemeinde");
     EXPECT_EQ(host.opened, QStringList{"TF_DRUCK_PROTOKOLL"});
-    EXPECT_EQ(dm.ctx_mode, "rep_protokoll_bew_dw_tv");
+    EXPECT_EQ(host.requested<ProtocolRequest>().protocol, HandoverProtocol::Direct);
     const QString file = userFilesFolder() + "/Übergabedateien/TV_OPK_Ratswahl_Stadt Hameln.xls";
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(prompter.messages,
@@ -175,7 +180,7 @@ TEST_F(ExchangeWindowTest, FreeExportInTheChosenFieldsRemembered) {
     click(&window, "ExportFrei");
     EXPECT_EQ(bytes(tmp.filePath("frei.csv")), QByteArray("Name;BEW_VORNAME\r\nM\xFCller;J\xFCrgen\r\n"));
     EXPECT_EQ(host.opened, QStringList{"ExportDialog"}); // no log, no protocol
-    const ExportSettings remembered = loadFreeExportSettings(dm.q_wvs_export_1.fieldNames());
+    const ExportSettings remembered = loadFreeExportSettings(host.requested<ExportRequest>().fields);
     EXPECT_EQ(remembered.fields, (QStringList{"BEW_NACHNAME", "BEW_VORNAME"}));
     EXPECT_EQ(remembered.captions.value(0), "Name");
     EXPECT_TRUE(remembered.header);
@@ -201,7 +206,7 @@ TEST_F(ExchangeWindowTest, TargetChooserAsksBeforeReplacing) {
     EXPECT_EQ(prompter.messages, (QStringList{"Soll die bestehende Datei ersetzt werden ?",
                                               "Soll die bestehende Datei ersetzt werden ?",
                                               Prompter::fileWrittenText("EXPORT BEENDET !", existing)}));
-    EXPECT_EQ(dm.ctx_mode, "export_stamm_kw");
+    EXPECT_EQ(host.requested<ExportTargetRequest>().job, FileJob::MasterData);
     EXPECT_GT(QFileInfo(existing).size(), 0);
 
     host.uses["TF_EXPORT_VERZ"] = [&](QDialog* d) { click(d, "Abbrechen"); };

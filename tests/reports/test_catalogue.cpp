@@ -42,15 +42,11 @@ TEST(Catalogue, TemplatePathsAreTheXrptFilesOfTheCatalogueNames) {
         EXPECT_EQ(templatePath(c.dir, c.name), c.path) << c.dir.toStdString() << c.name.toStdString();
 }
 
-TEST(Catalogue, ProtocolTemplateByTheExportsToken) {
-    const QStringList dw = {"rep_protokoll_bew_dw_tv", "rep_protokoll_bew_korvina"};
-    EXPECT_EQ(protocolTemplateName("rep_protokoll_bew_ges"), "\\rep_exp_bew_kw_ges.qr2");
-    EXPECT_EQ(protocolTemplateName("rep_protokoll_bew_wk"), "\\rep_exp_bew_kw_wk.qr2");
-    EXPECT_EQ(protocolTemplateName("rep_protokoll_bew_kw_tv"), "\\rep_exp_bew_kw_tv.qr2");
-    for (const QString& mode : dw)
-        EXPECT_EQ(protocolTemplateName(mode), "\\rep_exp_bew_dw_tv.qr2") << mode.toStdString();
-    for (const QString& mode : {QString(), QString("serie_vtp_01"), QString("REP_PROTOKOLL_BEW_GES")})
-        EXPECT_EQ(protocolTemplateName(mode), QString()) << mode.toStdString();
+TEST(Catalogue, ProtocolTemplateOfEachHandoverProtocol) {
+    EXPECT_EQ(protocolTemplateName(HandoverProtocol::AllAreas), "\\rep_exp_bew_kw_ges.qr2");
+    EXPECT_EQ(protocolTemplateName(HandoverProtocol::OneArea), "\\rep_exp_bew_kw_wk.qr2");
+    EXPECT_EQ(protocolTemplateName(HandoverProtocol::MunicipalList), "\\rep_exp_bew_kw_tv.qr2");
+    EXPECT_EQ(protocolTemplateName(HandoverProtocol::Direct), "\\rep_exp_bew_dw_tv.qr2");
 }
 
 namespace {
@@ -218,19 +214,18 @@ TEST_F(CatalogueTest, DesigningKeepsTheLastLayoutOfTheScratchTableAndClosesItAft
     EXPECT_FALSE(exportOpen);
 }
 
-TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfTheTokenOnYes) {
+TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfItsRequestOnYes) {
     const struct {
-        const char* mode;
+        std::optional<HandoverProtocol> protocol;
         const char* file;
     } cases[] = {
-        {"rep_protokoll_bew_ges", "rep_exp_bew_kw_ges.xrpt"},
-        {"rep_protokoll_bew_korvina", "rep_exp_bew_dw_tv.xrpt"},
-        {"serie_bew_01", nullptr},
+        {HandoverProtocol::AllAreas, "rep_exp_bew_kw_ges.xrpt"},
+        {HandoverProtocol::Direct, "rep_exp_bew_dw_tv.xrpt"},
+        {std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        dm.ctx_mode = QString::fromUtf8(c.mode);
-        TF_DRUCK_PROTOKOLL window(Services{dm, prompter, host});
+        SCOPED_TRACE(c.file ? c.file : "-");
+        TF_DRUCK_PROTOKOLL window(Services{dm, prompter, host}, nullptr, {c.protocol, nullptr});
         QStringList previewed;
         window.setPreview([&](const QString& path) { previewed << path; });
         window.show();
@@ -242,7 +237,7 @@ TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfTheTokenOnYes) {
         EXPECT_FALSE(window.isVisible());
     }
 
-    TF_DRUCK_PROTOKOLL window(Services{dm, prompter, host});
+    TF_DRUCK_PROTOKOLL window(Services{dm, prompter, host}, nullptr, {});
     bool previewed = false;
     window.setPreview([&](const QString&) { previewed = true; });
     window.show();
@@ -253,8 +248,7 @@ TEST_F(CatalogueTest, ProtocolWindowRunsTheProtocolOfTheTokenOnYes) {
 }
 
 TEST_F(CatalogueTest, ProtocolWindowNamesAMissingProtocolTemplate) {
-    dm.ctx_mode = "rep_protokoll_bew_wk";
-    TF_DRUCK_PROTOKOLL window(Services{dm, prompter, host});
+    TF_DRUCK_PROTOKOLL window(Services{dm, prompter, host}, nullptr, {HandoverProtocol::OneArea, nullptr});
     QStringList texts;
     for (QLabel* label : window.findChildren<QLabel*>())
         texts << label->text();
