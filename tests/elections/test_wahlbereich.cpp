@@ -1,5 +1,5 @@
-#include "fixture.h"
 #include "../common/window_requests.h"
+#include "fixture.h"
 
 #include "elections/U_Stamm_Wahlbereich.h"
 

@@ -1,8 +1,8 @@
 // The check of the nominations: every rule against a clean nomination with one thing
 // broken, the deadline's boundaries, the window's road and the help that lists the rules.
+#include "../common/window_requests.h"
 #include "check_fixture.h"
 #include "fixture.h"
-#include "../common/window_requests.h"
 
 #include "nominations/U_BEW_01.h"
 #include "nominations/U_PRUEFUNG_WVS.h"

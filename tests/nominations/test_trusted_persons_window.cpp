@@ -1,5 +1,5 @@
-#include "fixture.h"
 #include "../common/window_requests.h"
+#include "fixture.h"
 
 #include "directories/member_transfer.h"
 #include "elections/U_AUSWAHL_WA.h"
