@@ -94,6 +94,12 @@ void prefixFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, germanStartsWith(text, lenText, prefix, lenPrefix));
 }
 
+// A text's leading number as CAST(text AS INTEGER) reads it; the PostgreSQL store has a
+// function of the same name, so that one ORDER BY serves both.
+void intFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+}
+
 } // namespace
 
 int germanCompare(const char* a, int lenA, const char* b, int lenB) {
@@ -133,6 +139,8 @@ void registerGermanCollation(sqlite3* db) {
     sqlite3_create_collation(db, kGermanCollation, SQLITE_UTF8, nullptr, collate);
     sqlite3_create_function(db, "tv_prefix", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, prefixFunction,
                             nullptr, nullptr);
+    sqlite3_create_function(db, "tv_int", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, intFunction, nullptr,
+                            nullptr);
 }
 
 } // namespace tv

@@ -13,7 +13,8 @@ int germanCompare(const QString& a, const QString& b);
 bool germanStartsWith(const QString& text, const QString& prefix);
 bool germanStartsWith(const char* text, int lenText, const char* prefix, int lenPrefix);
 
-// Registers the collation GERMAN_CI and the function tv_prefix(text, prefix) on a handle.
+// Registers the collation GERMAN_CI and the functions tv_prefix(text, prefix) and tv_int(text)
+// on a handle.
 void registerGermanCollation(sqlite3* db);
 
 inline constexpr const char* kGermanCollation = "GERMAN_CI";

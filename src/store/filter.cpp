@@ -86,21 +86,23 @@ QString Filter::text() const {
     });
 }
 
-QString Filter::toSql(const std::function<QString(const QString&)>& column, QVariantList& binds) const {
+QString Filter::toSql(const std::function<QString(const QString&)>& column, const QString& key,
+                      QVariantList& binds) const {
     if (!m_node)
-        return QStringLiteral("1");
+        return QStringLiteral("1 = 1");
     QString sql = render(m_node.get(), '&', [&](const Node* n) {
         switch (n->op) {
         case '=': binds << n->value; return column(n->field) + QStringLiteral(" = ?");
         case '!': binds << n->value; return column(n->field) + QStringLiteral(" <> ?");
-        case 'k': binds << n->key; return QStringLiteral("rowid = ?");
+        case 'k': binds << n->key; return key + QStringLiteral(" = ?");
         default: {
             // The other table's values are compared as the text they are shown as, so an
             // auto-increment key matches the text field that refers to it.
             const Table& other = *n->other;
             const QString lhs = column(n->field);
             const QString where =
-                Filter(n->left).toSql([&other](const QString& f) { return other.column(f); }, binds);
+                Filter(n->left).toSql([&other](const QString& f) { return other.column(f); }, other.keyColumn(),
+                                      binds);
             return lhs + QStringLiteral(" IN (SELECT CAST(%1 AS TEXT) FROM %2 WHERE %3)")
                              .arg(other.column(n->value), quoteIdent(other.sqlName()), where);
         }

@@ -32,8 +32,10 @@ public:
     QString text() const;
 
     // Appends the bound values to binds. column maps a field name to its quoted SQL
-    // identifier and throws StoreError for an unknown field. An empty filter gives "1".
-    QString toSql(const std::function<QString(const QString&)>& column, QVariantList& binds) const;
+    // identifier and throws StoreError for an unknown field; key is the quoted key column.
+    // An empty filter gives "1 = 1".
+    QString toSql(const std::function<QString(const QString&)>& column, const QString& key,
+                  QVariantList& binds) const;
 
     bool operator==(const Filter& other) const { return text() == other.text(); }
 

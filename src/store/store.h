@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/engine.h"
 #include "store/schema.h"
 
 #include <QHash>
@@ -7,10 +8,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace tv {
 
@@ -19,30 +19,30 @@ class Table;
 // A prepared statement of a store; bound values only. Resets itself when destroyed.
 class Statement {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
-    Statement(Statement&& o) noexcept : m_db(o.m_db), m_stmt(o.m_stmt) { o.m_stmt = nullptr; }
+    explicit Statement(EngineStatement* stmt) : m_stmt(stmt) {}
+    Statement(Statement&& o) noexcept : m_stmt(o.m_stmt) { o.m_stmt = nullptr; }
     Statement(const Statement&) = delete;
     ~Statement();
 
     Statement& bind(int index, const QVariant& value); // 1-based
     Statement& bindAll(const QVariantList& values);
     bool step(); // true while a row is there; throws StoreError on failure
-    void run();  // steps to the end, then it can be bound and run again
+    int run();   // steps to the end and returns the rows written; then it can be bound and run again
     int columnCount() const;
     QString text(int column) const;
     QByteArray blob(int column) const;
     qint64 integer(int column) const;
     bool isNull(int column) const;
     QString columnName(int column) const;
-    sqlite3_stmt* handle() const { return m_stmt; }
+    EngineStatement& engineStatement() const { return *m_stmt; }
 
 private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt;
+    EngineStatement* m_stmt;
 };
 
-// A named store: one directory holding one SQLite database file. The Election store is
-// re-pointed to another directory when an election module is activated.
+// A named store: one directory holding one SQLite database file, or, when the installation
+// works on a PostgreSQL server, the schema of that database named after the directory. The
+// Election store is re-pointed to another directory when an election module is activated.
 class Store : public QObject {
     Q_OBJECT
 public:
@@ -57,14 +57,24 @@ public:
 
     // Closes every table of the store and binds it to another directory.
     void setPath(const QString& dir);
-    bool isActive() const { return m_db != nullptr; }
+    bool isActive() const { return m_engine != nullptr; }
     void activate();   // opens the database file; throws when it is missing
     void deactivate(); // closes every table and the database
 
-    // Creates the directory and an empty database file when they are missing.
+    // Creates the directory and an empty database file (or the schema) when they are missing.
     static void createAt(const QString& dir);
 
+    // Every store of this process lives in one PostgreSQL database from now on: conninfo is a
+    // libpq connection string or URI, dataRoot the folder the stores' directories are named
+    // relative to. An empty conninfo goes back to the SQLite files.
+    static void useServer(const QString& conninfo, const QString& dataRoot);
+    static bool onServer();
+    // The schema of a store's directory on the server: its path below the data root in lower
+    // case, every other character than a letter or digit as "_" ("NDS/KW/4/DAT": nds_kw_4_dat).
+    static QString schemaFor(const QString& dir);
+
     bool tableExists(const QString& fileName);
+    QVector<ColumnInfo> columns(const QString& sqlTable);
     // withIndexes false: the indexes are made later by createIndexes(), after a bulk load,
     // which is faster than keeping them up to date row by row.
     void createTable(const TableDef& def, bool withIndexes = true);
@@ -76,6 +86,10 @@ public:
 
     Statement prepare(const QString& sql);
     int exec(const QString& sql, const QVariantList& binds = {});
+
+    // An expression in the German dictionary order without regard to case (Ä as A, ß as ss),
+    // for ORDER BY and comparisons.
+    QString german(const QString& expression);
 
     // Generation counter of a table: changes whenever a row of it changes, so every
     // handle sees a posted row at once (the after-post rule).
@@ -110,22 +124,19 @@ public:
 
     private:
         Store& m_store;
-        qint64 m_before;
     };
-
-    sqlite3* handle();
 
 signals:
     void deactivated();
 
 private:
-    void throwError(const QString& what);
+    Engine& engine();
 
     QString m_name;
     QString m_path;
-    sqlite3* m_db = nullptr;
-    QString m_connection;
-    QHash<QString, sqlite3_stmt*> m_cache;
+    std::unique_ptr<Engine> m_engine;
+    std::unordered_map<QString, std::unique_ptr<EngineStatement>> m_cache;
+    std::vector<std::unique_ptr<EngineStatement>> m_retired;
     QHash<QString, quint64> m_generations;
     quint64 m_globalGeneration = 0;
     QList<Table*> m_tables;
@@ -133,17 +144,16 @@ private:
 };
 
 // Rows added to a table through one prepared statement, for imports of many rows; the
-// caller holds the transaction. The texts are bound without SQLite copying them: they stay
+// caller holds the transaction. The texts are bound without the engine copying them: they stay
 // in the inserter's buffers until the row is added, which spares an allocation per cell.
 class BulkInsert {
 public:
     BulkInsert(Store& store, const QString& fileName, const QStringList& fields);
 
     void setText(int column, const QString& text); // 0-based, in the order of fields
-    qint64 add();                                  // writes the row and returns its key; throws StoreError
+    void add();                                    // writes the row; throws StoreError
 
 private:
-    Store& m_store;
     Statement m_insert;
     std::vector<QByteArray> m_utf8;
 };

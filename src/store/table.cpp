@@ -62,16 +62,15 @@ void Table::open() {
     m_widths.clear();
     m_keyColumn = -1;
     m_hiddenKey = false;
-    Statement st = m_store->prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
-    st.bind(1, m_sqlName);
-    while (st.step()) {
-        const QString name = st.text(0);
+    for (const ColumnInfo& c : m_store->columns(m_sqlName)) {
+        // The name as the program spells it: PostgreSQL gives every name in lower case.
+        const FieldDef* f = def.field(c.name);
+        const QString name = f ? f->name : c.name;
         m_columnIndex.insert(name.toLower(), int(m_columns.size()));
         m_columns << name;
-        m_isBlob << (st.text(1).compare(QLatin1String("BLOB"), Qt::CaseInsensitive) == 0);
-        const FieldDef* f = def.field(name);
+        m_isBlob << c.isBlob;
         m_widths << (f ? f->width : 0);
-        if (st.integer(2) == 1) {
+        if (c.isKey) {
             m_keyColumn = int(m_columns.size()) - 1;
             m_hiddenKey = name == QLatin1String("tv_rowid");
         }
@@ -141,8 +140,7 @@ void Table::setIndexName(const QString& name) {
                 continue;
             QStringList parts;
             for (const QString& f : idx.fields)
-                parts << quoteIdent(f) + (idx.caseInsensitive ? QStringLiteral(" COLLATE ") + kGermanCollation
-                                                              : QString());
+                parts << (idx.caseInsensitive ? m_store->german(quoteIdent(f)) : quoteIdent(f));
             m_order = parts.join(QLatin1String(", "));
             found = true;
         }
@@ -176,7 +174,13 @@ void Table::setFieldOrder(const QString& fields, bool asNumbers) {
 }
 
 QString Table::viewOrder() const {
-    return (m_order.isEmpty() ? QString() : m_order + QLatin1String(", ")) + QStringLiteral("rowid");
+    return (m_order.isEmpty() ? QString() : m_order + QLatin1String(", ")) + keyColumn();
+}
+
+// Tables made by this program always have a key column; SQLite's rowid stands in for one of
+// a table made elsewhere.
+QString Table::keyColumn() const {
+    return m_keyColumn >= 0 ? quoteIdent(m_columns[m_keyColumn]) : QStringLiteral("rowid");
 }
 
 Filter Table::viewFilter() {
@@ -189,7 +193,7 @@ Filter Table::viewFilter() {
 }
 
 QString Table::where(const Filter& filter, QVariantList& binds) const {
-    return filter.toSql([this](const QString& f) { return column(f); }, binds);
+    return filter.toSql([this](const QString& f) { return column(f); }, keyColumn(), binds);
 }
 
 QString Table::viewCondition(QVariantList& binds) { return where(viewFilter(), binds); }
@@ -197,8 +201,8 @@ QString Table::viewCondition(QVariantList& binds) { return where(viewFilter(), b
 void Table::reloadKeys(qint64 keepKey) {
     QVariantList binds;
     const QString where = viewCondition(binds);
-    Statement st = m_store->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
-                                        .arg(quoteIdent(m_sqlName), where, viewOrder()));
+    Statement st = m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                        .arg(keyColumn(), quoteIdent(m_sqlName), where, viewOrder()));
     st.bindAll(binds);
     m_keys.clear();
     while (st.step())
@@ -367,14 +371,13 @@ qint64 Table::findFirst(const QStringList& names, const QStringList& values, Loc
     // A prefix of the field the view is sorted by in the German collation: seek in the
     // index instead of testing every row, then check that the row found really begins so.
     const bool seek = names.size() == 1 && options.partialKey && options.caseInsensitive &&
-                      m_order == column(names[0]) + QStringLiteral(" COLLATE ") + kGermanCollation;
+                      m_order == m_store->german(column(names[0]));
     if (seek) {
         binds << values.value(0);
-        Statement st =
-            m_store->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 AND %1 >= ? COLLATE %4 "
-                                            "ORDER BY %5 LIMIT 1")
-                                 .arg(column(names[0]), quoteIdent(m_sqlName), where,
-                                      QLatin1String(kGermanCollation), viewOrder()));
+        Statement st = m_store->prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 AND %5 >= %6 "
+                                                       "ORDER BY %7 LIMIT 1")
+                                            .arg(keyColumn(), column(names[0]), quoteIdent(m_sqlName), where,
+                                                 m_order, m_store->german(QStringLiteral("?")), viewOrder()));
         st.bindAll(binds);
         return st.step() && germanStartsWith(st.text(1), values.value(0)) ? st.integer(0) : -1;
     }
@@ -384,15 +387,15 @@ qint64 Table::findFirst(const QStringList& names, const QStringList& values, Loc
         if (options.partialKey && options.caseInsensitive)
             where += QStringLiteral(" AND tv_prefix(%1, ?)").arg(col);
         else if (options.partialKey)
-            where += QStringLiteral(" AND substr(%1, 1, length(?)) = ?").arg(col), binds << value;
+            where += QStringLiteral(" AND substr(%1, 1, ?) = ?").arg(col), binds << value.toUcs4().size();
         else if (options.caseInsensitive)
-            where += QStringLiteral(" AND %1 = ? COLLATE %2").arg(col, QLatin1String(kGermanCollation));
+            where += QStringLiteral(" AND %1 = %2").arg(m_store->german(col), m_store->german(QStringLiteral("?")));
         else
             where += QStringLiteral(" AND %1 = ?").arg(col);
         binds << value;
     }
-    Statement st = m_store->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-                                        .arg(quoteIdent(m_sqlName), where, viewOrder()));
+    Statement st = m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                                        .arg(keyColumn(), quoteIdent(m_sqlName), where, viewOrder()));
     st.bindAll(binds);
     return st.step() ? st.integer(0) : -1;
 }
@@ -409,8 +412,8 @@ void Table::loadRow() {
     m_rowGeneration = m_store->generation(m_sqlName);
     if (k < 0)
         return;
-    Statement st =
-        m_store->prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoteIdent(m_sqlName)));
+    Statement st = m_store->prepare(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(quoteIdent(m_sqlName), keyColumn()));
     st.bind(1, k);
     if (!st.step())
         return;
@@ -515,14 +518,13 @@ void Table::post() {
             marks << QStringLiteral("?");
             binds << m_buffer[c];
         }
-        Statement st = m_store->prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(quoteIdent(m_sqlName), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        Statement st = m_store->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                                            .arg(quoteIdent(m_sqlName), cols.join(QLatin1Char(',')),
+                                                 marks.join(QLatin1Char(',')), keyColumn()));
         st.bindAll(binds);
+        st.step();
+        k = st.integer(0);
         st.run();
-        Statement last = m_store->prepare(QStringLiteral("SELECT last_insert_rowid()"));
-        last.step();
-        k = last.integer(0);
     } else {
         k = m_keys[m_pos];
         if (m_modified) {
@@ -535,8 +537,8 @@ void Table::post() {
                 binds << m_buffer[c];
             }
             binds << k;
-            Statement st = m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                                .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(','))));
+            Statement st = m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                                                .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(',')), keyColumn()));
             st.bindAll(binds);
             st.run();
         }
@@ -587,7 +589,7 @@ void Table::remove() {
     m_state = State::Browse;
     const qint64 k = m_keys[m_pos];
     Statement st =
-        m_store->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(m_sqlName)));
+        m_store->prepare(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(quoteIdent(m_sqlName), keyColumn()));
     st.bind(1, k);
     st.run();
     const int pos = m_pos;
@@ -636,7 +638,7 @@ int Table::copyKeyInto(const Filter& filter, const QString& field) {
     const QString key = QStringLiteral("CAST(%1 AS TEXT)").arg(quoteIdent(m_columns[m_keyColumn]));
     QVariantList binds;
     const QString condition = where(filter, binds);
-    return m_store->exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%4) AND %2 IS NOT %3")
+    return m_store->exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%4) AND %2 IS DISTINCT FROM %3")
                              .arg(quoteIdent(m_sqlName), column(field), key, condition),
                          binds);
 }
@@ -665,7 +667,7 @@ void Table::markCurrent(const QString& flagField, const Filter& scope) {
 
 QVector<Table::Row> Table::rows(const QStringList& fields, const Filter& filter) {
     requireOpen();
-    QStringList columns{QStringLiteral("rowid")};
+    QStringList columns{keyColumn()};
     for (const QString& f : fields)
         columns << column(f);
     QVariantList binds;
@@ -697,8 +699,8 @@ QVariantList Table::readRow(qint64 key, const QStringList& fields) {
         columns << quoteIdent(m_columns[c]);
         blob << m_isBlob[c];
     }
-    Statement st = m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                        .arg(columns.join(QLatin1String(", ")), quoteIdent(m_sqlName)));
+    Statement st = m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                        .arg(columns.join(QLatin1String(", ")), quoteIdent(m_sqlName), keyColumn()));
     st.bind(1, key);
     if (!st.step())
         return out;

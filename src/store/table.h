@@ -132,6 +132,7 @@ public:
     QVariantList readRow(qint64 key, const QStringList& fields);
 
     QString column(const QString& field) const; // quoted SQL identifier; throws when unknown
+    QString keyColumn() const;                  // the quoted key column
 
 signals:
     void currentChanged(); // cursor moved, row re-read or state changed

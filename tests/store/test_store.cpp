@@ -1,3 +1,4 @@
+#include "../common/engines.h"
 #include "../common/qt_gtest.h"
 #include "files/error.h"
 #include "store/collation.h"
@@ -12,12 +13,17 @@
 #include <gtest/gtest.h>
 
 using namespace tv;
+using tv::test::EngineKind;
 
 namespace {
 
-class StoreTest : public ::testing::Test {
+// Every test of the store runs on both engines.
+class StoreTest : public ::testing::TestWithParam<EngineKind> {
 protected:
     void SetUp() override {
+        engine = std::make_unique<test::UseEngine>(GetParam(), dir.path());
+        if (!engine->available())
+            GTEST_SKIP() << "no PostgreSQL server: TV_TEST_POSTGRESQL is not set";
         Store::createAt(dir.path());
         store.setPath(dir.path());
         store.activate();
@@ -42,6 +48,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<test::UseEngine> engine;
     Store store{"tvw_test"};
 };
 
@@ -69,7 +76,7 @@ TEST(FilterText, ReadableFormQuotesValues) {
     EXPECT_TRUE(Filter().isEmpty());
 }
 
-TEST_F(StoreTest, FilterWithAwkwardValuesFindsExactlyThoseRows) {
+TEST_P(StoreTest, FilterWithAwkwardValuesFindsExactlyThoseRows) {
     Table t(&store, "bew.db");
     t.open();
     const QStringList names = {"O'Brien", "a;b", "say \"hi\"", "back\\slash", "plain", "' OR '1'='1"};
@@ -92,7 +99,7 @@ TEST_F(StoreTest, FilterWithAwkwardValuesFindsExactlyThoseRows) {
     }
 }
 
-TEST_F(StoreTest, FilterMakesFirstPassingRowCurrentAndFinishesEntry) {
+TEST_P(StoreTest, FilterMakesFirstPassingRowCurrentAndFinishesEntry) {
     Table t(&store, "wahlbereich.db");
     t.open();
     for (auto [wa, nr] : {std::pair{"1", "10"}, {"2", "20"}, {"1", "11"}, {"2", "21"}}) {
@@ -131,7 +138,7 @@ TEST_F(StoreTest, FilterMakesFirstPassingRowCurrentAndFinishesEntry) {
     EXPECT_EQ(t.recordCount(), 2);
 }
 
-TEST_F(StoreTest, LocateModesAndCursorStaysWhenNotFound) {
+TEST_P(StoreTest, LocateModesAndCursorStaysWhenNotFound) {
     Table t(&store, "mitglieder.db");
     t.open();
     t.setIndexName("ind_auswahl");
@@ -169,7 +176,39 @@ TEST_F(StoreTest, LocateModesAndCursorStaysWhenNotFound) {
     }
 }
 
-TEST_F(StoreTest, LocateSeveralFields) {
+// The order of the German index and the prefix search are the collation's on both engines:
+// umlauts, ß, other accents, case, letters beyond Latin-1, punctuation and digits.
+TEST_P(StoreTest, GermanOrderAndPrefixSearchFollowTheCollation) {
+    const QStringList names = {
+        "Zander", "zebra", "Äpfel", "apfel", "Apfelbaum", "Straße", "Strasse", "STRASSER", "Özdemir",
+        "Ozean", "Müller", "Mueller", "Muller", "Éric", "Eric", "Ærø", "Aero", "ßa", "Łukasz", "Lukas",
+        "Иван", "иван", "O'Brien", "Obrien", "van der Berg", "Van Der Berg", "1. FC", "10 Tore", "2 Tore",
+        "über", "Ueber", "Þór", "thor", "Ÿvonne", "ÿvonne", "a-b", "a b", "ab", "",
+    };
+    Table t(&store, "mitglieder.db");
+    t.open();
+    t.setIndexName("ind_auswahl");
+    for (const QString& n : names)
+        addMember(t, n);
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return germanCompare(a, b) < 0; });
+    EXPECT_EQ(column(t, "mtgl_auswahl"), expected);
+
+    for (const char* prefix : {"ä", "AE", "strass", "STRAß", "mü", "ob", "þ", "иВ", "ÿ", "1", "zz"}) {
+        const QString p = QString::fromUtf8(prefix);
+        const auto first = std::find_if(expected.begin(), expected.end(),
+                                        [&](const QString& n) { return germanStartsWith(n, p); });
+        t.last();
+        const bool found = t.locate("mtgl_auswahl", p, {true, true});
+        EXPECT_EQ(found, first != expected.end()) << prefix;
+        if (found) {
+            EXPECT_EQ(t.text("mtgl_auswahl"), *first) << prefix;
+        }
+    }
+}
+
+TEST_P(StoreTest, LocateSeveralFields) {
     Table t(&store, "bew.db");
     t.open();
     for (auto [wa, wk, name] : {std::tuple{"1", "1", "A"}, {"2", "1", "B"}, {"2", "2", "C"}}) {
@@ -183,7 +222,7 @@ TEST_F(StoreTest, LocateSeveralFields) {
     EXPECT_EQ(t.text("bew_nachname"), "C");
 }
 
-TEST_F(StoreTest, RecordNumbersWithinFilterAndKeysNeverReused) {
+TEST_P(StoreTest, RecordNumbersWithinFilterAndKeysNeverReused) {
     Table t(&store, "mandant.db");
     t.open();
     for (int i = 0; i < 3; ++i) {
@@ -216,7 +255,19 @@ TEST_F(StoreTest, RecordNumbersWithinFilterAndKeysNeverReused) {
     EXPECT_FALSE(u.fieldNames().contains("tv_rowid"));
 }
 
-TEST_F(StoreTest, PostIsVisibleThroughAnotherHandleAtOnce) {
+// A restore writes the keys of its backup; a row added afterwards gets a key of its own.
+TEST_P(StoreTest, AKeyWrittenExplicitlyIsNeverHandedOutAgain) {
+    store.exec("INSERT INTO wahlart (nr, wahlart_bez) VALUES (5, 'restored')");
+    Table t(&store, "wahlart.db");
+    t.open();
+    t.append();
+    t.setText("wahlart_bez", "new");
+    t.post();
+    EXPECT_EQ(t.key(), 6);
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_P(StoreTest, PostIsVisibleThroughAnotherHandleAtOnce) {
     Table a(&store, "user.db"), b(&store, "user.db");
     a.open();
     b.open();
@@ -239,7 +290,7 @@ TEST_F(StoreTest, PostIsVisibleThroughAnotherHandleAtOnce) {
     EXPECT_EQ(c.text("user_name"), "Erika M.");
 }
 
-TEST_F(StoreTest, CancelAndDeleteLastRow) {
+TEST_P(StoreTest, CancelAndDeleteLastRow) {
     Table t(&store, "user.db");
     t.open();
     t.append();
@@ -256,7 +307,7 @@ TEST_F(StoreTest, CancelAndDeleteLastRow) {
     EXPECT_EQ(t.text("user_name"), "");
 }
 
-TEST_F(StoreTest, MasterLinkShowsRowsOfCurrentMaster) {
+TEST_P(StoreTest, MasterLinkShowsRowsOfCurrentMaster) {
     Table areas(&store, "wahlbereich.db"), cands(&store, "bew.db");
     areas.open();
     cands.open();
@@ -280,7 +331,7 @@ TEST_F(StoreTest, MasterLinkShowsRowsOfCurrentMaster) {
     EXPECT_EQ(cands.recordCount(), 2);
 }
 
-TEST_F(StoreTest, ErrorsAreStoreErrors) {
+TEST_P(StoreTest, ErrorsAreStoreErrors) {
     Table missing(&store, "gibtsnicht.db");
     EXPECT_THROW(missing.open(), StoreError);
     Table t(&store, "user.db");
@@ -293,7 +344,7 @@ TEST_F(StoreTest, ErrorsAreStoreErrors) {
     EXPECT_THROW(u.open(), StoreError);
 }
 
-TEST_F(StoreTest, PictureFieldsAndDeactivation) {
+TEST_P(StoreTest, PictureFieldsAndDeactivation) {
     Table t(&store, "mandant.db");
     t.open();
     t.append();
@@ -309,7 +360,7 @@ TEST_F(StoreTest, PictureFieldsAndDeactivation) {
     EXPECT_EQ(t.recordCount(), 1);
 }
 
-TEST_F(StoreTest, RollbackLeavesPreviousData) {
+TEST_P(StoreTest, RollbackLeavesPreviousData) {
     Table t(&store, "user.db");
     t.open();
     t.append();
@@ -317,7 +368,7 @@ TEST_F(StoreTest, RollbackLeavesPreviousData) {
     t.post();
     {
         Store::Transaction tx(store);
-        store.exec("DELETE FROM user");
+        store.exec("DELETE FROM \"user\"");
         EXPECT_EQ(t.recordCount(), 0);
     }
     EXPECT_EQ(t.recordCount(), 1);
@@ -330,6 +381,8 @@ class SetOperationsTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
+        if (IsSkipped())
+            return;
         types.open();
         areas.open();
         for (const char* md : {"7", "8", "7"}) {
@@ -353,7 +406,7 @@ protected:
     Table areas{&store, "wahlbereich.db"};
 };
 
-TEST_F(SetOperationsTest, CountUpdateDeleteWhereAFilterHolds) {
+TEST_P(SetOperationsTest, CountUpdateDeleteWhereAFilterHolds) {
     const Filter ofSeven = Filter::in("wahlart_nr", types, "nr", Filter::eq("md_nr", "7"));
     struct Case {
         Filter filter;
@@ -381,7 +434,7 @@ TEST_F(SetOperationsTest, CountUpdateDeleteWhereAFilterHolds) {
     EXPECT_THROW(areas.count(Filter::in("wahlart_nr", types, "nope")), StoreError);
 }
 
-TEST_F(SetOperationsTest, MarkCurrentClearsTheScopeOnlyAndKeepsTheCursor) {
+TEST_P(SetOperationsTest, MarkCurrentClearsTheScopeOnlyAndKeepsTheCursor) {
     types.setFiltered(false);
     areas.updateWhere(Filter(), {{"auswahl", "X"}}); // stand-in for an old mark everywhere
     areas.setFilter(Filter::eq("wahlart_nr", "3"));
@@ -396,7 +449,7 @@ TEST_F(SetOperationsTest, MarkCurrentClearsTheScopeOnlyAndKeepsTheCursor) {
     EXPECT_EQ(areas.key(), chosen);
 }
 
-TEST_F(SetOperationsTest, ReadsFollowTheViewOrderAndLeaveTheCursor) {
+TEST_P(SetOperationsTest, ReadsFollowTheViewOrderAndLeaveTheCursor) {
     areas.setIndexFieldNames("wahlber_bez");
     areas.first();
     const qint64 current = areas.key();
@@ -415,7 +468,7 @@ TEST_F(SetOperationsTest, ReadsFollowTheViewOrderAndLeaveTheCursor) {
     EXPECT_EQ(areas.count(areas.viewFilter()), 2);
 }
 
-TEST_F(StoreTest, BulkInsertAddsRowsAndRollsBackWithItsTransaction) {
+TEST_P(StoreTest, BulkInsertAddsRowsAndRollsBackWithItsTransaction) {
     Table members(&store, "mitglieder.db");
     members.open();
     {
@@ -439,7 +492,7 @@ TEST_F(StoreTest, BulkInsertAddsRowsAndRollsBackWithItsTransaction) {
     EXPECT_THROW(BulkInsert(store, "mitglieder.db", {"nope"}), StoreError);
 }
 
-TEST_F(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
+TEST_P(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
     for (const QString& layout : {QString("a; b"), QString("b; a")}) {
         store.dropTable("import.db");
         store.createTable(TableDef::parse("import.db", layout));
@@ -456,15 +509,11 @@ TEST_F(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
     }
 }
 
-} // namespace
-
 // A store written before a field was added opens, with the field empty in every row.
-TEST(StoreUpgrade, AnElectionStoreWithoutTheNumberOfSeatsOpensWithItAdded) {
-    QTemporaryDir dir;
-    Store::createAt(dir.path());
-    Store store(QStringLiteral("upgrade"));
-    store.setPath(dir.path());
-    store.activate();
+using StoreUpgrade = StoreTest;
+
+TEST_P(StoreUpgrade, AnElectionStoreWithoutTheNumberOfSeatsOpensWithItAdded) {
+    store.dropTable("wahlart.db");
     TableDef old = schema::byFileName("wahlart.db");
     old.fields.removeIf([](const FieldDef& f) { return f.name == "sitze"; });
     store.createTable(old);
@@ -482,3 +531,9 @@ TEST(StoreUpgrade, AnElectionStoreWithoutTheNumberOfSeatsOpensWithItAdded) {
     types.open(); // nothing is added twice
     EXPECT_EQ(types.text("sitze"), "34");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::ValuesIn(test::kEngines), test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SetOperationsTest, ::testing::ValuesIn(test::kEngines), test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, StoreUpgrade, ::testing::ValuesIn(test::kEngines), test::engineName);
+
+} // namespace

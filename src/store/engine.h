@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace tv {
+
+// One prepared statement on one engine. Values are bound 1-based, columns are read 0-based.
+class EngineStatement {
+public:
+    virtual ~EngineStatement() = default;
+
+    virtual void bind(int index, const QVariant& value) = 0;
+    // Binds a UTF-8 text without copying it: utf8 must stay unchanged until the statement
+    // has run. The bulk loads bind hundreds of thousands of cells this way.
+    virtual void bindBuffer(int index, const QByteArray& utf8) = 0;
+    virtual bool step() = 0;  // true while a row is there; throws StoreError
+    virtual void reset() = 0; // back to the start, the bound values kept
+    virtual void clearBindings() = 0;
+    virtual int changes() const = 0; // rows written by the last run
+
+    virtual int columnCount() const = 0;
+    virtual QString text(int column) const = 0;
+    virtual QByteArray blob(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual QString columnName(int column) const = 0;
+};
+
+struct ColumnInfo {
+    QString name;
+    bool isBlob = false;
+    bool isKey = false;
+};
+
+// One open connection of a store to its database: the embedded SQLite file of a directory,
+// or a schema of a PostgreSQL database. Everything that differs between the two is here;
+// the tables, filters and queries above speak the SQL both understand.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
+
+    virtual bool tableExists(const QString& sqlTable) = 0;
+    virtual QVector<ColumnInfo> columns(const QString& sqlTable) = 0;
+
+    // Column types of CREATE TABLE: the key that numbers new rows, a text compared by its
+    // characters' codes, and a picture.
+    virtual QString keyType() const = 0;
+    virtual QString textType() const = 0;
+    virtual QString blobType() const = 0;
+    // After CREATE TABLE: whatever the engine needs so that a key written explicitly (a
+    // restore) is never handed out again.
+    virtual void afterCreateTable(const QString& sqlTable, const QString& keyColumn) {
+        Q_UNUSED(sqlTable)
+        Q_UNUSED(keyColumn)
+    }
+    // An expression in the German dictionary order without regard to case, for ORDER BY,
+    // comparisons and indexes alike.
+    virtual QString german(const QString& expression) const = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() noexcept = 0;
+
+    // A cache wide enough for a bulk load; narrowed again afterwards.
+    virtual void widenCache() {}
+    virtual void narrowCache() noexcept {}
+
+    // Called with the SQL name of a table after rows of it were written, with an empty
+    // name when the engine cannot tell which table.
+    std::function<void(const QString&)> onWrite;
+};
+
+} // namespace tv

@@ -1,0 +1,384 @@
+#include "store/postgres_engine.h"
+
+#include "files/error.h"
+#include "store/sql.h"
+
+#include <QRegularExpression>
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+// What the user is told of an error, by its SQLSTATE class; only errors no user can cause
+// keep the server's own (English) text.
+QString errorText(const char* sqlState, const QString& serverText) {
+    const QByteArray state(sqlState ? sqlState : "");
+    if (state.startsWith("23"))
+        return QStringLiteral(
+            "Der Datensatz verletzt eine Regel der Tabelle (ein Schlüssel ist schon vergeben).");
+    if (state == "40001" || state == "40P01" || state == "55P03")
+        return QStringLiteral("Ein anderer Arbeitsplatz schreibt gerade dieselben Daten. Versuchen Sie es "
+                              "in einem Augenblick erneut.");
+    if (state == "53100")
+        return QStringLiteral("Der Datenträger des Datenbankservers ist voll. Wenden Sie sich an den "
+                              "Betreuer des Servers.");
+    if (state.startsWith("53"))
+        return QStringLiteral("Dem Datenbankserver fehlen Mittel (Speicher oder Verbindungen). Versuchen Sie "
+                              "es später erneut.");
+    if (state == "42501")
+        return QStringLiteral("Die Datenbank darf nicht beschrieben werden. Prüfen Sie die Rechte der "
+                              "Anmelderolle auf dem Datenbankserver.");
+    if (state.startsWith("08") || state.isEmpty())
+        return QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen. Prüfen Sie das Netz und "
+                              "starten Sie das Programm neu.");
+    return QStringLiteral("interner Fehler (%1)").arg(serverText.trimmed());
+}
+
+[[noreturn]] void fail(PGconn* conn, const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString server =
+        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(errorText(state, server)));
+}
+
+// The table an INSERT, UPDATE or DELETE writes, for the store's generation counters.
+QString writtenTable(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral(
+        R"re(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?([A-Za-z_][A-Za-z_0-9]*)"?)re"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+bool writes(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(?:INSERT|UPDATE|DELETE|CREATE|DROP|ALTER|TRUNCATE)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+class PostgresStatement : public EngineStatement {
+public:
+    PostgresStatement(PostgresEngine& engine, PGconn* conn, QByteArray name, QString sql, int params)
+        : m_engine(engine), m_conn(conn), m_name(std::move(name)), m_written(writtenTable(sql)),
+          m_writes(writes(sql)), m_values(params), m_pointers(params, nullptr), m_lengths(params, 0),
+          m_formats(params, 0) {}
+    ~PostgresStatement() override {
+        PQclear(m_result);
+        // The connection may be gone already when the store closes; the server forgets its
+        // prepared statements with it.
+        if (PQstatus(m_conn) == CONNECTION_OK) {
+            PQclear(PQexec(m_conn, ("DEALLOCATE " + m_name).constData()));
+        }
+    }
+
+    void bind(int index, const QVariant& value) override {
+        const int i = slot(index);
+        if (value.isNull() && value.typeId() != QMetaType::QString) {
+            m_pointers[i] = nullptr;
+            return;
+        }
+        if (value.typeId() == QMetaType::QByteArray) {
+            m_values[i] = value.toByteArray();
+            m_formats[i] = 1;
+        } else {
+            m_values[i] = value.toString().toUtf8();
+            m_formats[i] = 0;
+        }
+        m_pointers[i] = m_values[i].constData();
+        m_lengths[i] = int(m_values[i].size());
+    }
+
+    void bindBuffer(int index, const QByteArray& utf8) override {
+        const int i = slot(index);
+        m_pointers[i] = utf8.constData();
+        m_lengths[i] = int(utf8.size());
+        m_formats[i] = 0;
+    }
+
+    bool step() override {
+        if (!m_result) {
+            m_result = PQexecPrepared(m_conn, m_name.constData(), int(m_pointers.size()), m_pointers.data(),
+                                      m_lengths.data(), m_formats.data(), 0);
+            const ExecStatusType status = PQresultStatus(m_result);
+            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+                PGresult* failed = m_result;
+                m_result = nullptr;
+                try {
+                    fail(m_conn, failed);
+                } catch (...) {
+                    PQclear(failed);
+                    throw;
+                }
+            }
+            m_row = -1;
+            m_changes = QByteArray(PQcmdTuples(m_result)).toInt();
+            if (m_writes && m_engine.onWrite)
+                m_engine.onWrite(m_written);
+        }
+        return ++m_row < PQntuples(m_result);
+    }
+
+    void reset() override {
+        PQclear(m_result);
+        m_result = nullptr;
+    }
+
+    void clearBindings() override { std::fill(m_pointers.begin(), m_pointers.end(), nullptr); }
+    int changes() const override { return m_changes; }
+    int columnCount() const override { return m_result ? PQnfields(m_result) : 0; }
+
+    QString text(int column) const override {
+        return QString::fromUtf8(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+    }
+
+    // Pictures come as text in the hex form of bytea ("\x89504e...").
+    QByteArray blob(int column) const override {
+        const char* v = PQgetvalue(m_result, m_row, column);
+        const int n = PQgetlength(m_result, m_row, column);
+        if (PQgetisnull(m_result, m_row, column))
+            return {};
+        if (n >= 2 && v[0] == '\\' && v[1] == 'x')
+            return QByteArray::fromHex(QByteArray::fromRawData(v + 2, n - 2));
+        return QByteArray(v, n);
+    }
+
+    qint64 integer(int column) const override {
+        const char* v = PQgetvalue(m_result, m_row, column);
+        if (v[0] == 't' || v[0] == 'f') // a boolean: the engines' common answer is 1 or 0
+            return v[0] == 't';
+        return QByteArray::fromRawData(v, PQgetlength(m_result, m_row, column)).toLongLong();
+    }
+
+    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column); }
+    QString columnName(int column) const override { return QString::fromUtf8(PQfname(m_result, column)); }
+
+private:
+    int slot(int index) const {
+        if (index < 1 || index > int(m_pointers.size()))
+            throw StoreError(QStringLiteral("Datenbankfehler: interner Fehler (Wert %1 zu viel)").arg(index));
+        return index - 1;
+    }
+
+    PostgresEngine& m_engine;
+    PGconn* m_conn;
+    QByteArray m_name;
+    QString m_written;
+    bool m_writes;
+    std::vector<QByteArray> m_values;
+    std::vector<const char*> m_pointers;
+    std::vector<int> m_lengths;
+    std::vector<int> m_formats;
+    PGresult* m_result = nullptr;
+    int m_row = -1;
+    int m_changes = 0;
+};
+
+PGconn* connect(const QString& conninfo) {
+    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw StoreError(QStringLiteral("Der Datenbankserver ist nicht erreichbar oder hat die Anmeldung "
+                                        "abgelehnt. Prüfen Sie Server, Datenbank und Rolle in den "
+                                        "Einstellungen.\r(%1)")
+                             .arg(detail));
+    }
+    PQclear(PQexec(conn, "SET client_encoding TO 'UTF8'"));
+    PQclear(PQexec(conn, "SET client_min_messages TO warning"));
+    return conn;
+}
+
+void run(PGconn* conn, const QByteArray& sql) {
+    PGresult* r = PQexec(conn, sql.constData());
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        try {
+            fail(conn, r);
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+    }
+    PQclear(r);
+}
+
+// The functions the shared SQL calls, in the store's own schema:
+// tv_fold: the German dictionary order without regard to case, as a text compared by its
+//   characters' codes; it folds exactly as the SQLite store's collation does (A-Z and the
+//   letters of Latin-1 by table, then every other letter to lower case).
+// tv_prefix: whether a text begins with a prefix in that order.
+// tv_int: a text's leading number, as SQLite's CAST reads it (0 when there is none).
+QByteArray functionsSql(bool icu) {
+    const QString folded = QStringLiteral(
+        "replace(replace(replace(replace(replace(replace(translate(t, "
+        "'ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝàáâãäåçèéêëìíîïðñòóôõöøùúûüýÿ', "
+        "'abcdefghijklmnopqrstuvwxyzaaaaaaceeeeiiiidnoooooouuuuyaaaaaaceeeeiiiidnoooooouuuuyy'), "
+        "'Æ', 'ae'), 'æ', 'ae'), 'Þ', 'th'), 'þ', 'th'), 'ß', 'ss'), 'ẞ', 'ss')");
+    // Every other letter to lower case as Unicode says, not as the server's locale does.
+    const QString lower = icu ? QStringLiteral("lower(%1 COLLATE \"und-x-icu\")").arg(folded)
+                              : QStringLiteral("lower(%1)").arg(folded);
+    return QStringLiteral(R"(
+CREATE OR REPLACE FUNCTION tv_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$
+  SELECT %1 COLLATE "C"
+$f$;
+CREATE OR REPLACE FUNCTION tv_prefix(t text, p text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT CASE WHEN p IS NULL THEN false WHEN t IS NULL THEN p = '' ELSE starts_with(tv_fold(t), tv_fold(p)) END
+$f$;
+CREATE OR REPLACE FUNCTION tv_int(t text) RETURNS bigint LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT COALESCE(substring(t from '^\s*([-+]?[0-9]{1,18})')::bigint, 0)
+$f$;
+)")
+        .arg(lower)
+        .toUtf8();
+}
+
+} // namespace
+
+QString PostgresEngine::translate(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    int next = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? sql.size() : end + 1;
+            const QString quoted = sql.mid(i, stop - i);
+            out += c == QLatin1Char('"') ? quoted.toLower() : quoted;
+            i = stop - 1; // a doubled quote inside is read as two quoted pieces in a row
+        } else if (c == QLatin1Char('?')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && sql[j].isDigit())
+                ++j;
+            const int number = j > i + 1 ? sql.mid(i + 1, j - i - 1).toInt() : ++next;
+            next = qMax(next, number);
+            out += QLatin1Char('$') + QString::number(number);
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& conninfo, const QString& schema,
+                                                     const QString& storeName) {
+    PGconn* conn = connect(conninfo);
+    std::unique_ptr<PostgresEngine> engine(new PostgresEngine(conn));
+    const QByteArray name = schema.toUtf8();
+    const char* values[] = {name.constData()};
+    PGresult* r =
+        PQexecParams(conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, values, nullptr, nullptr, 0);
+    const bool exists = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    PQclear(r);
+    if (!exists)
+        throw StoreError(QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\rSchema: %2")
+                             .arg(storeName, schema));
+    engine->execute("SET search_path TO " + quoteIdent(schema).toUtf8());
+    return engine;
+}
+
+void PostgresEngine::createSchema(const QString& conninfo, const QString& schema) {
+    PGconn* conn = connect(conninfo);
+    try {
+        run(conn, "BEGIN");
+        run(conn, "CREATE SCHEMA IF NOT EXISTS " + quoteIdent(schema).toUtf8());
+        run(conn, "SET LOCAL search_path TO " + quoteIdent(schema).toUtf8());
+        PGresult* r = PQexec(conn, "SELECT 1 FROM pg_collation WHERE collname = 'und-x-icu'");
+        const bool icu = PQntuples(r) > 0;
+        PQclear(r);
+        run(conn, functionsSql(icu));
+        run(conn, "COMMIT");
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    PQfinish(conn);
+}
+
+PostgresEngine::~PostgresEngine() { PQfinish(m_conn); }
+
+void PostgresEngine::execute(const QByteArray& sql) { run(m_conn, sql); }
+
+std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
+    const QString translated = translate(sql);
+    const QByteArray name = "tv" + QByteArray::number(++m_statements);
+    PGresult* r = PQprepare(m_conn, name.constData(), translated.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        try {
+            fail(m_conn, r);
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+    }
+    PQclear(r);
+    r = PQdescribePrepared(m_conn, name.constData());
+    const int params = PQnparams(r);
+    PQclear(r);
+    return std::make_unique<PostgresStatement>(*this, m_conn, name, sql, params);
+}
+
+bool PostgresEngine::tableExists(const QString& sqlTable) {
+    auto st = prepare(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND "
+                                     "tablename = lower(?)"));
+    st->bind(1, sqlTable);
+    return st->step();
+}
+
+QVector<ColumnInfo> PostgresEngine::columns(const QString& sqlTable) {
+    auto st = prepare(QStringLiteral(
+        "SELECT a.attname, (a.atttypid = 'bytea'::regtype)::int, COALESCE(a.attnum = ANY(i.indkey), false)::int "
+        "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+        "WHERE a.attrelid = to_regclass(quote_ident(current_schema()) || '.' || quote_ident(lower(?))) "
+        "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+    st->bind(1, sqlTable);
+    QVector<ColumnInfo> out;
+    while (st->step())
+        out.append({st->text(0), st->integer(1) == 1, st->integer(2) == 1});
+    return out;
+}
+
+QString PostgresEngine::keyType() const {
+    return QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+}
+
+// ucs_basic: compared by the characters' codes, as SQLite compares texts, so that a plain
+// ORDER BY gives the same order on both engines whatever the server's locale. (Its other name
+// "C" is quoted, and quoted names are folded to lower case on the way to the server.)
+QString PostgresEngine::textType() const { return QStringLiteral("TEXT COLLATE ucs_basic NOT NULL DEFAULT ''"); }
+QString PostgresEngine::blobType() const { return QStringLiteral("BYTEA"); }
+QString PostgresEngine::german(const QString& expression) const {
+    return QStringLiteral("tv_fold(%1) COLLATE ucs_basic").arg(expression);
+}
+
+// A key given explicitly (a restore writes the keys of the backup) does not move the identity's
+// sequence on PostgreSQL, which would then hand the same key out again; a trigger moves it past
+// the highest key after every INSERT. SQLite's AUTOINCREMENT does this by itself.
+void PostgresEngine::afterCreateTable(const QString& sqlTable, const QString& keyColumn) {
+    const QString table = sqlTable.toLower();
+    const QString key = keyColumn.toLower();
+    const QString function = quoteIdent(QStringLiteral("tv_keep_key_") + table);
+    const QString seq = QStringLiteral("pg_get_serial_sequence(%1, '%2')")
+                            .arg(QStringLiteral("quote_ident(current_schema()) || '.' || '%1'").arg(table), key);
+    execute(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                           "DECLARE top bigint; seq regclass := %4::regclass; "
+                           "BEGIN SELECT max(%2) INTO top FROM %3; "
+                           "IF top > COALESCE(pg_sequence_last_value(seq), 0) THEN PERFORM setval(seq, top); END IF; "
+                           "RETURN NULL; END $f$")
+                .arg(function, quoteIdent(key), quoteIdent(table), seq)
+                .toUtf8());
+    execute(QStringLiteral("CREATE TRIGGER tv_keep_key AFTER INSERT ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2()")
+                .arg(quoteIdent(table), function)
+                .toUtf8());
+}
+
+void PostgresEngine::begin() { execute("BEGIN"); }
+void PostgresEngine::commit() { execute("COMMIT"); }
+void PostgresEngine::rollback() noexcept { PQclear(PQexec(m_conn, "ROLLBACK")); }
+
+} // namespace tv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "store/engine.h"
+
+typedef struct pg_conn PGconn;
+
+namespace tv {
+
+// A store as one schema of a PostgreSQL database, so that several workstations share it.
+// The connection is a libpq connection string or URI; the password is never part of the
+// program's settings but comes from libpq's password file, its service file or a prompt.
+class PostgresEngine : public Engine {
+public:
+    static std::unique_ptr<PostgresEngine> open(const QString& conninfo, const QString& schema,
+                                                const QString& storeName);
+    // Creates the schema with the store's functions when it is missing.
+    static void createSchema(const QString& conninfo, const QString& schema);
+    // The SQL both engines understand, as PostgreSQL reads it: "?" and "?N" become "$N", and
+    // quoted names are folded to lower case, as SQLite matches them without regard to case.
+    static QString translate(const QString& sql);
+
+    ~PostgresEngine() override;
+
+    std::unique_ptr<EngineStatement> prepare(const QString& sql) override;
+    bool tableExists(const QString& sqlTable) override;
+    QVector<ColumnInfo> columns(const QString& sqlTable) override;
+    QString keyType() const override;
+    QString textType() const override;
+    QString blobType() const override;
+    void afterCreateTable(const QString& sqlTable, const QString& keyColumn) override;
+    QString german(const QString& expression) const override;
+    void begin() override;
+    void commit() override;
+    void rollback() noexcept override;
+
+private:
+    explicit PostgresEngine(PGconn* conn) : m_conn(conn) {}
+    void execute(const QByteArray& sql);
+
+    PGconn* m_conn;
+    int m_statements = 0;
+};
+
+} // namespace tv
