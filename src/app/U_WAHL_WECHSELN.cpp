@@ -59,7 +59,7 @@ void TF_WAHL_WECHSELN::WeiterClick() {
     // A module without its data would leave the program without an Election store: refuse it
     // before anything changes.
     const QString dir = moduleElectionDir(dm);
-    if (!QFileInfo::exists(QDir(dir).filePath(QLatin1String(Store::kFileName))))
+    if (!Store::existsAt(dir))
         throw StoreError(
             QStringLiteral("Die Daten des Wahlmoduls „%1“ wurden nicht gefunden.\rVerzeichnis: %2")
                 .arg(wahlen->text(QStringLiteral("wa_bez")), QDir::toNativeSeparators(dir)));

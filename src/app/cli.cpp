@@ -417,7 +417,9 @@ int checkCommand(CliContext& c, const QStringList& arguments) {
 }
 
 void usage(QTextStream& err) {
-    err << "Aufruf: tessavon-cli --data-root VERZEICHNIS BEFEHL [ARGUMENTE]\n\nBefehle:\n";
+    err << "Aufruf: tessavon-cli --data-root VERZEICHNIS [--database postgresql://…] BEFEHL [ARGUMENTE]\n\n"
+           "Ohne --database arbeitet das Programm auf dem Datenbankserver der Einstellungen, ohne einen "
+           "solchen auf den Dateien unter VERZEICHNIS.\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
         err << "  " << c.usage << '\n';
 }
@@ -477,12 +479,8 @@ QList<CliCommand> cliCommands() {
 int runCli(const QStringList& arguments) {
     QTextStream out(stdout), err(stderr);
     QStringList args = arguments.mid(1);
-    QString root;
-    int i = int(args.indexOf(QStringLiteral("--data-root")));
-    if (i >= 0 && i + 1 < args.size()) {
-        root = args[i + 1];
-        args.remove(i, 2);
-    }
+    const QString root = takeOption(args, QStringLiteral("--data-root"));
+    const QString database = takeOption(args, QStringLiteral("--database"));
     if (root.isEmpty() || args.isEmpty()) {
         usage(err);
         return 2;
@@ -507,7 +505,8 @@ int runCli(const QStringList& arguments) {
         err << "Das Verzeichnis " << root << " kann nicht angelegt werden.\n";
         return it->failure;
     }
-    const StartupPaths paths{dir + QLatin1Char('/'), dir + QLatin1Char('/')};
+    const StartupPaths paths{dir + QLatin1Char('/'), dir + QLatin1Char('/'),
+                             database.isEmpty() ? databaseSetting() : database};
     createDataModule(dm, paths, prompter, host);
     if (prompter.errors)
         return it->failure;

@@ -180,8 +180,7 @@ ModuleDef deliveredModule() {
 }
 
 bool isInstallation(const QString& root) {
-    return !root.isEmpty() && QFileInfo::exists(joinPath(root, QStringLiteral("DATEN/")) +
-                                                QString::fromLatin1(Store::kFileName));
+    return !root.isEmpty() && Store::existsAt(joinPath(root, QStringLiteral("DATEN")));
 }
 
 void deliverReportTemplates(const QString& resourceDir, const QString& dir) {

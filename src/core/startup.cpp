@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTextStream>
 
 namespace tv {
@@ -50,7 +51,32 @@ void registerStore(DmLt& dm, Store& store, const QString& path, const QString& r
     store.setPath(dm.registry().path(store.name()));
 }
 
+// A value of a libpq connection string, quoted so that no value can add a keyword.
+QString connectionValue(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
 } // namespace
+
+QString databaseSetting() {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Datenbankserver"));
+    const QString host = settings.value(QStringLiteral("Host")).toString().trimmed();
+    if (host.isEmpty())
+        return {};
+    QStringList parts{QStringLiteral("host=") + connectionValue(host)};
+    const std::pair<const char*, const char*> keys[] = {
+        {"Port", "port"}, {"Datenbank", "dbname"}, {"Rolle", "user"}};
+    for (const auto& [setting, keyword] : keys) {
+        const QString value = settings.value(QLatin1String(setting)).toString().trimmed();
+        if (!value.isEmpty())
+            parts << QLatin1String(keyword) + QLatin1Char('=') + connectionValue(value);
+    }
+    parts << QStringLiteral("application_name='Tessavon P'");
+    return parts.join(QLatin1Char(' '));
+}
 
 StartupPaths resolveStartupPaths(const QString& programDir, const QString& userDataDir) {
     StartupPaths p;
@@ -58,6 +84,7 @@ StartupPaths resolveStartupPaths(const QString& programDir, const QString& userD
     const bool programHasData =
         QFileInfo::exists(p.programDir + QStringLiteral("tv.ini")) || isInstallation(p.programDir);
     p.defaultRoot = programHasData ? p.programDir : withSeparator(userDataDir);
+    p.database = databaseSetting();
     return p;
 }
 
@@ -128,9 +155,17 @@ void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, W
         dm.ctx_base_dir = value;
         masterPath = joinPath(value, kMasterDir);
         electionPath = joinPath(value, kProvisionalElectionDir);
-    } else if (!isInstallation(paths.defaultRoot)) {
+    }
+    // On a server the stores are the schemas named after their directories below the root.
+    if (!paths.database.isEmpty() &&
+        !guard(prompter, [&] { Store::useServer(paths.database, dm.ctx_base_dir); }))
+        return;
+    if (!QFileInfo::exists(ini)) {
         // Only the default root is ever filled automatically, never one tv.ini names.
-        if (!guard(prompter, [&] { createInstallation(paths.defaultRoot); }))
+        bool installed = false;
+        if (!guard(prompter, [&] { installed = isInstallation(paths.defaultRoot); }))
+            return;
+        if (!installed && !guard(prompter, [&] { createInstallation(paths.defaultRoot); }))
             return;
     }
 

@@ -13,7 +13,14 @@ struct StartupPaths {
     QString programDir;  // with trailing separator
     QString defaultRoot; // with trailing separator: the program directory when it holds an
                          // installation, else the per-user data directory
+    QString database;    // a PostgreSQL server's libpq connection; empty: the SQLite files
 };
+
+// The PostgreSQL server of an installation shared by several workstations, from the program's
+// settings (group "Datenbankserver": Host, Port, Datenbank, Rolle) as a libpq connection;
+// empty when no host is set. The password is never among the settings: libpq takes it from
+// its password file (~/.pgpass, %APPDATA%\postgresql\pgpass.conf) or its service file.
+QString databaseSetting();
 
 // The program directory when it holds an installation ("DATEN" with a Master store) or a
 // tv.ini; otherwise the per-user data directory, where an installation is created from

@@ -213,7 +213,7 @@ Query handoverSelection(DmLt& dm, const Handover& h) {
     QVariantList binds{nr};
     if (h.list && h.receiver != Receiver::Municipal) {
         // candidates with their type, of all areas or of the chosen one
-        sql = QStringLiteral("SELECT %1 FROM bew b, wahlart w WHERE b.wa_nr = ?1 AND w.nr = ?1")
+        sql = QStringLiteral("SELECT %1 FROM bew b, wahlart w WHERE b.wa_nr = ?1 AND CAST(w.nr AS TEXT) = ?1")
                   .arg(selectList(kWithType));
         if (h.oneArea) {
             sql += QStringLiteral(" AND b.wk_nr = ?2");
@@ -225,14 +225,14 @@ Query handoverSelection(DmLt& dm, const Handover& h) {
         // candidates with type and trusted persons: of their own area in a list election; in a
         // direct election every candidate with every trusted-person row of the type
         sql = QStringLiteral("SELECT %1 FROM bew b, wahlart w, vtp v WHERE b.wa_nr = ?1 AND v.wa_nr = ?1 "
-                             "AND w.nr = ?1")
+                             "AND CAST(w.nr AS TEXT) = ?1")
                   .arg(selectList(kWithTrustedPersons));
         if (h.list)
             sql += QStringLiteral(" AND v.wk_nr = b.wk_nr");
-        sql += h.receiver == Receiver::Municipal ? QStringLiteral(" ORDER BY %1, %2, b.nr, v.rowid")
+        sql += h.receiver == Receiver::Municipal ? QStringLiteral(" ORDER BY %1, %2, b.nr, v.tv_rowid")
                                                        .arg(orderAsNumber(QStringLiteral("b.wk_nr")),
                                                             orderAsNumber(QStringLiteral("b.bew_nr")))
-                                                 : QStringLiteral(" ORDER BY b.nr, v.rowid");
+                                                 : QStringLiteral(" ORDER BY b.nr, v.tv_rowid");
     }
     Query rows(&dm.tvw_work, sql, binds);
     rows.open();

@@ -485,12 +485,13 @@ int backupElectionType(DmLt& dm, const QString& typeNr, const QString& path) {
         QStringLiteral(
             "SELECT %1 FROM wahlart wa"
             " LEFT JOIN wahlbereich wb ON wa.wahlbereich <> 'N' AND wb.wahlart_nr = ?1"
-            " LEFT JOIN vtp vt ON vt.rowid = (SELECT v.rowid FROM vtp v WHERE v.wa_nr = ?1"
-            "   AND (wa.wahlbereich = 'N' OR v.wk_nr = wb.wahlber_nr) ORDER BY v.rowid LIMIT 1)"
+            " LEFT JOIN vtp vt ON vt.tv_rowid = (SELECT v.tv_rowid FROM vtp v WHERE v.wa_nr = ?1"
+            "   AND (wa.wahlbereich = 'N' OR v.wk_nr = wb.wahlber_nr) ORDER BY v.tv_rowid LIMIT 1)"
             " LEFT JOIN bew be ON be.wa_nr = ?1 AND (wa.wahlbereich = 'N' OR be.wk_nr = wb.wahlber_nr)"
-            " LEFT JOIN vers ve ON ve.rowid = (SELECT rowid FROM vers WHERE wa_nr = ?1 ORDER BY rowid LIMIT "
-            "1)"
-            " WHERE wa.nr = ?1 ORDER BY %2, wb.nr, %3, be.nr")
+            " LEFT JOIN vers ve ON ve.tv_rowid = (SELECT tv_rowid FROM vers WHERE wa_nr = ?1 ORDER BY "
+            "tv_rowid"
+            " LIMIT 1)"
+            " WHERE CAST(wa.nr AS TEXT) = ?1 ORDER BY %2, wb.nr, %3, be.nr")
             .arg(items.join(QStringLiteral(", ")), orderAsNumber(QStringLiteral("wb.wahlber_nr")),
                  orderAsNumber(QStringLiteral("be.bew_nr")));
     return writeWorkbook(dm, sql, {typeNr}, columns, path);

@@ -39,16 +39,15 @@ QString errorText(const char* sqlState, const QString& serverText) {
 
 [[noreturn]] void fail(PGconn* conn, const PGresult* result) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const QString server =
-        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    const QString server = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
     throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(errorText(state, server)));
 }
 
 // The table an INSERT, UPDATE or DELETE writes, for the store's generation counters.
 QString writtenTable(const QString& sql) {
-    static const QRegularExpression re(QStringLiteral(
-        R"re(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?([A-Za-z_][A-Za-z_0-9]*)"?)re"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"re(^\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?([A-Za-z_][A-Za-z_0-9]*)"?)re"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
@@ -62,10 +61,12 @@ bool writes(const QString& sql) {
 
 class PostgresStatement : public EngineStatement {
 public:
-    PostgresStatement(PostgresEngine& engine, PGconn* conn, QByteArray name, QString sql, int params)
+    PostgresStatement(PostgresEngine& engine, PGconn* conn, QByteArray name, QString sql,
+                      std::vector<bool> numberParams)
         : m_engine(engine), m_conn(conn), m_name(std::move(name)), m_written(writtenTable(sql)),
-          m_writes(writes(sql)), m_values(params), m_pointers(params, nullptr), m_lengths(params, 0),
-          m_formats(params, 0) {}
+          m_writes(writes(sql)), m_numberParams(std::move(numberParams)), m_values(m_numberParams.size()),
+          m_pointers(m_numberParams.size(), nullptr), m_lengths(m_numberParams.size(), 0),
+          m_formats(m_numberParams.size(), 0) {}
     ~PostgresStatement() override {
         PQclear(m_result);
         // The connection may be gone already when the store closes; the server forgets its
@@ -87,6 +88,13 @@ public:
         } else {
             m_values[i] = value.toString().toUtf8();
             m_formats[i] = 0;
+            // A key compared with a text that is no number ("nr = ''"): SQLite finds no row,
+            // PostgreSQL would refuse the statement. NULL finds no row either.
+            bool isNumber = false;
+            if (m_numberParams[i] && (m_values[i].trimmed().toLongLong(&isNumber), !isNumber)) {
+                m_pointers[i] = nullptr;
+                return;
+            }
         }
         m_pointers[i] = m_values[i].constData();
         m_lengths[i] = int(m_values[i].size());
@@ -168,6 +176,7 @@ private:
     QByteArray m_name;
     QString m_written;
     bool m_writes;
+    std::vector<bool> m_numberParams;
     std::vector<QByteArray> m_values;
     std::vector<const char*> m_pointers;
     std::vector<int> m_lengths;
@@ -265,19 +274,23 @@ QString PostgresEngine::translate(const QString& sql) {
     return out;
 }
 
+bool hasSchema(PGconn* conn, const QString& schema) {
+    const QByteArray name = schema.toUtf8();
+    const char* values[] = {name.constData()};
+    PGresult* r = PQexecParams(conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, values,
+                               nullptr, nullptr, 0);
+    const bool exists = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+    PQclear(r);
+    return exists;
+}
+
 std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& conninfo, const QString& schema,
                                                      const QString& storeName) {
     PGconn* conn = connect(conninfo);
     std::unique_ptr<PostgresEngine> engine(new PostgresEngine(conn));
-    const QByteArray name = schema.toUtf8();
-    const char* values[] = {name.constData()};
-    PGresult* r =
-        PQexecParams(conn, "SELECT 1 FROM pg_namespace WHERE nspname = $1", 1, nullptr, values, nullptr, nullptr, 0);
-    const bool exists = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
-    PQclear(r);
-    if (!exists)
-        throw StoreError(QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\rSchema: %2")
-                             .arg(storeName, schema));
+    if (!hasSchema(conn, schema))
+        throw StoreError(
+            QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\rSchema: %2").arg(storeName, schema));
     engine->execute("SET search_path TO " + quoteIdent(schema).toUtf8());
     return engine;
 }
@@ -300,6 +313,13 @@ void PostgresEngine::createSchema(const QString& conninfo, const QString& schema
     PQfinish(conn);
 }
 
+bool PostgresEngine::schemaExists(const QString& conninfo, const QString& schema) {
+    PGconn* conn = connect(conninfo);
+    const bool exists = hasSchema(conn, schema);
+    PQfinish(conn);
+    return exists;
+}
+
 PostgresEngine::~PostgresEngine() { PQfinish(m_conn); }
 
 void PostgresEngine::execute(const QByteArray& sql) { run(m_conn, sql); }
@@ -317,10 +337,15 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
         }
     }
     PQclear(r);
+    // The types the server gave the values: 20, 21, 23 are bigint, smallint and integer.
     r = PQdescribePrepared(m_conn, name.constData());
-    const int params = PQnparams(r);
+    std::vector<bool> numberParams(PQnparams(r));
+    for (int i = 0; i < int(numberParams.size()); ++i) {
+        const Oid type = PQparamtype(r, i);
+        numberParams[i] = type == 20 || type == 21 || type == 23;
+    }
     PQclear(r);
-    return std::make_unique<PostgresStatement>(*this, m_conn, name, sql, params);
+    return std::make_unique<PostgresStatement>(*this, m_conn, name, sql, std::move(numberParams));
 }
 
 bool PostgresEngine::tableExists(const QString& sqlTable) {
@@ -332,7 +357,8 @@ bool PostgresEngine::tableExists(const QString& sqlTable) {
 
 QVector<ColumnInfo> PostgresEngine::columns(const QString& sqlTable) {
     auto st = prepare(QStringLiteral(
-        "SELECT a.attname, (a.atttypid = 'bytea'::regtype)::int, COALESCE(a.attnum = ANY(i.indkey), false)::int "
+        "SELECT a.attname, (a.atttypid = 'bytea'::regtype)::int, COALESCE(a.attnum = ANY(i.indkey), "
+        "false)::int "
         "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
         "WHERE a.attrelid = to_regclass(quote_ident(current_schema()) || '.' || quote_ident(lower(?))) "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
@@ -350,7 +376,9 @@ QString PostgresEngine::keyType() const {
 // ucs_basic: compared by the characters' codes, as SQLite compares texts, so that a plain
 // ORDER BY gives the same order on both engines whatever the server's locale. (Its other name
 // "C" is quoted, and quoted names are folded to lower case on the way to the server.)
-QString PostgresEngine::textType() const { return QStringLiteral("TEXT COLLATE ucs_basic NOT NULL DEFAULT ''"); }
+QString PostgresEngine::textType() const {
+    return QStringLiteral("TEXT COLLATE ucs_basic NOT NULL DEFAULT ''");
+}
 QString PostgresEngine::blobType() const { return QStringLiteral("BYTEA"); }
 QString PostgresEngine::german(const QString& expression) const {
     return QStringLiteral("tv_fold(%1) COLLATE ucs_basic").arg(expression);
@@ -363,16 +391,19 @@ void PostgresEngine::afterCreateTable(const QString& sqlTable, const QString& ke
     const QString table = sqlTable.toLower();
     const QString key = keyColumn.toLower();
     const QString function = quoteIdent(QStringLiteral("tv_keep_key_") + table);
-    const QString seq = QStringLiteral("pg_get_serial_sequence(%1, '%2')")
-                            .arg(QStringLiteral("quote_ident(current_schema()) || '.' || '%1'").arg(table), key);
-    execute(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
-                           "DECLARE top bigint; seq regclass := %4::regclass; "
-                           "BEGIN SELECT max(%2) INTO top FROM %3; "
-                           "IF top > COALESCE(pg_sequence_last_value(seq), 0) THEN PERFORM setval(seq, top); END IF; "
-                           "RETURN NULL; END $f$")
+    const QString seq =
+        QStringLiteral("pg_get_serial_sequence(%1, '%2')")
+            .arg(QStringLiteral("quote_ident(current_schema()) || '.' || '%1'").arg(table), key);
+    execute(QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                "DECLARE top bigint; seq regclass := %4::regclass; "
+                "BEGIN SELECT max(%2) INTO top FROM %3; "
+                "IF top > COALESCE(pg_sequence_last_value(seq), 0) THEN PERFORM setval(seq, top); END IF; "
+                "RETURN NULL; END $f$")
                 .arg(function, quoteIdent(key), quoteIdent(table), seq)
                 .toUtf8());
-    execute(QStringLiteral("CREATE TRIGGER tv_keep_key AFTER INSERT ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2()")
+    execute(QStringLiteral(
+                "CREATE TRIGGER tv_keep_key AFTER INSERT ON %1 FOR EACH STATEMENT EXECUTE FUNCTION %2()")
                 .arg(quoteIdent(table), function)
                 .toUtf8());
 }

@@ -15,6 +15,7 @@ public:
                                                 const QString& storeName);
     // Creates the schema with the store's functions when it is missing.
     static void createSchema(const QString& conninfo, const QString& schema);
+    static bool schemaExists(const QString& conninfo, const QString& schema);
     // The SQL both engines understand, as PostgreSQL reads it: "?" and "?N" become "$N", and
     // quoted names are folded to lower case, as SQLite matches them without regard to case.
     static QString translate(const QString& sql);

@@ -13,8 +13,7 @@ inline QString quoteIdent(const QString& name) {
 
 // An ORDER BY term that sorts a text column holding numbers (list positions, area numbers) as
 // numbers: 1, 2, 10 instead of 1, 10, 2. Texts that are no number come first, by their text.
-inline QString orderAsNumber(const QString& column) {
-    return QStringLiteral("CAST(%1 AS INTEGER), %1").arg(column);
-}
+// tv_int reads a text's leading number as SQLite's CAST does, on both engines.
+inline QString orderAsNumber(const QString& column) { return QStringLiteral("tv_int(%1), %1").arg(column); }
 
 } // namespace tv

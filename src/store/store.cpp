@@ -10,6 +10,7 @@
 #endif
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace tv {
@@ -161,6 +162,16 @@ void Store::createAt(const QString& dir) {
     }
 }
 
+bool Store::existsAt(const QString& dir) {
+    if (!onServer())
+        return QFileInfo::exists(SqliteEngine::fileIn(dir));
+#ifdef TV_WITH_POSTGRESQL
+    return PostgresEngine::schemaExists(server().conninfo, schemaFor(dir));
+#else
+    noServerSupport();
+#endif
+}
+
 Engine& Store::engine() {
     if (!m_engine)
         throw StoreError(QStringLiteral("Die Datenbank „%1“ ist nicht geöffnet.").arg(m_name));
@@ -228,7 +239,8 @@ void Store::addMissingFields(const TableDef& def) {
         if (present.contains(f.name.toLower()) || f.kind == FieldKind::AutoInc)
             continue;
         const QString type = f.kind == FieldKind::Picture ? e.blobType() : e.textType();
-        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdent(name), quoteIdent(f.name), type));
+        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                 .arg(quoteIdent(name), quoteIdent(f.name), type));
     }
 }
 
@@ -311,19 +323,25 @@ namespace tv {
 
 namespace {
 
-QString insertSql(const QString& fileName, const QStringList& fields) {
+// Returns the new row's key: tables made by this program all have one.
+QString insertSql(Store& store, const QString& fileName, const QStringList& fields) {
     QStringList columns;
     for (const QString& f : fields)
         columns << quoteIdent(f);
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
-        .arg(quoteIdent(sqlTableName(fileName)), columns.join(QLatin1Char(',')),
-             QStringLiteral(",?").repeated(fields.size() - 1));
+    const QString table = sqlTableName(fileName);
+    QString key = QStringLiteral("rowid");
+    for (const ColumnInfo& c : store.columns(table))
+        if (c.isKey)
+            key = quoteIdent(c.name);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3) RETURNING %4")
+        .arg(quoteIdent(table), columns.join(QLatin1Char(',')),
+             QStringLiteral(",?").repeated(fields.size() - 1), key);
 }
 
 } // namespace
 
 BulkInsert::BulkInsert(Store& store, const QString& fileName, const QStringList& fields)
-    : m_insert(store.prepare(insertSql(fileName, fields))), m_utf8(fields.size()) {}
+    : m_insert(store.prepare(insertSql(store, fileName, fields))), m_utf8(fields.size()) {}
 
 void BulkInsert::setText(int column, const QString& text) {
     QByteArray& buffer = m_utf8[column];
@@ -331,6 +349,11 @@ void BulkInsert::setText(int column, const QString& text) {
     m_insert.engineStatement().bindBuffer(column + 1, buffer);
 }
 
-void BulkInsert::add() { m_insert.run(); }
+qint64 BulkInsert::add() {
+    m_insert.step();
+    const qint64 key = m_insert.integer(0);
+    m_insert.run();
+    return key;
+}
 
 } // namespace tv

@@ -63,6 +63,8 @@ public:
 
     // Creates the directory and an empty database file (or the schema) when they are missing.
     static void createAt(const QString& dir);
+    // Whether the directory holds a store (its database file, or its schema on the server).
+    static bool existsAt(const QString& dir);
 
     // Every store of this process lives in one PostgreSQL database from now on: conninfo is a
     // libpq connection string or URI, dataRoot the folder the stores' directories are named
@@ -151,7 +153,7 @@ public:
     BulkInsert(Store& store, const QString& fileName, const QStringList& fields);
 
     void setText(int column, const QString& text); // 0-based, in the order of fields
-    void add();                                    // writes the row; throws StoreError
+    qint64 add();                                  // writes the row and returns its key; throws StoreError
 
 private:
     Statement m_insert;

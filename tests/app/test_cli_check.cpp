@@ -13,11 +13,11 @@ namespace {
 using tv::test::cli;
 using tv::test::CliRun;
 
-class CliCheckTest : public tv::test::CliRootTest {
+class CliCheckTest : public tv::test::CliRootOnEngines {
 protected:
     void SetUp() override {
         CliRootTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
@@ -34,7 +34,7 @@ protected:
     tv::test::CleanNomination nomination;
 };
 
-TEST_F(CliCheckTest, PrintsTheDeadlineAndTheFindingsAndExitsByTheirWeight) {
+TEST_P(CliCheckTest, PrintsTheDeadlineAndTheFindingsAndExitsByTheirWeight) {
     CliRun r = check();
     EXPECT_EQ(r.rc, 0) << r.err.toStdString();
     const QString deadline = QDate::currentDate().addDays(45).toString("dd.MM.yyyy");
@@ -43,7 +43,7 @@ TEST_F(CliCheckTest, PrintsTheDeadlineAndTheFindingsAndExitsByTheirWeight) {
 
     {
         tv::test::DataModuleOn session(root);
-        session.dm.tvw_work.exec("UPDATE bew SET bew_beruf = '' WHERE rowid = ?", {nomination.mayor});
+        session.dm.tvw_work.exec("UPDATE bew SET bew_beruf = '' WHERE nr = ?", {nomination.mayor});
     }
     EXPECT_EQ(check().rc, 0); // the mayoral election is not the active one
     const QString pdf = tmp.filePath("pruefung.pdf");
@@ -62,7 +62,7 @@ TEST_F(CliCheckTest, PrintsTheDeadlineAndTheFindingsAndExitsByTheirWeight) {
         << printed.toStdString();
 }
 
-TEST_F(CliCheckTest, AFailedCheckExitsWithTwo) {
+TEST_P(CliCheckTest, AFailedCheckExitsWithTwo) {
     EXPECT_EQ(check({"--unbekannt"}).rc, 2);
     {
         tv::test::DataModuleOn session(root);
@@ -77,5 +77,8 @@ TEST_F(CliCheckTest, AFailedCheckExitsWithTwo) {
     blocker.close();
     EXPECT_EQ(cli({"--data-root", elsewhere.filePath("datei/root"), "check"}).rc, 2); // no data root
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliCheckTest, ::testing::ValuesIn(tv::test::kEngines),
+                         tv::test::engineName);
 
 } // namespace

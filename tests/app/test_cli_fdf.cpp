@@ -18,11 +18,11 @@ namespace {
 using tv::test::cli;
 using tv::test::CliRun;
 
-class CliFdfTest : public tv::test::CliRootTest {
+class CliFdfTest : public tv::test::CliRootOnEngines {
 protected:
     void SetUp() override {
         CliRootTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
@@ -50,7 +50,7 @@ protected:
     QString candidate;
 };
 
-TEST_F(CliFdfTest, WritesTheDataOfTheChosenCandidateAndFillsTheBlank) {
+TEST_P(CliFdfTest, WritesTheDataOfTheChosenCandidateAndFillsTheBlank) {
     QFile blank(tmp.filePath("052562.pdf"));
     ASSERT_TRUE(blank.open(QIODevice::WriteOnly));
     blank.write(tv::test::blankPdf({"bew_nachname", "ort_datum", "wahlbereich_nr"}));
@@ -71,7 +71,7 @@ TEST_F(CliFdfTest, WritesTheDataOfTheChosenCandidateAndFillsTheBlank) {
     EXPECT_TRUE(run.out.contains("3 von 3 Feldern")) << run.out.toStdString();
 }
 
-TEST_F(CliFdfTest, AnAreaOrCandidateThatIsNotThereIsAnError) {
+TEST_P(CliFdfTest, AnAreaOrCandidateThatIsNotThereIsAnError) {
     const QString data = tmp.filePath("daten.fdf");
     CliRun run = cli({"--data-root", root, "fdf", "052562", "--area", "7", "--out", data});
     EXPECT_EQ(run.rc, 1);
@@ -84,7 +84,7 @@ TEST_F(CliFdfTest, AnAreaOrCandidateThatIsNotThereIsAnError) {
 }
 
 // A full disk or a write-protected medium: exit 1 with the German message, the old file as it was.
-TEST_F(CliFdfTest, AFullDiskIsAnErrorAndKeepsTheOldFile) {
+TEST_P(CliFdfTest, AFullDiskIsAnErrorAndKeepsTheOldFile) {
     const QString dir = tmp.filePath("voll");
     ASSERT_TRUE(QDir().mkpath(dir));
     const tv::test::FullDiskRun run =
@@ -107,5 +107,7 @@ TEST_F(CliFdfTest, AFullDiskIsAnErrorAndKeepsTheOldFile) {
         << protectedRun.err.toStdString();
     EXPECT_EQ(protectedRun.fileAfter, "alt");
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliFdfTest, ::testing::ValuesIn(tv::test::kEngines), tv::test::engineName);
 
 } // namespace

@@ -18,11 +18,11 @@ using tv::test::CliRun;
 using tv::test::pdfText;
 
 // The PDF's text, pages separated by form feeds.
-class CliFormTest : public tv::test::CliRootTest {
+class CliFormTest : public tv::test::CliRootOnEngines {
 protected:
     void SetUp() override {
         CliRootTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
@@ -49,9 +49,11 @@ protected:
     fixtures::Election election;
 };
 
+INSTANTIATE_TEST_SUITE_P(Engines, CliFormTest, ::testing::ValuesIn(tv::test::kEngines), tv::test::engineName);
+
 } // namespace
 
-TEST_F(CliFormTest, PrintsTheFormsOfTheListElectionForTheChosenArea) {
+TEST_P(CliFormTest, PrintsTheFormsOfTheListElectionForTheChosenArea) {
     const QString pdf = tmp.filePath("f.pdf");
     CliRun r = form({"052559", "--out", pdf});
     EXPECT_EQ(r.rc, 1);
@@ -94,7 +96,7 @@ TEST_F(CliFormTest, PrintsTheFormsOfTheListElectionForTheChosenArea) {
     }
 }
 
-TEST_F(CliFormTest, PrintsTheFormsOfTheDirectElectionOrTheirMessage) {
+TEST_P(CliFormTest, PrintsTheFormsOfTheDirectElectionOrTheirMessage) {
     selectDirectElection();
     const QString pdf = tmp.filePath("d.pdf");
     ASSERT_EQ(form({"052659", "--out", pdf}).rc, 0);

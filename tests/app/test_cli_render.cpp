@@ -20,11 +20,11 @@ QString readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-class CliRenderTest : public tv::test::CliRootTest {
+class CliRenderTest : public tv::test::CliRootOnEngines {
 protected:
     void SetUp() override {
         CliRootTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
@@ -52,9 +52,12 @@ protected:
     QString reportDir;
 };
 
+INSTANTIATE_TEST_SUITE_P(Engines, CliRenderTest, ::testing::ValuesIn(tv::test::kEngines),
+                         tv::test::engineName);
+
 } // namespace
 
-TEST_F(CliRenderTest, RendersInTheGivenFiltersWithTheValuesBound) {
+TEST_P(CliRenderTest, RendersInTheGivenFiltersWithTheValuesBound) {
     const QString csv = tmp.filePath("liste.csv");
     CliRun r = cli({"--data-root", root, "render", tmp.filePath("liste.xrpt"), "--out", csv, "--filter",
                     "t_bew:wa_nr=4", "--filter", "T_BEW:wk_nr=1"});
@@ -80,7 +83,7 @@ TEST_F(CliRenderTest, RendersInTheGivenFiltersWithTheValuesBound) {
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
 }
 
-TEST_F(CliRenderTest, ReportsWhatItCannotRenderAndFailsWithExitCodeOne) {
+TEST_P(CliRenderTest, ReportsWhatItCannotRenderAndFailsWithExitCodeOne) {
     const QString out = tmp.filePath("x.pdf");
     const struct {
         QStringList args;
@@ -110,7 +113,7 @@ TEST_F(CliRenderTest, ReportsWhatItCannotRenderAndFailsWithExitCodeOne) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
-TEST_F(CliRenderTest, InfoNamesTheParty) {
+TEST_P(CliRenderTest, InfoNamesTheParty) {
     {
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;

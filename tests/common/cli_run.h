@@ -4,6 +4,7 @@
 // module opened on the data root the commands work on, to arrange data before a command and
 // read it after.
 #include "election_rows.h"
+#include "engines.h"
 #include "qt_gtest.h"
 #include "script_prompter.h"
 
@@ -33,7 +34,7 @@ inline CliRun cli(const QStringList& args) {
 // next command sees everything posted.
 struct DataModuleOn {
     explicit DataModuleOn(const QString& root) {
-        createDataModule(dm, StartupPaths{root + '/', root + '/'}, prompter, host);
+        createDataModule(dm, StartupPaths{root + '/', root + '/', {}}, prompter, host);
     }
     MemoryRegistry registry;
     DmLt dm{registry};
@@ -54,16 +55,28 @@ inline QString addActiveDirectElection(DmLt& dm) {
                                 {"wa_kennz", "X"}});
 }
 
-// A fresh data root installed by the command line, on which a test arranges its data.
+// A fresh data root installed by the command line, on which a test arranges its data; its
+// stores are SQLite files.
 class CliRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = tmp.filePath("root");
+        engine = std::make_unique<UseEngine>(engineKind(), root);
+        if (!engine->available())
+            GTEST_SKIP() << "no PostgreSQL server: TV_TEST_POSTGRESQL is not set";
         ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
     }
+    virtual EngineKind engineKind() const { return EngineKind::Sqlite; }
 
     QTemporaryDir tmp;
     QString root;
+    std::unique_ptr<UseEngine> engine;
+};
+
+// The same on each engine in turn: a test of the jobs is instantiated with kEngines.
+class CliRootOnEngines : public CliRootTest, public ::testing::WithParamInterface<EngineKind> {
+protected:
+    EngineKind engineKind() const override { return GetParam(); }
 };
 
 } // namespace tv::test

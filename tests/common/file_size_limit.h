@@ -33,6 +33,9 @@ private:
 } // namespace tv::test
 
 #ifdef TV_CLI
+#include "engines.h"
+#include "store/store.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -62,12 +65,16 @@ inline FullDiskRun cliOnFullDisk(const QStringList& args, const QString& dir, co
         "if [ \"$4\" = ro ]; then mount -o remount,ro \"$1\" || exit 99; else "
         "dd if=/dev/zero of=\"$1/.fuellung\" bs=1k 2>/dev/null; fi; d=\"$1\"; f=\"$2\"; shift 4; "
         "\"$@\"; rc=$?; printf '\\n@@%d@@' $rc; cat \"$d/$f\"");
+    // The command-line tool in its own process works on the same engine as the test.
+    const QStringList database = tv::Store::onServer()
+                                     ? QStringList{QStringLiteral("--database"), postgresConnection()}
+                                     : QStringList{};
     QProcess p;
     p.start(unshare,
             QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
                         QStringLiteral("sh"), dir, name, QString::fromUtf8(old),
                         readOnly ? QStringLiteral("ro") : QStringLiteral("rw"), QStringLiteral(TV_CLI)} +
-                args);
+                database + args);
     if (!p.waitForFinished(60000))
         p.kill();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 99)

@@ -14,9 +14,9 @@ namespace {
 using tv::test::cli;
 using tv::test::CliRun;
 
-using ExchangeCli = tv::test::CliRootTest;
+using ExchangeCli = tv::test::CliRootOnEngines;
 
-TEST_F(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
+TEST_P(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
     {
         tv::test::DataModuleOn session(root);
         tv::DmLt& dm = session.dm;
@@ -52,5 +52,7 @@ TEST_F(ExchangeCli, HandoverBackupAndRestoreOnTheActiveContext) {
     EXPECT_TRUE(cli({"--data-root", root, "info"}).out.contains("wahlart.db: 2"));
     EXPECT_EQ(cli({"--data-root", root, "handover", "fax", "--out", csv}).rc, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExchangeCli, ::testing::ValuesIn(tv::test::kEngines), tv::test::engineName);
 
 } // namespace
