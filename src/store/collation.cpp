@@ -139,8 +139,8 @@ void registerGermanCollation(sqlite3* db) {
     sqlite3_create_collation(db, kGermanCollation, SQLITE_UTF8, nullptr, collate);
     sqlite3_create_function(db, "tv_prefix", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, prefixFunction,
                             nullptr, nullptr);
-    sqlite3_create_function(db, "tv_int", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, intFunction, nullptr,
-                            nullptr);
+    sqlite3_create_function(db, "tv_int", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, intFunction,
+                            nullptr, nullptr);
 }
 
 } // namespace tv

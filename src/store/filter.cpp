@@ -100,9 +100,8 @@ QString Filter::toSql(const std::function<QString(const QString&)>& column, cons
             // auto-increment key matches the text field that refers to it.
             const Table& other = *n->other;
             const QString lhs = column(n->field);
-            const QString where =
-                Filter(n->left).toSql([&other](const QString& f) { return other.column(f); }, other.keyColumn(),
-                                      binds);
+            const QString where = Filter(n->left).toSql(
+                [&other](const QString& f) { return other.column(f); }, other.keyColumn(), binds);
             return lhs + QStringLiteral(" IN (SELECT CAST(%1 AS TEXT) FROM %2 WHERE %3)")
                              .arg(other.column(n->value), quoteIdent(other.sqlName()), where);
         }

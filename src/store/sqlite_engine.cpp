@@ -132,7 +132,9 @@ struct SqliteEngine::Handle {
     sqlite3* db = nullptr;
 };
 
-QString SqliteEngine::fileIn(const QString& dir) { return QDir(dir).filePath(QString::fromLatin1(Store::kFileName)); }
+QString SqliteEngine::fileIn(const QString& dir) {
+    return QDir(dir).filePath(QString::fromLatin1(Store::kFileName));
+}
 
 std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& dir, const QString& storeName) {
     const QString file = fileIn(dir);

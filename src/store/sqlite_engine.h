@@ -7,7 +7,6 @@ namespace tv {
 // The embedded store: the SQLite file of one directory.
 class SqliteEngine : public Engine {
 public:
-
     // Opens the database file of the directory; throws StoreError when it is missing or
     // cannot be opened.
     static std::unique_ptr<SqliteEngine> open(const QString& dir, const QString& storeName);

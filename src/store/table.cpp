@@ -389,7 +389,8 @@ qint64 Table::findFirst(const QStringList& names, const QStringList& values, Loc
         else if (options.partialKey)
             where += QStringLiteral(" AND substr(%1, 1, ?) = ?").arg(col), binds << value.toUcs4().size();
         else if (options.caseInsensitive)
-            where += QStringLiteral(" AND %1 = %2").arg(m_store->german(col), m_store->german(QStringLiteral("?")));
+            where += QStringLiteral(" AND %1 = %2")
+                         .arg(m_store->german(col), m_store->german(QStringLiteral("?")));
         else
             where += QStringLiteral(" AND %1 = ?").arg(col);
         binds << value;
@@ -537,8 +538,9 @@ void Table::post() {
                 binds << m_buffer[c];
             }
             binds << k;
-            Statement st = m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                                                .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(',')), keyColumn()));
+            Statement st =
+                m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                                     .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(',')), keyColumn()));
             st.bindAll(binds);
             st.run();
         }
@@ -699,8 +701,9 @@ QVariantList Table::readRow(qint64 key, const QStringList& fields) {
         columns << quoteIdent(m_columns[c]);
         blob << m_isBlob[c];
     }
-    Statement st = m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                        .arg(columns.join(QLatin1String(", ")), quoteIdent(m_sqlName), keyColumn()));
+    Statement st =
+        m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(columns.join(QLatin1String(", ")), quoteIdent(m_sqlName), keyColumn()));
     st.bind(1, key);
     if (!st.step())
         return out;

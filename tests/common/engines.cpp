@@ -58,8 +58,9 @@ struct OwnDatabase {
 
 void dropSchemas(const QString& connection) {
     PGconn* conn = connect(connection.toUtf8());
-    PGresult* r = PQexec(conn, "SELECT string_agg(quote_ident(nspname), ', ') FROM pg_namespace "
-                               "WHERE nspname NOT LIKE 'pg\\_%' AND nspname NOT IN ('information_schema', 'public')");
+    PGresult* r =
+        PQexec(conn, "SELECT string_agg(quote_ident(nspname), ', ') FROM pg_namespace "
+                     "WHERE nspname NOT LIKE 'pg\\_%' AND nspname NOT IN ('information_schema', 'public')");
     const QByteArray schemas = PQgetvalue(r, 0, 0);
     PQclear(r);
     if (!schemas.isEmpty())

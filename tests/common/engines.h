@@ -35,7 +35,7 @@ private:
 } // namespace tv::test
 
 // Skips the test when its engine is not there.
-#define TV_USE_ENGINE(guard, kind, root)                                                           \
-    tv::test::UseEngine guard(kind, root);                                                         \
-    if (!guard.available())                                                                        \
+#define TV_USE_ENGINE(guard, kind, root)                                                                     \
+    tv::test::UseEngine guard(kind, root);                                                                   \
+    if (!guard.available())                                                                                  \
     GTEST_SKIP() << "no PostgreSQL server: TV_TEST_POSTGRESQL is not set"

@@ -180,10 +180,11 @@ TEST_P(StoreTest, LocateModesAndCursorStaysWhenNotFound) {
 // umlauts, ß, other accents, case, letters beyond Latin-1, punctuation and digits.
 TEST_P(StoreTest, GermanOrderAndPrefixSearchFollowTheCollation) {
     const QStringList names = {
-        "Zander", "zebra", "Äpfel", "apfel", "Apfelbaum", "Straße", "Strasse", "STRASSER", "Özdemir",
-        "Ozean", "Müller", "Mueller", "Muller", "Éric", "Eric", "Ærø", "Aero", "ßa", "Łukasz", "Lukas",
-        "Иван", "иван", "O'Brien", "Obrien", "van der Berg", "Van Der Berg", "1. FC", "10 Tore", "2 Tore",
-        "über", "Ueber", "Þór", "thor", "Ÿvonne", "ÿvonne", "a-b", "a b", "ab", "",
+        "Zander",       "zebra",        "Äpfel",  "apfel",   "Apfelbaum", "Straße", "Strasse", "STRASSER",
+        "Özdemir",      "Ozean",        "Müller", "Mueller", "Muller",    "Éric",   "Eric",    "Ærø",
+        "Aero",         "ßa",           "Łukasz", "Lukas",   "Иван",      "иван",   "O'Brien", "Obrien",
+        "van der Berg", "Van Der Berg", "1. FC",  "10 Tore", "2 Tore",    "über",   "Ueber",   "Þór",
+        "thor",         "Ÿvonne",       "ÿvonne", "a-b",     "a b",       "ab",     "",
     };
     Table t(&store, "mitglieder.db");
     t.open();
