@@ -20,16 +20,20 @@ void Query::open() {
     // The names are read after the first step: a table built anew since the statement was
     // prepared (a scratch table in another layout) makes SQLite prepare it again there.
     bool more = st.step();
-    const int n = st.columnCount();
-    for (int c = 0; c < n; ++c) {
-        QString name = st.columnName(c);
-        m_index.insert(name.toLower(), c);
+    // A table's row version is the store's own, never a field of a selection.
+    QList<int> columns;
+    for (int c = 0; c < st.columnCount(); ++c) {
+        const QString name = st.columnName(c);
+        if (name.compare(QLatin1String(Store::kVersionColumn), Qt::CaseInsensitive) == 0)
+            continue;
+        m_index.insert(name.toLower(), int(columns.size()));
         m_fields << name;
+        columns << c;
     }
     for (; more; more = st.step()) {
         QStringList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
+        row.reserve(columns.size());
+        for (int c : std::as_const(columns))
             row << st.text(c);
         m_rows << row;
     }

@@ -220,6 +220,7 @@ void Store::createTable(const TableDef& def, bool withIndexes) {
         key = QStringLiteral("tv_rowid");
         cols.prepend(key + QLatin1Char(' ') + e.keyType());
     }
+    cols << QLatin1String(kVersionColumn) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
     Transaction tx(*this);
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(name), cols.join(QLatin1String(", "))));
     e.afterCreateTable(name, key);
@@ -242,6 +243,9 @@ void Store::addMissingFields(const TableDef& def) {
         exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                  .arg(quoteIdent(name), quoteIdent(f.name), type));
     }
+    if (!present.contains(QLatin1String(kVersionColumn)))
+        exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER NOT NULL DEFAULT 0")
+                 .arg(quoteIdent(name), QLatin1String(kVersionColumn)));
 }
 
 void Store::createIndexes(const TableDef& def) {

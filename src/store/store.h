@@ -47,6 +47,9 @@ class Store : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kFileName = "tessavon.sqlite";
+    // The row version of every table: counted up by each write of a row, so a write based on
+    // an older reading of the row is noticed and refused (several workstations, or windows).
+    static constexpr const char* kVersionColumn = "tv_version";
 
     explicit Store(QString name, QObject* parent = nullptr);
     ~Store() override;

@@ -54,7 +54,9 @@ void Table::open() {
     if (!m_store->tableExists(m_fileName))
         throw StoreError(QStringLiteral("Die Tabelle „%1“ wurde nicht gefunden.\rVerzeichnis: %2")
                              .arg(m_fileName, QDir::toNativeSeparators(m_store->path())));
-    const TableDef def = schema::byFileName(m_fileName);
+    TableDef def = schema::byFileName(m_fileName);
+    if (def.fileName.isEmpty()) // a scratch table a job built in the layout it needed
+        def.fileName = m_fileName;
     m_store->addMissingFields(def);
     m_columns.clear();
     m_columnIndex.clear();
@@ -62,6 +64,7 @@ void Table::open() {
     m_widths.clear();
     m_keyColumn = -1;
     m_hiddenKey = false;
+    m_versionColumn = -1;
     for (const ColumnInfo& c : m_store->columns(m_sqlName)) {
         // The name as the program spells it: PostgreSQL gives every name in lower case.
         const FieldDef* f = def.field(c.name);
@@ -74,6 +77,8 @@ void Table::open() {
             m_keyColumn = int(m_columns.size()) - 1;
             m_hiddenKey = name == QLatin1String("tv_rowid");
         }
+        if (name == QLatin1String(Store::kVersionColumn))
+            m_versionColumn = int(m_columns.size()) - 1;
     }
     m_state = State::Browse;
     m_modified = false;
@@ -102,9 +107,14 @@ void Table::close() {
 
 // ---------------------------------------------------------------- columns
 
+// The hidden key and the row version are the store's own, never a field of the program.
+bool Table::isHidden(int column) const {
+    return (m_hiddenKey && column == m_keyColumn) || column == m_versionColumn;
+}
+
 int Table::columnIndex(const QString& field) const {
     int i = m_columnIndex.value(field.toLower(), -1);
-    if (i < 0 || (m_hiddenKey && i == m_keyColumn))
+    if (i < 0 || isHidden(i))
         throw StoreError(
             QStringLiteral("Das Feld „%1“ gibt es in der Tabelle „%2“ nicht.").arg(field, m_fileName));
     return i;
@@ -113,15 +123,16 @@ int Table::columnIndex(const QString& field) const {
 QString Table::column(const QString& field) const { return quoteIdent(m_columns[columnIndex(field)]); }
 
 QStringList Table::fieldNames() const {
-    QStringList names = m_columns;
-    if (m_hiddenKey)
-        names.removeAt(m_keyColumn);
+    QStringList names;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (!isHidden(c))
+            names << m_columns[c];
     return names;
 }
 
 bool Table::hasField(const QString& field) const {
     int i = m_columnIndex.value(field.toLower(), -1);
-    return i >= 0 && !(m_hiddenKey && i == m_keyColumn);
+    return i >= 0 && !isHidden(i);
 }
 
 int Table::fieldWidth(const QString& field) const { return m_widths[columnIndex(field)]; }
@@ -513,7 +524,7 @@ void Table::post() {
         QStringList cols, marks;
         QVariantList binds;
         for (int c = 0; c < m_columns.size(); ++c) {
-            if (c == m_keyColumn && m_buffer[c].toString().isEmpty())
+            if ((c == m_keyColumn && m_buffer[c].toString().isEmpty()) || c == m_versionColumn)
                 continue;
             cols << quoteIdent(m_columns[c]);
             marks << QStringLiteral("?");
@@ -528,22 +539,8 @@ void Table::post() {
         st.run();
     } else {
         k = m_keys[m_pos];
-        if (m_modified) {
-            QStringList sets;
-            QVariantList binds;
-            for (int c = 0; c < m_columns.size(); ++c) {
-                if (c == m_keyColumn)
-                    continue;
-                sets << quoteIdent(m_columns[c]) + QStringLiteral("=?");
-                binds << m_buffer[c];
-            }
-            binds << k;
-            Statement st =
-                m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                                     .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(',')), keyColumn()));
-            st.bindAll(binds);
-            st.run();
-        }
+        if (m_modified)
+            writeEdit(k);
     }
     m_buffer.clear();
     m_modified = false;
@@ -552,6 +549,40 @@ void Table::post() {
     emit viewChanged();
     emit stateChanged();
     emit currentChanged();
+}
+
+// Writes the edited row, but only as long as nobody else changed it since it was read: the row
+// version the entry began with must still be the stored one. Otherwise the entry is given up,
+// the stored row is shown, and the user is told.
+void Table::writeEdit(qint64 k) {
+    QStringList sets;
+    QVariantList binds;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (c == m_keyColumn || c == m_versionColumn)
+            continue;
+        sets << quoteIdent(m_columns[c]) + QStringLiteral("=?");
+        binds << m_buffer[c];
+    }
+    QString where = keyColumn() + QStringLiteral("=?");
+    binds << k;
+    if (m_versionColumn >= 0) {
+        const QString version = quoteIdent(m_columns[m_versionColumn]);
+        sets << version + QStringLiteral("=") + version + QStringLiteral("+1");
+        where += QStringLiteral(" AND ") + version + QStringLiteral("=?");
+        binds << m_buffer[m_versionColumn].toLongLong();
+    }
+    Statement st = m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                        .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(',')), where));
+    st.bindAll(binds);
+    if (st.run() > 0)
+        return;
+    const bool deleted = count(Filter::key(k)) == 0;
+    cancel();
+    refresh();
+    throw StoreError(deleted ? QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz "
+                                              "gelöscht.")
+                             : QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz "
+                                              "geändert. Die gespeicherte Fassung wird angezeigt."));
 }
 
 void Table::cancel() {
@@ -625,6 +656,10 @@ int Table::updateWhere(const Filter& filter, const FieldValues& values) {
     for (const auto& [field, value] : values) {
         sets << column(field) + QStringLiteral(" = ?");
         binds << value;
+    }
+    if (m_versionColumn >= 0) {
+        const QString version = quoteIdent(m_columns[m_versionColumn]);
+        sets << version + QStringLiteral(" = ") + version + QStringLiteral(" + 1");
     }
     const QString condition = where(filter, binds);
     return m_store->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")

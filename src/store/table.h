@@ -144,7 +144,9 @@ private:
     QString viewOrder() const;
     void setFieldOrder(const QString& fields, bool asNumbers);
     QString where(const Filter& filter, QVariantList& binds) const;
+    bool isHidden(int column) const;
     int columnIndex(const QString& field) const;
+    void writeEdit(qint64 key);
     qint64 findFirst(const QStringList& fields, const QStringList& values, LocateOptions options);
     void requireOpen() const;
     void ensureFresh();
@@ -165,6 +167,7 @@ private:
     QVector<int> m_widths;
     int m_keyColumn = -1;
     bool m_hiddenKey = false;
+    int m_versionColumn = -1; // counted up by every write of the row
 
     QString m_indexName;
     QString m_order;

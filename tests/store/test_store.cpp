@@ -268,6 +268,80 @@ TEST_P(StoreTest, AKeyWrittenExplicitlyIsNeverHandedOutAgain) {
     EXPECT_EQ(t.recordCount(), 2);
 }
 
+// Two workstations on one database (two connections): an entry begun before the other
+// workstation changed or deleted the row is refused, and the stored row is shown; nothing of
+// the other's change is lost. A set-based change counts as a change of every row it writes.
+TEST_P(StoreTest, AnEntryOnARowChangedElsewhereIsRefusedAndShowsTheStoredRow) {
+    Store other("tvw_other");
+    other.setPath(dir.path());
+    other.activate();
+    Table mine(&store, "user.db");
+    Table theirs(&other, "user.db");
+    mine.open();
+    theirs.open();
+    for (const char* name : {"Anna", "Bernd"}) {
+        theirs.append();
+        theirs.setText("user_name", name);
+        theirs.post();
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> elsewhere;
+        const char* message;
+        QStringList stored;
+    } cases[] = {
+        {"changed",
+         [&] {
+             theirs.first();
+             theirs.edit();
+             theirs.setText("user_name", "Anne");
+             theirs.post();
+         },
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die gespeicherte Fassung "
+         "wird "
+         "angezeigt.",
+         {"Anne", "Bernd"}},
+        {"changed by a set-based write",
+         [&] {
+             theirs.updateWhere(Filter::eq("user_name", "Anne"), {{"user_name", "Antje"}});
+         },
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die gespeicherte Fassung "
+         "wird "
+         "angezeigt.",
+         {"Antje", "Bernd"}},
+        {"deleted",
+         [&] {
+             theirs.first();
+             theirs.remove();
+         },
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.",
+         {"Bernd"}},
+    };
+    for (const Case& c : cases) {
+        mine.refresh();
+        mine.first();
+        mine.edit();
+        mine.setText("user_name", "Mine");
+        c.elsewhere();
+        try {
+            mine.post();
+            ADD_FAILURE() << c.what << ": the entry was written over the other's change";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.message(), c.message) << c.what;
+        }
+        EXPECT_FALSE(mine.isEditing()) << c.what;
+        EXPECT_EQ(column(mine, "user_name"), c.stored) << c.what;
+    }
+    // A fresh entry on the row as it is now is written.
+    mine.first();
+    mine.edit();
+    mine.setText("user_name", "Bernhard");
+    mine.post();
+    theirs.refresh();
+    EXPECT_EQ(column(theirs, "user_name"), QStringList{"Bernhard"});
+    EXPECT_FALSE(mine.fieldNames().contains(Store::kVersionColumn));
+}
+
 TEST_P(StoreTest, PostIsVisibleThroughAnotherHandleAtOnce) {
     Table a(&store, "user.db"), b(&store, "user.db");
     a.open();
