@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "core/copy_installation.h"
 #include "core/installation.h"
 #include "core/startup.h"
 #include "directories/member_import.h"
@@ -390,6 +391,32 @@ int restoreCommand(CliContext& c, const QStringList& args) {
 // The check of the nominations of the active election type (with --all of every type of the
 // organisation): the deadline, each finding on a line of its own and the counts; with --out
 // also the printed list. Exit code 0 without "Fehler", 1 with one, 2 when the check failed.
+// Copies the installation of the data root to another site and lists what it copied.
+int copyTo(CliContext& c, const StoreSite& to) {
+    const StoreSite from{Store::serverConnection(), c.dm.ctx_base_dir};
+    int rows = 0;
+    const QList<CopiedTable> copied = copyInstallation(from, to);
+    for (const CopiedTable& t : copied) {
+        c.out << QDir::toNativeSeparators(t.store) << '/' << t.table << ": " << t.rows
+              << " Zeilen, Prüfsumme " << t.checksum.left(16) << '\n';
+        rows += t.rows;
+    }
+    c.out << "Kopiert und verglichen: " << copied.size() << " Tabellen, " << rows << " Zeilen.\n";
+    return 0;
+}
+
+int copyToPostgresCommand(CliContext& c, const QStringList& args) {
+    if (args.size() != 1)
+        return usageError(c, "copy-to-postgresql VERBINDUNG");
+    return copyTo(c, {args[0], c.dm.ctx_base_dir});
+}
+
+int copyToSqliteCommand(CliContext& c, const QStringList& args) {
+    if (args.size() != 1)
+        return usageError(c, "copy-to-sqlite VERZEICHNIS");
+    return copyTo(c, {QString(), QDir(args[0]).absolutePath()});
+}
+
 int checkCommand(CliContext& c, const QStringList& arguments) {
     QStringList args = arguments;
     const bool all = takeFlag(args, QStringLiteral("--all"));
@@ -468,6 +495,15 @@ QList<CliCommand> cliCommands() {
          importMasterCommand},
         {QStringLiteral("restore"), QStringLiteral("restore DATEI    Gesicherte Wahlart rücksichern"),
          restoreCommand},
+        {QStringLiteral("copy-to-postgresql"),
+         QStringLiteral(
+             "copy-to-postgresql VERBINDUNG    Die Installation in eine leere PostgreSQL-Datenbank "
+             "kopieren (postgresql://rolle@server/datenbank) und Tabelle für Tabelle vergleichen"),
+         copyToPostgresCommand},
+        {QStringLiteral("copy-to-sqlite"),
+         QStringLiteral("copy-to-sqlite VERZEICHNIS    Die Installation in SQLite-Dateien unter VERZEICHNIS "
+                        "kopieren, etwa für einen Laptop, und Tabelle für Tabelle vergleichen"),
+         copyToSqliteCommand},
         {QStringLiteral("check"),
          QStringLiteral("check [--all] [--out DATEI]    Wahlvorschläge der aktiven Wahlart (mit --all aller "
                         "Wahlarten der Organisation) prüfen; Rückgabe 0 ohne Fehler, 1 mit Fehlern, 2 bei "

@@ -73,8 +73,12 @@ public:
     virtual void widenCache() {}
     virtual void narrowCache() noexcept {}
 
-    // Called with the SQL name of a table after rows of it were written, with an empty
-    // name when the engine cannot tell which table.
+    // Hands the changes other connections made since the last call to onWrite: a shared
+    // database tells its workstations what the others wrote.
+    virtual void receiveChanges() {}
+
+    // Called with the SQL name of a table after rows of it were written (here or, through
+    // receiveChanges, elsewhere), with an empty name when the engine cannot tell which table.
     std::function<void(const QString&)> onWrite;
 };
 

@@ -37,6 +37,9 @@ QString errorText(const char* sqlState, const QString& serverText) {
     return QStringLiteral("interner Fehler (%1)").arg(serverText.trimmed());
 }
 
+// The channel on which the workstations tell each other which tables they wrote.
+constexpr const char* kChannel = "tv_change";
+
 [[noreturn]] void fail(PGconn* conn, const PGresult* result) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString server = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
@@ -124,8 +127,8 @@ public:
             }
             m_row = -1;
             m_changes = QByteArray(PQcmdTuples(m_result)).toInt();
-            if (m_writes && m_engine.onWrite)
-                m_engine.onWrite(m_written);
+            if (m_writes)
+                m_engine.wrote(m_written);
         }
         return ++m_row < PQntuples(m_result);
     }
@@ -287,11 +290,12 @@ bool hasSchema(PGconn* conn, const QString& schema) {
 std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& conninfo, const QString& schema,
                                                      const QString& storeName) {
     PGconn* conn = connect(conninfo);
-    std::unique_ptr<PostgresEngine> engine(new PostgresEngine(conn));
+    std::unique_ptr<PostgresEngine> engine(new PostgresEngine(conn, schema));
     if (!hasSchema(conn, schema))
         throw StoreError(
             QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\rSchema: %2").arg(storeName, schema));
     engine->execute("SET search_path TO " + quoteIdent(schema).toUtf8());
+    engine->execute("LISTEN " + QByteArray(kChannel));
     return engine;
 }
 
@@ -318,6 +322,17 @@ bool PostgresEngine::schemaExists(const QString& conninfo, const QString& schema
     const bool exists = hasSchema(conn, schema);
     PQfinish(conn);
     return exists;
+}
+
+void PostgresEngine::dropSchema(const QString& conninfo, const QString& schema) {
+    PGconn* conn = connect(conninfo);
+    try {
+        run(conn, "DROP SCHEMA IF EXISTS " + quoteIdent(schema).toUtf8() + " CASCADE");
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    PQfinish(conn);
 }
 
 PostgresEngine::~PostgresEngine() { PQfinish(m_conn); }
@@ -408,8 +423,57 @@ void PostgresEngine::afterCreateTable(const QString& sqlTable, const QString& ke
                 .toUtf8());
 }
 
-void PostgresEngine::begin() { execute("BEGIN"); }
-void PostgresEngine::commit() { execute("COMMIT"); }
-void PostgresEngine::rollback() noexcept { PQclear(PQexec(m_conn, "ROLLBACK")); }
+void PostgresEngine::begin() {
+    execute("BEGIN");
+    m_inTransaction = true;
+    m_written.clear();
+}
+
+void PostgresEngine::commit() {
+    // Told inside the transaction: the server delivers the notices with the commit, or not at all.
+    tell(m_written);
+    execute("COMMIT");
+    m_inTransaction = false;
+    m_written.clear();
+}
+
+void PostgresEngine::rollback() noexcept {
+    PQclear(PQexec(m_conn, "ROLLBACK"));
+    m_inTransaction = false;
+    m_written.clear();
+}
+
+void PostgresEngine::wrote(const QString& sqlTable) {
+    if (onWrite)
+        onWrite(sqlTable);
+    if (!m_inTransaction)
+        tell({sqlTable});
+    else if (!m_written.contains(sqlTable))
+        m_written << sqlTable;
+}
+
+// One notice per table on the channel every connection listens on: "schema.table", or
+// "schema." when the table is not known.
+void PostgresEngine::tell(const QStringList& tables) {
+    for (const QString& table : tables) {
+        const QByteArray payload = (m_schema + QLatin1Char('.') + table).toUtf8();
+        const char* values[] = {payload.constData()};
+        PQclear(PQexecParams(m_conn, "SELECT pg_notify('" + QByteArray(kChannel) + "', $1)", 1, nullptr,
+                             values, nullptr, nullptr, 0));
+    }
+}
+
+void PostgresEngine::receiveChanges() {
+    if (!PQconsumeInput(m_conn))
+        return;
+    const QString prefix = m_schema + QLatin1Char('.');
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        const QString payload = QString::fromUtf8(n->extra);
+        if (n->be_pid != self && payload.startsWith(prefix) && onWrite)
+            onWrite(payload.mid(prefix.size()));
+        PQfreemem(n);
+    }
+}
 
 } // namespace tv

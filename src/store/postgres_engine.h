@@ -16,6 +16,7 @@ public:
     // Creates the schema with the store's functions when it is missing.
     static void createSchema(const QString& conninfo, const QString& schema);
     static bool schemaExists(const QString& conninfo, const QString& schema);
+    static void dropSchema(const QString& conninfo, const QString& schema);
     // The SQL both engines understand, as PostgreSQL reads it: "?" and "?N" become "$N", and
     // quoted names are folded to lower case, as SQLite matches them without regard to case.
     static QString translate(const QString& sql);
@@ -33,13 +34,21 @@ public:
     void begin() override;
     void commit() override;
     void rollback() noexcept override;
+    void receiveChanges() override;
+
+    // After a statement wrote rows of a table (empty: of an unknown table).
+    void wrote(const QString& sqlTable);
 
 private:
-    explicit PostgresEngine(PGconn* conn) : m_conn(conn) {}
+    PostgresEngine(PGconn* conn, QString schema) : m_conn(conn), m_schema(std::move(schema)) {}
     void execute(const QByteArray& sql);
+    void tell(const QStringList& tables);
 
     PGconn* m_conn;
+    QString m_schema;
     int m_statements = 0;
+    bool m_inTransaction = false;
+    QStringList m_written; // the tables written in the open transaction, told at its commit
 };
 
 } // namespace tv

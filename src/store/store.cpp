@@ -10,6 +10,7 @@
 #endif
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -98,6 +99,7 @@ void Store::useServer(const QString& conninfo, const QString& dataRoot) {
 }
 
 bool Store::onServer() { return !server().conninfo.isEmpty(); }
+QString Store::serverConnection() { return server().conninfo; }
 
 QString Store::schemaFor(const QString& dir) {
     const QString root = QDir::cleanPath(server().root);
@@ -172,6 +174,20 @@ bool Store::existsAt(const QString& dir) {
 #endif
 }
 
+void Store::removeAt(const QString& dir) {
+    if (!onServer()) {
+        const QString file = SqliteEngine::fileIn(dir);
+        for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
+            QFile::remove(f);
+        return;
+    }
+#ifdef TV_WITH_POSTGRESQL
+    PostgresEngine::dropSchema(server().conninfo, schemaFor(dir));
+#else
+    noServerSupport();
+#endif
+}
+
 Engine& Store::engine() {
     if (!m_engine)
         throw StoreError(QStringLiteral("Die Datenbank „%1“ ist nicht geöffnet.").arg(m_name));
@@ -192,6 +208,13 @@ int Store::exec(const QString& sql, const QVariantList& binds) {
     const int changed = st.run();
     touchAll();
     return changed;
+}
+
+void Store::receiveChanges() {
+    if (!m_engine || (m_sinceReceived.isValid() && m_sinceReceived.elapsed() < 20))
+        return;
+    m_sinceReceived.start();
+    m_engine->receiveChanges();
 }
 
 QString Store::german(const QString& expression) { return engine().german(expression); }

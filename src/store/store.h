@@ -3,6 +3,7 @@
 #include "store/engine.h"
 #include "store/schema.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -68,12 +69,15 @@ public:
     static void createAt(const QString& dir);
     // Whether the directory holds a store (its database file, or its schema on the server).
     static bool existsAt(const QString& dir);
+    // Removes the directory's store with every table in it (the file, or the schema).
+    static void removeAt(const QString& dir);
 
     // Every store of this process lives in one PostgreSQL database from now on: conninfo is a
     // libpq connection string or URI, dataRoot the folder the stores' directories are named
     // relative to. An empty conninfo goes back to the SQLite files.
     static void useServer(const QString& conninfo, const QString& dataRoot);
     static bool onServer();
+    static QString serverConnection(); // empty on the SQLite files
     // The schema of a store's directory on the server: its path below the data root in lower
     // case, every other character than a letter or digit as "_" ("NDS/KW/4/DAT": nds_kw_4_dat).
     static QString schemaFor(const QString& dir);
@@ -103,6 +107,9 @@ public:
     }
     void touch(const QString& sqlTable) { ++m_generations[sqlTable]; }
     void touchAll() { ++m_globalGeneration; }
+    // Takes in what other workstations wrote, so that the tables they changed are read anew.
+    // Asks at most every few milliseconds, however often the handles look.
+    void receiveChanges();
 
     void registerTable(Table* t);
     void unregisterTable(Table* t);
@@ -146,6 +153,7 @@ private:
     quint64 m_globalGeneration = 0;
     QList<Table*> m_tables;
     int m_transactionDepth = 0;
+    QElapsedTimer m_sinceReceived;
 };
 
 // Rows added to a table through one prepared statement, for imports of many rows; the

@@ -229,6 +229,7 @@ void Table::reloadKeys(qint64 keepKey) {
 
 void Table::ensureFresh() {
     requireOpen();
+    m_store->receiveChanges();
     if (m_store->generation(m_sqlName) != m_generation) {
         const qint64 keep = m_pos >= 0 ? m_keys[m_pos] : -1;
         const bool wasEof = m_eof;

@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tv;
@@ -340,6 +341,46 @@ TEST_P(StoreTest, AnEntryOnARowChangedElsewhereIsRefusedAndShowsTheStoredRow) {
     theirs.refresh();
     EXPECT_EQ(column(theirs, "user_name"), QStringList{"Bernhard"});
     EXPECT_FALSE(mine.fieldNames().contains(Store::kVersionColumn));
+}
+
+// On a shared database a workstation sees what another wrote the next time it looks, without
+// a refresh of its own: new, changed and deleted rows, and rows of a transaction once committed.
+TEST_P(StoreTest, RowsAnotherWorkstationWroteAreSeenAtTheNextLook) {
+    if (GetParam() == EngineKind::Sqlite)
+        GTEST_SKIP() << "a SQLite store has one workstation";
+    Store other("tvw_other");
+    other.setPath(dir.path());
+    other.activate();
+    Table mine(&store, "user.db");
+    Table theirs(&other, "user.db");
+    mine.open();
+    theirs.open();
+    auto seenByMine = [&](const QStringList& expected) {
+        for (int i = 0; i < 200 && column(mine, "user_name") != expected; ++i)
+            QThread::msleep(10);
+        return column(mine, "user_name");
+    };
+    theirs.append();
+    theirs.setText("user_name", "Anna");
+    theirs.post();
+    EXPECT_EQ(seenByMine({"Anna"}), QStringList{"Anna"});
+    theirs.edit();
+    theirs.setText("user_name", "Anne");
+    theirs.post();
+    EXPECT_EQ(seenByMine({"Anne"}), QStringList{"Anne"});
+    {
+        Store::Transaction tx(other);
+        theirs.append();
+        theirs.setText("user_name", "Bernd");
+        theirs.post();
+        QThread::msleep(100);
+        EXPECT_EQ(column(mine, "user_name"), QStringList{"Anne"}); // not before the commit
+        tx.commit();
+    }
+    EXPECT_EQ(seenByMine({"Anne", "Bernd"}), (QStringList{"Anne", "Bernd"}));
+    theirs.first();
+    theirs.remove();
+    EXPECT_EQ(seenByMine({"Bernd"}), QStringList{"Bernd"});
 }
 
 TEST_P(StoreTest, PostIsVisibleThroughAnotherHandleAtOnce) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace tv {
+
+// Where an installation's stores are: SQLite files below root (server empty), or the schemas of
+// a PostgreSQL database (server a libpq connection) named after their directories below root.
+struct StoreSite {
+    QString server;
+    QString root;
+};
+
+struct CopiedTable {
+    QString store; // the store's directory below the root ("DATEN", "NDS\KW\4\DAT")
+    QString table;
+    int rows = 0;
+    QByteArray checksum; // SHA-256 over every row in key order, the same on both sides
+};
+
+// Copies every store of the installation (the Master store, the provisional Election store and
+// that of every election module) from one site to another that holds none of them yet: table by
+// table, keys and row versions kept, one transaction per store. Afterwards each table is read
+// back on both sides and its rows counted and summed; on any difference or error every store
+// made at the target is removed again and a StoreError says why. The files beside the stores
+// (templates, forms, exports) are not touched.
+QList<CopiedTable> copyInstallation(const StoreSite& from, const StoreSite& to);
+
+} // namespace tv
