@@ -48,7 +48,7 @@ struct Fixture {
         master.exec("UPDATE stamm SET p_bez = 'Offene Partei Kommunal', p_bez_kurz = 'OPK'");
         master.exec(
             "INSERT INTO mandant (beh_bez_01, auswahl, md_kennz) VALUES ('OV Mitte', 'OV Mitte ', 'X')");
-        master.exec("INSERT INTO user (user_name) VALUES ('Erika')");
+        master.exec("INSERT INTO \"user\" (user_name) VALUES ('Erika')");
         Statement st =
             master.prepare("INSERT INTO mitglieder (mtgl_auswahl, mtgl_nachname, mtgl_vorname, mtgl_ort) "
                            "VALUES (?, ?, ?, 'Hannover')");

@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "sheets/xls_writer.h"
+#include "store/store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,6 +129,12 @@ int runWithApplication(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // TV_BENCH_POSTGRESQL=CONNECTION runs every benchmark on that server instead of the SQLite
+    // files: each data root's stores become schemas named after their full paths, so the runs
+    // never meet.
+    const QString server = qEnvironmentVariable("TV_BENCH_POSTGRESQL");
+    if (!server.isEmpty())
+        Store::useServer(server, QStringLiteral("/"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

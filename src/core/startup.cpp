@@ -60,23 +60,36 @@ QString connectionValue(const QString& value) {
 
 } // namespace
 
-QString databaseSetting() {
+ServerSettings serverSettings() {
     QSettings settings;
     settings.beginGroup(QStringLiteral("Datenbankserver"));
-    const QString host = settings.value(QStringLiteral("Host")).toString().trimmed();
-    if (host.isEmpty())
+    auto value = [&](const char* key) { return settings.value(QLatin1String(key)).toString().trimmed(); };
+    return {value("Host"), value("Port"), value("Datenbank"), value("Rolle")};
+}
+
+void setServerSettings(const ServerSettings& s) {
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Datenbankserver"));
+    const std::pair<const char*, QString> values[] = {
+        {"Host", s.host}, {"Port", s.port}, {"Datenbank", s.database}, {"Rolle", s.role}};
+    for (const auto& [key, value] : values)
+        settings.setValue(QLatin1String(key), value.trimmed());
+}
+
+QString connectionOf(const ServerSettings& s) {
+    if (s.host.trimmed().isEmpty())
         return {};
-    QStringList parts{QStringLiteral("host=") + connectionValue(host)};
-    const std::pair<const char*, const char*> keys[] = {
-        {"Port", "port"}, {"Datenbank", "dbname"}, {"Rolle", "user"}};
-    for (const auto& [setting, keyword] : keys) {
-        const QString value = settings.value(QLatin1String(setting)).toString().trimmed();
-        if (!value.isEmpty())
-            parts << QLatin1String(keyword) + QLatin1Char('=') + connectionValue(value);
-    }
+    QStringList parts{QStringLiteral("host=") + connectionValue(s.host.trimmed())};
+    const std::pair<const char*, QString> values[] = {
+        {"port", s.port}, {"dbname", s.database}, {"user", s.role}};
+    for (const auto& [keyword, value] : values)
+        if (!value.trimmed().isEmpty())
+            parts << QLatin1String(keyword) + QLatin1Char('=') + connectionValue(value.trimmed());
     parts << QStringLiteral("application_name='Tessavon P'");
     return parts.join(QLatin1Char(' '));
 }
+
+QString databaseSetting() { return connectionOf(serverSettings()); }
 
 StartupPaths resolveStartupPaths(const QString& programDir, const QString& userDataDir) {
     StartupPaths p;

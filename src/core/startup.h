@@ -22,6 +22,17 @@ struct StartupPaths {
 // its password file (~/.pgpass, %APPDATA%\postgresql\pgpass.conf) or its service file.
 QString databaseSetting();
 
+struct ServerSettings {
+    QString host; // empty: no server, the SQLite files
+    QString port;
+    QString database;
+    QString role;
+};
+ServerSettings serverSettings();
+void setServerSettings(const ServerSettings& settings);
+// The libpq connection of the settings, every value quoted so that none can add a keyword.
+QString connectionOf(const ServerSettings& settings);
+
 // The program directory when it holds an installation ("DATEN" with a Master store) or a
 // tv.ini; otherwise the per-user data directory, where an installation is created from
 // the delivered defaults when it has none.

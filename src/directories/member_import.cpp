@@ -124,7 +124,7 @@ int insertRows(Store& store, const MemberLayoutDef& def, const QString& path, QS
         mapped << i;
     }
     // The texts are bound without copies, which spares an allocation per cell of a large file.
-    BulkInsert insert(store, QStringLiteral("mitglieder"), columns);
+    BulkInsert insert(store, QStringLiteral("mitglieder"), columns, BulkInsert::Mode::Streamed);
     int rows = 0;
     readMappedRows(
         path, def.map,
@@ -139,6 +139,7 @@ int insertRows(Store& store, const MemberLayoutDef& def, const QString& path, QS
             ++rows;
         },
         notes);
+    insert.finish();
     return rows;
 }
 

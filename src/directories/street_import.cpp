@@ -11,7 +11,8 @@ namespace tv {
 int importStreets(DmLt& dm, const QString& path, const QString& placeNr, QStringList* notes) {
     Store& store = dm.tvw_stamm;
     Store::Transaction tx(store);
-    BulkInsert insert(store, QStringLiteral("stamm_str"), {QStringLiteral("str")});
+    BulkInsert insert(store, QStringLiteral("stamm_str"), {QStringLiteral("str")},
+                      BulkInsert::Mode::Streamed);
     int rows = 0;
     readMappedRows(
         path, ColumnMap{{"STR", "A"}},
@@ -21,6 +22,7 @@ int importStreets(DmLt& dm, const QString& path, const QString& placeNr, QString
             ++rows;
         },
         notes);
+    insert.finish();
     dm.t_stamm_str->updateWhere(Filter::eq(QStringLiteral("str_ort"), QString()),
                                 {{QStringLiteral("str_ort"), placeNr}});
     tx.commit();

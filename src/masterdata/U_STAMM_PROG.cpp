@@ -2,7 +2,9 @@
 
 #include "core/dm_lt.h"
 #include "core/interaction.h"
+#include "core/startup.h"
 #include "core/user_files.h"
+#include "store/store.h"
 #include "ui/db_controls.h"
 #include "ui/guarded.h"
 #include "ui/help.h"
@@ -62,8 +64,9 @@ TF_STAMM_PROG::TF_STAMM_PROG(Services services, QWidget* owner)
     body()->addWidget(p_2);
     addEntryPanel(p_2);
     connectGuarded(browse, &QPushButton::clicked, this, m_s.prompter, [this] { browseFolder(); });
+    addServerPanel();
 
-    resize(560, 300);
+    resize(560, 480);
     windowCreated();
 }
 
@@ -74,6 +77,13 @@ void TF_STAMM_PROG::initEdit() {
 }
 
 bool TF_STAMM_PROG::checkBeforeSave() {
+    bool portIsNumber = false;
+    const int port = m_port->text().trimmed().toInt(&portIsNumber);
+    if (!m_port->text().trimmed().isEmpty() && (!portIsNumber || port < 1 || port > 65535)) {
+        m_s.prompter.information(QStringLiteral("Der Port muss eine Zahl von 1 bis 65535 sein."));
+        m_port->setFocus();
+        return false;
+    }
     const QString folder = QDir::fromNativeSeparators(m_folder->text().trimmed());
     if (folder.isEmpty())
         return true;
@@ -88,12 +98,71 @@ bool TF_STAMM_PROG::checkBeforeSave() {
     return true;
 }
 
-void TF_STAMM_PROG::afterSave() { setUserFilesFolder(QDir::fromNativeSeparators(m_folder->text())); }
+void TF_STAMM_PROG::addServerPanel() {
+    auto* p_3 = new QGroupBox(QStringLiteral("Datenbankserver (mehrere Arbeitsplätze):"), this);
+    p_3->setObjectName(QStringLiteral("p_3"));
+    auto* form = new QFormLayout(p_3);
+    auto field = [&](const char* name, const char* caption, QLineEdit*& edit) {
+        edit = new QLineEdit(p_3);
+        edit->setObjectName(QLatin1String(name));
+        auto* label = new QLabel(QString::fromUtf8(caption), p_3);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+    };
+    field("server_host", "&Server:", m_host);
+    field("server_port", "&Port:", m_port);
+    field("server_datenbank", "&Datenbank:", m_database);
+    field("server_rolle", "&Rolle:", m_role);
+    m_host->setPlaceholderText(QStringLiteral("leer: Dateien auf diesem Rechner"));
+    m_port->setPlaceholderText(QStringLiteral("5432"));
+    m_port->setMaximumWidth(80);
+    auto* test = new QPushButton(QStringLiteral("Verbindung &testen"), p_3);
+    test->setObjectName(QStringLiteral("Verbindung_testen"));
+    test->setAutoDefault(false);
+    form->addRow(QString(), test);
+    auto* note =
+        new QLabel(QStringLiteral("Gilt ab dem nächsten Start. Das Passwort steht nicht hier, sondern in "
+                                  "der Passwortdatei von PostgreSQL (pgpass)."),
+                   p_3);
+    note->setWordWrap(true);
+    form->addRow(QString(), note);
+    body()->addWidget(p_3);
+    addEntryPanel(p_3);
+    showServerSettings();
+    connectGuarded(test, &QPushButton::clicked, this, m_s.prompter, [this] { testConnection(); });
+}
+
+void TF_STAMM_PROG::showServerSettings() {
+    const ServerSettings s = serverSettings();
+    m_host->setText(s.host);
+    m_port->setText(s.port);
+    m_database->setText(s.database);
+    m_role->setText(s.role);
+}
+
+void TF_STAMM_PROG::testConnection() {
+    const QString connection =
+        connectionOf({m_host->text(), m_port->text(), m_database->text(), m_role->text()});
+    if (connection.isEmpty()) {
+        m_s.prompter.information(
+            QStringLiteral("Ohne Server liegen die Daten in Dateien auf diesem Rechner."));
+        return;
+    }
+    m_s.prompter.information(
+        QStringLiteral("Verbindung hergestellt: %1.").arg(Store::checkServer(connection)));
+}
+
+void TF_STAMM_PROG::afterSave() {
+    setUserFilesFolder(QDir::fromNativeSeparators(m_folder->text()));
+    setServerSettings({m_host->text(), m_port->text(), m_database->text(), m_role->text()});
+}
 
 // Outside an entry the box shows the folder in force, so "Abbrechen" drops what was typed.
 void TF_STAMM_PROG::modeChanged(Mode mode) {
-    if (mode != Mode::Editing)
+    if (mode != Mode::Editing) {
         m_folder->setText(QDir::toNativeSeparators(userFilesFolder()));
+        showServerSettings();
+    }
 }
 
 void TF_STAMM_PROG::browseFolder() {

@@ -7,8 +7,9 @@ class QLineEdit;
 namespace tv {
 
 // "Tessavon-P - Programmeinstellungen": the street-directory setting stamm.str_verz
-// ("J"/"N") in the single row of stamm.DB, and the folder where the files the user makes
-// for others go (the user's own setting, not the table's). Two states, as the party window.
+// ("J"/"N") in the single row of stamm.DB, the folder where the files the user makes for
+// others go and the database server of a shared installation (both the workstation's own
+// settings, not the table's). Two states, as the party window.
 class TF_STAMM_PROG : public RecordEditingWindow {
     Q_OBJECT
 public:
@@ -22,8 +23,15 @@ protected:
 
 private:
     void browseFolder();
+    void addServerPanel();
+    void showServerSettings();
+    void testConnection();
 
     QLineEdit* m_folder;
+    QLineEdit* m_host;
+    QLineEdit* m_port;
+    QLineEdit* m_database;
+    QLineEdit* m_role;
 };
 
 } // namespace tv

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tv {
 
@@ -32,6 +33,15 @@ public:
     virtual QString columnName(int column) const = 0;
 };
 
+// Rows streamed into one table, as fast as the engine can take them; nothing else may run on
+// the connection until finish().
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    virtual void add(const std::vector<QByteArray>& utf8) = 0; // one text per column
+    virtual void finish() = 0;                                 // throws StoreError
+};
+
 struct ColumnInfo {
     QString name;
     bool isBlob = false;
@@ -46,6 +56,12 @@ public:
     virtual ~Engine() = default;
 
     virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
+    // A stream of rows into the table's columns, or none where a prepared INSERT is as fast.
+    virtual std::unique_ptr<RowStream> openRowStream(const QString& sqlTable, const QStringList& columns) {
+        Q_UNUSED(sqlTable)
+        Q_UNUSED(columns)
+        return nullptr;
+    }
 
     virtual bool tableExists(const QString& sqlTable) = 0;
     virtual QVector<ColumnInfo> columns(const QString& sqlTable) = 0;

@@ -335,6 +335,13 @@ void PostgresEngine::dropSchema(const QString& conninfo, const QString& schema) 
     PQfinish(conn);
 }
 
+QString PostgresEngine::serverName(const QString& conninfo) {
+    PGconn* conn = connect(conninfo);
+    const int version = PQserverVersion(conn);
+    PQfinish(conn);
+    return QStringLiteral("PostgreSQL %1.%2").arg(version / 10000).arg(version % 10000);
+}
+
 PostgresEngine::~PostgresEngine() { PQfinish(m_conn); }
 
 void PostgresEngine::execute(const QByteArray& sql) { run(m_conn, sql); }
@@ -361,6 +368,99 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
     }
     PQclear(r);
     return std::make_unique<PostgresStatement>(*this, m_conn, name, sql, std::move(numberParams));
+}
+
+namespace {
+
+// COPY ... FROM STDIN in its text format: one line per row, the columns separated by tabs, with
+// backslash, tab, line feed and carriage return escaped. Sent in pieces of about 64 KiB.
+class CopyStream : public RowStream {
+public:
+    CopyStream(PostgresEngine& engine, PGconn* conn, QString table)
+        : m_engine(engine), m_conn(conn), m_table(std::move(table)) {}
+    ~CopyStream() override {
+        if (m_done)
+            return;
+        // Given up half way: the server throws away what the COPY took.
+        PQputCopyEnd(m_conn, "abgebrochen");
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+    }
+
+    void add(const std::vector<QByteArray>& utf8) override {
+        for (size_t c = 0; c < utf8.size(); ++c) {
+            if (c > 0)
+                m_buffer += '\t';
+            for (char ch : utf8[c]) {
+                switch (ch) {
+                case '\\': m_buffer += "\\\\"; break;
+                case '\t': m_buffer += "\\t"; break;
+                case '\n': m_buffer += "\\n"; break;
+                case '\r': m_buffer += "\\r"; break;
+                default: m_buffer += ch;
+                }
+            }
+        }
+        m_buffer += '\n';
+        if (m_buffer.size() >= 65536)
+            flush();
+    }
+
+    void finish() override {
+        flush();
+        m_done = true;
+        if (PQputCopyEnd(m_conn, nullptr) != 1)
+            fail(m_conn, nullptr);
+        PGresult* r = PQgetResult(m_conn);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) {
+            try {
+                fail(m_conn, r);
+            } catch (...) {
+                PQclear(r);
+                PQclear(PQgetResult(m_conn));
+                throw;
+            }
+        }
+        PQclear(r);
+        m_engine.wrote(m_table);
+    }
+
+private:
+    void flush() {
+        if (!m_buffer.isEmpty() && PQputCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) != 1)
+            fail(m_conn, nullptr);
+        m_buffer.clear();
+    }
+
+    PostgresEngine& m_engine;
+    PGconn* m_conn;
+    QString m_table;
+    QByteArray m_buffer;
+    bool m_done = false;
+};
+
+} // namespace
+
+std::unique_ptr<RowStream> PostgresEngine::openRowStream(const QString& sqlTable,
+                                                         const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << quoteIdent(c.toLower());
+    const QByteArray sql = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                               .arg(quoteIdent(sqlTable.toLower()), quoted.join(QLatin1Char(',')))
+                               .toUtf8();
+    PGresult* r = PQexec(m_conn, sql.constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) {
+        try {
+            fail(m_conn, r);
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+    }
+    PQclear(r);
+    return std::make_unique<CopyStream>(*this, m_conn, sqlTable.toLower());
 }
 
 bool PostgresEngine::tableExists(const QString& sqlTable) {

@@ -17,6 +17,7 @@ public:
     static void createSchema(const QString& conninfo, const QString& schema);
     static bool schemaExists(const QString& conninfo, const QString& schema);
     static void dropSchema(const QString& conninfo, const QString& schema);
+    static QString serverName(const QString& conninfo); // "PostgreSQL 15.18"
     // The SQL both engines understand, as PostgreSQL reads it: "?" and "?N" become "$N", and
     // quoted names are folded to lower case, as SQLite matches them without regard to case.
     static QString translate(const QString& sql);
@@ -24,6 +25,7 @@ public:
     ~PostgresEngine() override;
 
     std::unique_ptr<EngineStatement> prepare(const QString& sql) override;
+    std::unique_ptr<RowStream> openRowStream(const QString& sqlTable, const QStringList& columns) override;
     bool tableExists(const QString& sqlTable) override;
     QVector<ColumnInfo> columns(const QString& sqlTable) override;
     QString keyType() const override;

@@ -101,6 +101,15 @@ void Store::useServer(const QString& conninfo, const QString& dataRoot) {
 bool Store::onServer() { return !server().conninfo.isEmpty(); }
 QString Store::serverConnection() { return server().conninfo; }
 
+QString Store::checkServer(const QString& conninfo) {
+#ifdef TV_WITH_POSTGRESQL
+    return PostgresEngine::serverName(conninfo);
+#else
+    Q_UNUSED(conninfo)
+    noServerSupport();
+#endif
+}
+
 QString Store::schemaFor(const QString& dir) {
     const QString root = QDir::cleanPath(server().root);
     QString path = QDir::cleanPath(QDir::fromNativeSeparators(dir));
@@ -221,6 +230,10 @@ QString Store::german(const QString& expression) { return engine().german(expres
 
 bool Store::tableExists(const QString& fileName) { return engine().tableExists(sqlTableName(fileName)); }
 QVector<ColumnInfo> Store::columns(const QString& sqlTable) { return engine().columns(sqlTable); }
+
+std::unique_ptr<RowStream> Store::openRowStream(const QString& sqlTable, const QStringList& columns) {
+    return engine().openRowStream(sqlTable, columns);
+}
 
 void Store::createTable(const TableDef& def, bool withIndexes) {
     Engine& e = engine();
@@ -367,20 +380,35 @@ QString insertSql(Store& store, const QString& fileName, const QStringList& fiel
 
 } // namespace
 
-BulkInsert::BulkInsert(Store& store, const QString& fileName, const QStringList& fields)
-    : m_insert(store.prepare(insertSql(store, fileName, fields))), m_utf8(fields.size()) {}
+BulkInsert::BulkInsert(Store& store, const QString& fileName, const QStringList& fields, Mode mode)
+    : m_utf8(fields.size()) {
+    if (mode == Mode::Streamed)
+        m_stream = store.openRowStream(sqlTableName(fileName), fields);
+    if (!m_stream)
+        m_insert.emplace(store.prepare(insertSql(store, fileName, fields)));
+}
 
 void BulkInsert::setText(int column, const QString& text) {
     QByteArray& buffer = m_utf8[column];
     buffer = text.toUtf8();
-    m_insert.engineStatement().bindBuffer(column + 1, buffer);
+    if (m_insert)
+        m_insert->engineStatement().bindBuffer(column + 1, buffer);
 }
 
 qint64 BulkInsert::add() {
-    m_insert.step();
-    const qint64 key = m_insert.integer(0);
-    m_insert.run();
+    if (m_stream) {
+        m_stream->add(m_utf8);
+        return -1;
+    }
+    m_insert->step();
+    const qint64 key = m_insert->integer(0);
+    m_insert->run();
     return key;
+}
+
+void BulkInsert::finish() {
+    if (m_stream)
+        m_stream->finish();
 }
 
 } // namespace tv

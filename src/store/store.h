@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -78,12 +79,16 @@ public:
     static void useServer(const QString& conninfo, const QString& dataRoot);
     static bool onServer();
     static QString serverConnection(); // empty on the SQLite files
+    // Connects to a server once and says which it is ("PostgreSQL 15.18"); throws StoreError
+    // with what stood in the way.
+    static QString checkServer(const QString& conninfo);
     // The schema of a store's directory on the server: its path below the data root in lower
     // case, every other character than a letter or digit as "_" ("NDS/KW/4/DAT": nds_kw_4_dat).
     static QString schemaFor(const QString& dir);
 
     bool tableExists(const QString& fileName);
     QVector<ColumnInfo> columns(const QString& sqlTable);
+    std::unique_ptr<RowStream> openRowStream(const QString& sqlTable, const QStringList& columns);
     // withIndexes false: the indexes are made later by createIndexes(), after a bulk load,
     // which is faster than keeping them up to date row by row.
     void createTable(const TableDef& def, bool withIndexes = true);
@@ -159,15 +164,21 @@ private:
 // Rows added to a table through one prepared statement, for imports of many rows; the
 // caller holds the transaction. The texts are bound without the engine copying them: they stay
 // in the inserter's buffers until the row is added, which spares an allocation per cell.
+// Streamed, the rows go to the engine as fast as it takes them (COPY on PostgreSQL): add()
+// returns no key, nothing else may run on the store until finish(), and only finish() makes
+// the rows written.
 class BulkInsert {
 public:
-    BulkInsert(Store& store, const QString& fileName, const QStringList& fields);
+    enum class Mode { Keyed, Streamed };
+    BulkInsert(Store& store, const QString& fileName, const QStringList& fields, Mode mode = Mode::Keyed);
 
     void setText(int column, const QString& text); // 0-based, in the order of fields
-    qint64 add();                                  // writes the row and returns its key; throws StoreError
+    qint64 add();  // writes the row and returns its key (-1 streamed); throws StoreError
+    void finish(); // after the last row; throws StoreError
 
 private:
-    Statement m_insert;
+    std::unique_ptr<RowStream> m_stream;
+    std::optional<Statement> m_insert;
     std::vector<QByteArray> m_utf8;
 };
 

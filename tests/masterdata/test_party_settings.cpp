@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "core/startup.h"
 #include "core/user_files.h"
 #include "masterdata/U_STAMM_PROG.h"
 #include "masterdata/U_Stamm_Grafik.h"
@@ -104,6 +105,56 @@ TEST_F(PartySettingsTest, FolderForTheUsersFilesIsSetSavedAndKeptOnCancel) {
     EXPECT_EQ(userFilesFolder(), defaultUserFilesFolder());
     EXPECT_EQ(folder->text(), defaultUserFilesFolder());
     QSettings().remove("Dateien");
+}
+
+// The database server is the workstation's own setting, tested before it is saved; the
+// password is never asked for nor kept.
+TEST_F(PartySettingsTest, TheDatabaseServerIsTestedAndSavedAsTheWorkstationsSetting) {
+    QSettings().remove("Datenbankserver");
+    TF_STAMM_PROG w(services);
+    auto* host = w.findChild<QLineEdit*>("server_host");
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->isReadOnly());
+    click(&w, "aendern");
+
+    // a server that cannot be reached says so
+    type(&w, "server_host", "nirgends.invalid");
+    click(&w, "Verbindung_testen");
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.messages.last().contains("Der Datenbankserver ist nicht erreichbar"))
+        << prompter.messages.last().toStdString();
+
+    // the test suite's own server, when there is one
+    const QString server = qEnvironmentVariable("TV_TEST_POSTGRESQL");
+    const QString socket = server.section("host=", 1).section(' ', 0, 0);
+    if (!socket.isEmpty()) {
+        type(&w, "server_host", socket);
+        type(&w, "server_rolle", "tessavon");
+        type(&w, "server_datenbank", "postgres");
+        click(&w, "Verbindung_testen");
+        EXPECT_TRUE(prompter.messages.last().startsWith("Verbindung hergestellt: PostgreSQL "))
+            << prompter.messages.last().toStdString();
+    }
+
+    type(&w, "server_host", "db.ov-mitte.example");
+    type(&w, "server_port", "54x");
+    click(&w, "Speichern");
+    EXPECT_EQ(prompter.messages.last(), "Der Port muss eine Zahl von 1 bis 65535 sein.");
+    EXPECT_EQ(w.mode(), RecordEditingWindow::Mode::Editing);
+    type(&w, "server_port", "5433");
+    type(&w, "server_datenbank", "wahl's");
+    type(&w, "server_rolle", "ov");
+    click(&w, "Speichern");
+    EXPECT_EQ(
+        databaseSetting(),
+        "host='db.ov-mitte.example' port='5433' dbname='wahl\\'s' user='ov' application_name='Tessavon P'");
+
+    click(&w, "aendern");
+    type(&w, "server_host", "anders");
+    click(&w, "Abbrechen");
+    EXPECT_EQ(host->text(), "db.ov-mitte.example");
+    QSettings().remove("Datenbankserver");
+    EXPECT_EQ(databaseSetting(), "");
 }
 
 TEST_F(PartySettingsTest, EnterOnTheSettingMovesOnWithoutTickingIt) {

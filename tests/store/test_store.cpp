@@ -606,6 +606,31 @@ TEST_P(StoreTest, BulkInsertAddsRowsAndRollsBackWithItsTransaction) {
     }
     EXPECT_EQ(members.recordCount(), 2);
     EXPECT_THROW(BulkInsert(store, "mitglieder.db", {"nope"}), StoreError);
+
+    // streamed: every character arrives as it was, and only once finished
+    const QStringList awkward = {"Tab\there", "Zeile\nzwei", "Back\\slash\\n", "Wagen\rrücklauf",
+                                 "",          "Ä ß 😀"};
+    {
+        Store::Transaction tx(store);
+        BulkInsert insert(store, "mitglieder.db", {"MTGL_NACHNAME", "MTGL_ORT"}, BulkInsert::Mode::Streamed);
+        for (const QString& text : awkward) {
+            insert.setText(0, text);
+            insert.setText(1, "Celle");
+            insert.add();
+        }
+        insert.finish();
+        tx.commit();
+    }
+    members.setFilter(Filter::eq("MTGL_ORT", "Celle"));
+    EXPECT_EQ(column(members, "MTGL_NACHNAME"), awkward);
+    {
+        Store::Transaction tx(store);
+        BulkInsert insert(store, "mitglieder.db", {"MTGL_NACHNAME", "MTGL_ORT"}, BulkInsert::Mode::Streamed);
+        insert.setText(0, "nie");
+        insert.setText(1, "Celle");
+        insert.add(); // given up before finish(): nothing of it stays
+    }
+    EXPECT_EQ(members.recordCount(), int(awkward.size()));
 }
 
 TEST_P(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
