@@ -66,7 +66,7 @@ TF_STAMM_PROG::TF_STAMM_PROG(Services services, QWidget* owner)
     connectGuarded(browse, &QPushButton::clicked, this, m_s.prompter, [this] { browseFolder(); });
     addServerPanel();
 
-    resize(560, 480);
+    resize(580, qMax(600, sizeHint().height()));
     windowCreated();
 }
 
@@ -119,7 +119,10 @@ void TF_STAMM_PROG::addServerPanel() {
     auto* test = new QPushButton(QStringLiteral("Verbindung &testen"), p_3);
     test->setObjectName(QStringLiteral("Verbindung_testen"));
     test->setAutoDefault(false);
-    form->addRow(QString(), test);
+    auto* testRow = new QHBoxLayout;
+    testRow->addWidget(test);
+    testRow->addStretch(1);
+    form->addRow(QString(), testRow);
     auto* note =
         new QLabel(QStringLiteral("Gilt ab dem nächsten Start. Das Passwort steht nicht hier, sondern in "
                                   "der Passwortdatei von PostgreSQL (pgpass)."),
