@@ -40,10 +40,12 @@ QString errorText(const char* sqlState, const QString& serverText) {
 // The channel on which the workstations tell each other which tables they wrote.
 constexpr const char* kChannel = "tv_change";
 
-[[noreturn]] void fail(PGconn* conn, const PGresult* result) {
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+// Throws the error of a result, or of the connection without one; the result is cleared.
+[[noreturn]] void fail(PGconn* conn, PGresult* result) {
+    const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     const QString server = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
-    throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(errorText(state, server)));
+    PQclear(result);
+    throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(errorText(state.constData(), server)));
 }
 
 // The table an INSERT, UPDATE or DELETE writes, for the store's generation counters.
@@ -118,12 +120,7 @@ public:
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
                 PGresult* failed = m_result;
                 m_result = nullptr;
-                try {
-                    fail(m_conn, failed);
-                } catch (...) {
-                    PQclear(failed);
-                    throw;
-                }
+                fail(m_conn, failed);
             }
             m_row = -1;
             m_changes = QByteArray(PQcmdTuples(m_result)).toInt();
@@ -208,12 +205,7 @@ void run(PGconn* conn, const QByteArray& sql) {
     PGresult* r = PQexec(conn, sql.constData());
     const ExecStatusType status = PQresultStatus(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        try {
-            fail(conn, r);
-        } catch (...) {
-            PQclear(r);
-            throw;
-        }
+        fail(conn, r);
     }
     PQclear(r);
 }
@@ -351,12 +343,7 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
     const QByteArray name = "tv" + QByteArray::number(++m_statements);
     PGresult* r = PQprepare(m_conn, name.constData(), translated.toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        try {
-            fail(m_conn, r);
-        } catch (...) {
-            PQclear(r);
-            throw;
-        }
+        fail(m_conn, r);
     }
     PQclear(r);
     // The types the server gave the values: 20, 21, 23 are bigint, smallint and integer.
@@ -412,16 +399,10 @@ public:
         if (PQputCopyEnd(m_conn, nullptr) != 1)
             fail(m_conn, nullptr);
         PGresult* r = PQgetResult(m_conn);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        if (!ok) {
-            try {
-                fail(m_conn, r);
-            } catch (...) {
-                PQclear(r);
-                PQclear(PQgetResult(m_conn));
-                throw;
-            }
-        }
+        while (PGresult* rest = PQgetResult(m_conn)) // the connection is free again only after these
+            PQclear(rest);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            fail(m_conn, r);
         PQclear(r);
         m_engine.wrote(m_table);
     }
@@ -452,12 +433,7 @@ std::unique_ptr<RowStream> PostgresEngine::openRowStream(const QString& sqlTable
                                .toUtf8();
     PGresult* r = PQexec(m_conn, sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) {
-        try {
-            fail(m_conn, r);
-        } catch (...) {
-            PQclear(r);
-            throw;
-        }
+        fail(m_conn, r);
     }
     PQclear(r);
     return std::make_unique<CopyStream>(*this, m_conn, sqlTable.toLower());

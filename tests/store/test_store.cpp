@@ -269,17 +269,28 @@ TEST_P(StoreTest, AKeyWrittenExplicitlyIsNeverHandedOutAgain) {
     EXPECT_EQ(t.recordCount(), 2);
 }
 
+// A second workstation on the same database: a store of its own, so a connection of its own.
+class TwoWorkstationsTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        other.setPath(dir.path());
+        other.activate();
+        mine.open();
+        theirs.open();
+    }
+
+    Store other{"tvw_other"};
+    Table mine{&store, "user.db"};
+    Table theirs{&other, "user.db"};
+};
+
 // Two workstations on one database (two connections): an entry begun before the other
 // workstation changed or deleted the row is refused, and the stored row is shown; nothing of
 // the other's change is lost. A set-based change counts as a change of every row it writes.
-TEST_P(StoreTest, AnEntryOnARowChangedElsewhereIsRefusedAndShowsTheStoredRow) {
-    Store other("tvw_other");
-    other.setPath(dir.path());
-    other.activate();
-    Table mine(&store, "user.db");
-    Table theirs(&other, "user.db");
-    mine.open();
-    theirs.open();
+TEST_P(TwoWorkstationsTest, AnEntryOnARowChangedElsewhereIsRefusedAndShowsTheStoredRow) {
     for (const char* name : {"Anna", "Bernd"}) {
         theirs.append();
         theirs.setText("user_name", name);
@@ -345,16 +356,9 @@ TEST_P(StoreTest, AnEntryOnARowChangedElsewhereIsRefusedAndShowsTheStoredRow) {
 
 // On a shared database a workstation sees what another wrote the next time it looks, without
 // a refresh of its own: new, changed and deleted rows, and rows of a transaction once committed.
-TEST_P(StoreTest, RowsAnotherWorkstationWroteAreSeenAtTheNextLook) {
+TEST_P(TwoWorkstationsTest, RowsAnotherWorkstationWroteAreSeenAtTheNextLook) {
     if (GetParam() == EngineKind::Sqlite)
         GTEST_SKIP() << "a SQLite store has one workstation";
-    Store other("tvw_other");
-    other.setPath(dir.path());
-    other.activate();
-    Table mine(&store, "user.db");
-    Table theirs(&other, "user.db");
-    mine.open();
-    theirs.open();
     auto seenByMine = [&](const QStringList& expected) {
         for (int i = 0; i < 200 && column(mine, "user_name") != expected; ++i)
             QThread::msleep(10);
@@ -675,6 +679,7 @@ TEST_P(StoreUpgrade, AnElectionStoreWithoutTheNumberOfSeatsOpensWithItAdded) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::ValuesIn(test::kEngines), test::engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, SetOperationsTest, ::testing::ValuesIn(test::kEngines), test::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TwoWorkstationsTest, ::testing::ValuesIn(test::kEngines), test::engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, StoreUpgrade, ::testing::ValuesIn(test::kEngines), test::engineName);
 
 } // namespace
