@@ -71,6 +71,8 @@ public:
     virtual QString keyType() const = 0;
     virtual QString textType() const = 0;
     virtual QString blobType() const = 0;
+    // What CREATE is followed by for a table of one workstation's own (TableDef::perWorkstation).
+    virtual QString ownTableKeyword() const { return QStringLiteral("TABLE"); }
     // After CREATE TABLE: whatever the engine needs so that a key written explicitly (a
     // restore) is never handed out again.
     virtual void afterCreateTable(const QString& sqlTable, const QString& keyColumn) {

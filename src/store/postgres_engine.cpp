@@ -440,8 +440,9 @@ std::unique_ptr<RowStream> PostgresEngine::openRowStream(const QString& sqlTable
 }
 
 bool PostgresEngine::tableExists(const QString& sqlTable) {
-    auto st = prepare(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND "
-                                     "tablename = lower(?)"));
+    auto st = prepare(QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                     "WHERE c.relname = lower(?) AND c.relkind IN ('r', 'p') AND "
+                                     "(n.nspname = current_schema() OR n.oid = pg_my_temp_schema())"));
     st->bind(1, sqlTable);
     return st->step();
 }
@@ -451,7 +452,7 @@ QVector<ColumnInfo> PostgresEngine::columns(const QString& sqlTable) {
         "SELECT a.attname, (a.atttypid = 'bytea'::regtype)::int, COALESCE(a.attnum = ANY(i.indkey), "
         "false)::int "
         "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
-        "WHERE a.attrelid = to_regclass(quote_ident(current_schema()) || '.' || quote_ident(lower(?))) "
+        "WHERE a.attrelid = to_regclass(quote_ident(lower(?))) "
         "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
     st->bind(1, sqlTable);
     QVector<ColumnInfo> out;
@@ -471,6 +472,9 @@ QString PostgresEngine::textType() const {
     return QStringLiteral("TEXT COLLATE ucs_basic NOT NULL DEFAULT ''");
 }
 QString PostgresEngine::blobType() const { return QStringLiteral("BYTEA"); }
+// A temporary table lives in the connection's own schema, which the server searches first: the
+// jobs' scratch tables of two workstations never meet, under the same name.
+QString PostgresEngine::ownTableKeyword() const { return QStringLiteral("TEMP TABLE"); }
 QString PostgresEngine::german(const QString& expression) const {
     return QStringLiteral("tv_fold(%1) COLLATE ucs_basic").arg(expression);
 }

@@ -31,6 +31,7 @@ public:
     QString keyType() const override;
     QString textType() const override;
     QString blobType() const override;
+    QString ownTableKeyword() const override;
     void afterCreateTable(const QString& sqlTable, const QString& keyColumn) override;
     QString german(const QString& expression) const override;
     void begin() override;

@@ -129,17 +129,25 @@ TableDef byFileName(const QString& fileName) {
 }
 
 TableDef exportLog() {
-    return TableDef::parse("export.db", "datei_name:250; datei_datum:12; datei_uhrzeit:12; datei_typ:250");
+    TableDef t =
+        TableDef::parse("export.db", "datei_name:250; datei_datum:12; datei_uhrzeit:12; datei_typ:250");
+    t.perWorkstation = true;
+    return t;
 }
 
 TableDef letterTable() {
-    return TableDef::parse("export.db", "vtp_anrede_01:4; vtp_anrede_02:5; vtp_titel:50; vtp_vorname:50;"
-                                        "vtp_nachname:50; vtp_name_zusatz:50; vtp_strasse:50; vtp_hsnr:10;"
-                                        "vtp_hsnr_zusatz:10; vtp_plz:5; vtp_ort:50");
+    TableDef t =
+        TableDef::parse("export.db", "vtp_anrede_01:4; vtp_anrede_02:5; vtp_titel:50; vtp_vorname:50;"
+                                     "vtp_nachname:50; vtp_name_zusatz:50; vtp_strasse:50; vtp_hsnr:10;"
+                                     "vtp_hsnr_zusatz:10; vtp_plz:5; vtp_ort:50");
+    t.perWorkstation = true;
+    return t;
 }
 
 TableDef importTable(const QStringList& fields) {
-    return TableDef::parse("import.db", fields.join(QLatin1Char(';')));
+    TableDef t = TableDef::parse("import.db", fields.join(QLatin1Char(';')));
+    t.perWorkstation = true;
+    return t;
 }
 
 } // namespace schema

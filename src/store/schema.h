@@ -26,6 +26,8 @@ struct TableDef {
     QList<FieldDef> fields;
     QList<IndexDef> indexes;    // named orders a handle can switch to
     QList<QStringList> lookups; // plain SQL indexes that speed up the usual filters
+    // A job's scratch table: on a database several workstations share, each has its own.
+    bool perWorkstation = false;
 
     // Builds a definition from "name:width" items separated by ';' where the width may be
     // "auto" (auto-increment key) or "pic" (picture); no width means not fixed.

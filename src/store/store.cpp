@@ -258,8 +258,11 @@ void Store::createTable(const TableDef& def, bool withIndexes) {
     }
     cols << QLatin1String(kVersionColumn) + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
     Transaction tx(*this);
-    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(name), cols.join(QLatin1String(", "))));
-    e.afterCreateTable(name, key);
+    exec(QStringLiteral("CREATE %1 %2 (%3)")
+             .arg(def.perWorkstation ? e.ownTableKeyword() : QStringLiteral("TABLE"), quoteIdent(name),
+                  cols.join(QLatin1String(", "))));
+    if (!def.perWorkstation) // no scratch table takes keys from elsewhere
+        e.afterCreateTable(name, key);
     if (withIndexes)
         createIndexes(def);
     tx.commit();

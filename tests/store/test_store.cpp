@@ -387,6 +387,42 @@ TEST_P(TwoWorkstationsTest, RowsAnotherWorkstationWroteAreSeenAtTheNextLook) {
     EXPECT_EQ(seenByMine({"Bernd"}), QStringList{"Bernd"});
 }
 
+// The jobs' scratch tables (import.db, export.db) are each workstation's own: two workstations
+// building them at once in other layouts each read back their own rows.
+TEST_P(TwoWorkstationsTest, ScratchTablesAreEachWorkstationsOwn) {
+    if (GetParam() == EngineKind::Sqlite)
+        GTEST_SKIP() << "a SQLite store has one workstation";
+    const std::pair<Store*, QStringList> sides[] = {{&store, {"a", "b"}}, {&other, {"c"}}};
+    for (const auto& [s, fields] : sides) {
+        s->dropTable("import.db");
+        s->createTable(schema::importTable(fields));
+        BulkInsert insert(*s, "import.db", fields);
+        for (int i = 0; i < fields.size(); ++i)
+            insert.setText(i, s->name() + fields[i]);
+        insert.add();
+    }
+    for (const auto& [s, fields] : sides) {
+        Query q(s, "SELECT * FROM import");
+        q.open();
+        QStringList texts, expected;
+        for (const QString& f : fields) {
+            texts << q.text(f);
+            expected << s->name() + f;
+        }
+        EXPECT_EQ(q.recordCount(), 1) << s->name().toStdString();
+        EXPECT_EQ(texts, expected) << s->name().toStdString();
+        Table t(s, "import.db");
+        t.open();
+        EXPECT_EQ(t.fieldNames(), fields);
+    }
+    // the shared tables stay shared
+    theirs.append();
+    theirs.setText("user_name", "Anna");
+    theirs.post();
+    mine.refresh();
+    EXPECT_EQ(mine.recordCount(), 1);
+}
+
 TEST_P(StoreTest, PostIsVisibleThroughAnotherHandleAtOnce) {
     Table a(&store, "user.db"), b(&store, "user.db");
     a.open();
