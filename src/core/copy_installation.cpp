@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "files/error.h"
+#include "store/copy_table.h"
 #include "store/schema.h"
 #include "store/sql.h"
 #include "store/store.h"
@@ -37,31 +38,28 @@ QList<QPair<QString, QList<TableDef>>> storesOf(const StoreSite& site) {
     return stores;
 }
 
-QString keyOf(Store& store, const QString& table) {
-    for (const ColumnInfo& c : store.columns(table))
-        if (c.isKey)
-            return quoteIdent(c.name);
-    return QStringLiteral("rowid");
-}
-
-// The table's rows in key order, every column as it would be copied, and their checksum.
+// The table's row count and checksum: every column the store has, in key order.
 struct Reading {
     int rows = 0;
     QByteArray checksum;
 };
 
-Reading readTable(Store& store, const QString& table, const QStringList& columns, const QList<bool>& blob,
-                  const std::function<void(Statement&)>& eachRow = {}) {
+Reading readTable(Store& store, const QString& table) {
     QStringList quoted;
-    for (const QString& c : columns)
-        quoted << quoteIdent(c);
-    Statement st =
-        store.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                          .arg(quoted.join(QLatin1String(", ")), quoteIdent(table), keyOf(store, table)));
+    QList<bool> blob;
+    QString key = QStringLiteral("rowid");
+    for (const ColumnInfo& c : store.columns(table)) {
+        quoted << quoteIdent(c.name);
+        blob << c.isBlob;
+        if (c.isKey)
+            key = quoteIdent(c.name);
+    }
+    Statement st = store.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                     .arg(quoted.join(QLatin1String(", ")), quoteIdent(table), key));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     Reading r;
     while (st.step()) {
-        for (int c = 0; c < columns.size(); ++c) {
+        for (int c = 0; c < quoted.size(); ++c) {
             hash.addData(st.isNull(c) ? QByteArray("\x01")
                          : blob[c]    ? st.blob(c).toHex()
                                       : st.text(c).toUtf8());
@@ -69,63 +67,31 @@ Reading readTable(Store& store, const QString& table, const QStringList& columns
         }
         hash.addData(QByteArrayView("\x1e", 1));
         ++r.rows;
-        if (eachRow)
-            eachRow(st);
     }
     r.checksum = hash.result().toHex();
     return r;
 }
 
-// Copies one store; returns its tables as read on both sides.
+// Copies one store, then reads every table back on both sides: what the target holds must be
+// what the source held.
 QList<CopiedTable> copyStore(Store& source, Store& target, const QString& dir, const QList<TableDef>& defs) {
     QList<CopiedTable> copied;
     Store::Transaction tx(target);
-    for (const TableDef& def : defs) {
-        if (!source.tableExists(def.fileName))
-            continue;
-        const QString table = sqlTableName(def.fileName);
-        source.addMissingFields(def);
-        target.createTable(def, false);
-        // Every column the target has, taken from the source by its name.
-        QStringList columns;
-        QList<bool> blob;
-        for (const ColumnInfo& c : target.columns(table)) {
-            columns << c.name;
-            blob << c.isBlob;
-        }
-        QStringList quoted;
-        for (const QString& c : columns)
-            quoted << quoteIdent(c);
-        Statement insert = target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
-                                              .arg(quoteIdent(table), quoted.join(QLatin1Char(',')),
-                                                   QStringLiteral(",?").repeated(columns.size() - 1)));
-        const Reading read = readTable(source, table, columns, blob, [&](Statement& row) {
-            for (int c = 0; c < columns.size(); ++c)
-                insert.bind(c + 1, row.isNull(c) ? QVariant()
-                                   : blob[c]     ? QVariant(row.blob(c))
-                                                 : QVariant(row.text(c)));
-            insert.run();
-        });
-        target.createIndexes(def);
-        copied.append({dir, def.fileName, read.rows, read.checksum});
-    }
+    for (const TableDef& def : defs)
+        if (source.tableExists(def.fileName))
+            copied.append({dir, def.fileName, copyTable(source, target, def), {}});
     tx.commit();
-    // Read back: what the target holds now must be what the source held.
     for (CopiedTable& t : copied) {
         const QString table = sqlTableName(t.table);
-        QStringList columns;
-        QList<bool> blob;
-        for (const ColumnInfo& c : target.columns(table)) {
-            columns << c.name;
-            blob << c.isBlob;
-        }
-        const Reading back = readTable(target, table, columns, blob);
-        if (back.rows != t.rows || back.checksum != t.checksum)
+        const Reading there = readTable(source, table);
+        const Reading back = readTable(target, table);
+        if (back.rows != there.rows || back.checksum != there.checksum || t.rows != there.rows)
             throw StoreError(QStringLiteral("Die Tabelle „%1“ im Verzeichnis „%2“ ist am Ziel nicht gleich "
                                             "angekommen (%3 statt %4 Zeilen).")
                                  .arg(t.table, QDir::toNativeSeparators(dir))
                                  .arg(back.rows)
-                                 .arg(t.rows));
+                                 .arg(there.rows));
+        t.checksum = there.checksum;
     }
     return copied;
 }
