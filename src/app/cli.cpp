@@ -444,9 +444,12 @@ int checkCommand(CliContext& c, const QStringList& arguments) {
 }
 
 void usage(QTextStream& err) {
-    err << "Aufruf: tessavon-cli --data-root VERZEICHNIS [--database postgresql://…] BEFEHL [ARGUMENTE]\n\n"
+    err << "Aufruf: tessavon-cli --data-root VERZEICHNIS [--database postgresql://…] [--workstation NAME] "
+           "BEFEHL [ARGUMENTE]\n\n"
            "Ohne --database arbeitet das Programm auf dem Datenbankserver der Einstellungen, ohne einen "
-           "solchen auf den Dateien unter VERZEICHNIS.\n\nBefehle:\n";
+           "solchen auf den Dateien unter VERZEICHNIS. Auf dem Server wählt jeder Arbeitsplatz "
+           "(--workstation, "
+           "sonst der der Einstellungen) Land, Organisation, Wahlmodul und Wahlart für sich.\n\nBefehle:\n";
     for (const CliCommand& c : cliCommands())
         err << "  " << c.usage << '\n';
 }
@@ -517,6 +520,7 @@ int runCli(const QStringList& arguments) {
     QStringList args = arguments.mid(1);
     const QString root = takeOption(args, QStringLiteral("--data-root"));
     const QString database = takeOption(args, QStringLiteral("--database"));
+    QString workstation = takeOption(args, QStringLiteral("--workstation"));
     if (root.isEmpty() || args.isEmpty()) {
         usage(err);
         return 2;
@@ -541,8 +545,10 @@ int runCli(const QStringList& arguments) {
         err << "Das Verzeichnis " << root << " kann nicht angelegt werden.\n";
         return it->failure;
     }
-    const StartupPaths paths{dir + QLatin1Char('/'), dir + QLatin1Char('/'),
-                             database.isEmpty() ? databaseSetting() : database};
+    StartupPaths paths{dir + QLatin1Char('/'), dir + QLatin1Char('/'),
+                       database.isEmpty() ? databaseSetting() : database, workstation};
+    if (!paths.database.isEmpty() && paths.workstation.isEmpty())
+        paths.workstation = workstationSetting();
     createDataModule(dm, paths, prompter, host);
     if (prompter.errors)
         return it->failure;

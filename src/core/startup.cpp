@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTextStream>
+#include <QUuid>
 
 namespace tv {
 
@@ -91,6 +93,22 @@ QString connectionOf(const ServerSettings& s) {
 
 QString databaseSetting() { return connectionOf(serverSettings()); }
 
+QString workstationSetting() {
+    QSettings settings;
+    const QString key = QStringLiteral("Datenbankserver/Arbeitsplatz");
+    QString name = settings.value(key).toString().trimmed();
+    if (name.isEmpty()) {
+        // Two accounts on one computer are two workstations; the number keeps apart two
+        // computers of the same name.
+        name = QStringLiteral("%1/%2/%3")
+                   .arg(QSysInfo::machineHostName(),
+                        qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")),
+                        QUuid::createUuid().toString(QUuid::Id128).left(8));
+        settings.setValue(key, name);
+    }
+    return name;
+}
+
 StartupPaths resolveStartupPaths(const QString& programDir, const QString& userDataDir) {
     StartupPaths p;
     p.programDir = withSeparator(programDir);
@@ -98,6 +116,8 @@ StartupPaths resolveStartupPaths(const QString& programDir, const QString& userD
         QFileInfo::exists(p.programDir + QStringLiteral("tv.ini")) || isInstallation(p.programDir);
     p.defaultRoot = programHasData ? p.programDir : withSeparator(userDataDir);
     p.database = databaseSetting();
+    if (!p.database.isEmpty())
+        p.workstation = workstationSetting();
     return p;
 }
 
@@ -170,6 +190,7 @@ void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, W
         electionPath = joinPath(value, kProvisionalElectionDir);
     }
     // On a server the stores are the schemas named after their directories below the root.
+    Store::setWorkstation(paths.workstation);
     if (!paths.database.isEmpty() &&
         !guard(prompter, [&] { Store::useServer(paths.database, dm.ctx_base_dir); }))
         return;

@@ -14,6 +14,7 @@ struct StartupPaths {
     QString defaultRoot; // with trailing separator: the program directory when it holds an
                          // installation, else the per-user data directory
     QString database;    // a PostgreSQL server's libpq connection; empty: the SQLite files
+    QString workstation; // on a server, the name this workstation keeps its own choices under
 };
 
 // The PostgreSQL server of an installation shared by several workstations, from the program's
@@ -29,6 +30,10 @@ struct ServerSettings {
     QString role;
 };
 ServerSettings serverSettings();
+// The name under which this workstation keeps its choice of land, organisation, module and
+// election type on the server (setting "Datenbankserver/Arbeitsplatz"); made up from the
+// computer's and the user's names the first time it is needed.
+QString workstationSetting();
 void setServerSettings(const ServerSettings& settings);
 // The libpq connection of the settings, every value quoted so that none can add a keyword.
 QString connectionOf(const ServerSettings& settings);

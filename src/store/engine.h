@@ -87,6 +87,24 @@ public:
     virtual void commit() = 0;
     virtual void rollback() noexcept = 0;
 
+    // The marks that say what a workstation chose (the active land, organisation, module and
+    // election type; TableDef::marks). On one desktop the table's column is the mark. On a
+    // shared database every workstation keeps its own marks in tv_marks under its name, and the
+    // column holds the last choice made anywhere: where a workstation starts before it chose.
+    virtual bool keepsMarksApart() const { return false; }
+    // The SQL for the marks kept apart, of a table, a field and the row's key column qualified
+    // by its table. markOf: this workstation's mark of a row, as an expression.
+    virtual QString markOf(const QString&, const QString&, const QString&) const { return {}; }
+    // startMarks: takes the table's marks as this workstation's when it has none of its own yet.
+    virtual QString startMarks(const QString&, const QString&, const QString&) const { return {}; }
+    // writeMarks: sets this workstation's mark of the rows a condition (the last argument)
+    // selects to the value bound first; the condition's values follow.
+    virtual QString writeMarks(const QString&, const QString&, const QString&, const QString&) const {
+        return {};
+    }
+    // keepLastChoice: the column takes this workstation's marks, the start of the next newcomer.
+    virtual QString keepLastChoice(const QString&, const QString&, const QString&) const { return {}; }
+
     // A cache wide enough for a bulk load; narrowed again afterwards.
     virtual void widenCache() {}
     virtual void narrowCache() noexcept {}

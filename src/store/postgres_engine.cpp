@@ -240,6 +240,19 @@ $f$;
         .toUtf8();
 }
 
+// Each workstation's own marks (TableDef::marks), under the name the connection gives in the
+// setting tv.workstation: the mark of row k of a table's field, or '' when it has none.
+const QByteArray kMarksSql = R"(
+CREATE TABLE IF NOT EXISTS tv_marks (workstation text NOT NULL, tbl text NOT NULL, fld text NOT NULL,
+  k bigint NOT NULL, value text, PRIMARY KEY (workstation, tbl, fld, k));
+CREATE OR REPLACE FUNCTION tv_mark(text, text, bigint) RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $f$
+  SELECT COALESCE((SELECT value FROM tv_marks WHERE workstation = current_setting('tv.workstation', true)
+    AND tbl = $1 AND fld = $2 AND k = $3), '')
+$f$;
+)";
+
+QString literal(const QString& name) { return QLatin1Char('\'') + name.toLower() + QLatin1Char('\''); }
+
 } // namespace
 
 QString PostgresEngine::translate(const QString& sql) {
@@ -280,7 +293,7 @@ bool hasSchema(PGconn* conn, const QString& schema) {
 }
 
 std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& conninfo, const QString& schema,
-                                                     const QString& storeName) {
+                                                     const QString& storeName, const QString& workstation) {
     PGconn* conn = connect(conninfo);
     std::unique_ptr<PostgresEngine> engine(new PostgresEngine(conn, schema));
     if (!hasSchema(conn, schema))
@@ -288,6 +301,16 @@ std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& conninfo, co
             QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\rSchema: %2").arg(storeName, schema));
     engine->execute("SET search_path TO " + quoteIdent(schema).toUtf8());
     engine->execute("LISTEN " + QByteArray(kChannel));
+    const QByteArray name = workstation.toUtf8();
+    const char* values[] = {name.constData()};
+    PQclear(PQexecParams(conn, "SELECT set_config('tv.workstation', $1, false)", 1, nullptr, values, nullptr,
+                         nullptr, 0));
+    // A schema made before the workstations kept their marks apart gets the table now.
+    PGresult* r = PQexec(conn, "SELECT to_regclass('tv_marks') IS NULL");
+    const bool withoutMarks = PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
+    PQclear(r);
+    if (withoutMarks)
+        engine->execute(kMarksSql);
     return engine;
 }
 
@@ -301,6 +324,7 @@ void PostgresEngine::createSchema(const QString& conninfo, const QString& schema
         const bool icu = PQntuples(r) > 0;
         PQclear(r);
         run(conn, functionsSql(icu));
+        run(conn, kMarksSql);
         run(conn, "COMMIT");
     } catch (...) {
         PQfinish(conn);
@@ -554,6 +578,35 @@ void PostgresEngine::receiveChanges() {
             onWrite(payload.mid(prefix.size()));
         PQfreemem(n);
     }
+}
+
+QString PostgresEngine::markOf(const QString& sqlTable, const QString& field, const QString& key) const {
+    return QStringLiteral("tv_mark(%1, %2, %3)").arg(literal(sqlTable), literal(field), key);
+}
+
+QString PostgresEngine::startMarks(const QString& sqlTable, const QString& field, const QString& key) const {
+    return QStringLiteral(
+               "INSERT INTO tv_marks (workstation, tbl, fld, k, value) "
+               "SELECT current_setting('tv.workstation', true), %1, %2, %3, %4 FROM %5 "
+               "WHERE COALESCE(%4, '') <> '' AND NOT EXISTS (SELECT 1 FROM tv_marks "
+               "WHERE workstation = current_setting('tv.workstation', true) AND tbl = %1 AND fld = %2) "
+               "ON CONFLICT DO NOTHING")
+        .arg(literal(sqlTable), literal(field), key, quoteIdent(field), quoteIdent(sqlTable));
+}
+
+QString PostgresEngine::writeMarks(const QString& sqlTable, const QString& field, const QString& key,
+                                   const QString& condition) const {
+    return QStringLiteral(
+               "INSERT INTO tv_marks (workstation, tbl, fld, k, value) "
+               "SELECT current_setting('tv.workstation', true), %1, %2, %3, CAST(? AS TEXT) FROM %4 "
+               "WHERE %5 ON CONFLICT (workstation, tbl, fld, k) DO UPDATE SET value = excluded.value")
+        .arg(literal(sqlTable), literal(field), key, quoteIdent(sqlTable), condition);
+}
+
+QString PostgresEngine::keepLastChoice(const QString& sqlTable, const QString& field,
+                                       const QString& key) const {
+    return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS DISTINCT FROM %3")
+        .arg(quoteIdent(sqlTable), quoteIdent(field), markOf(sqlTable, field, key));
 }
 
 } // namespace tv

@@ -11,8 +11,9 @@ namespace tv {
 // program's settings but comes from libpq's password file, its service file or a prompt.
 class PostgresEngine : public Engine {
 public:
+    // workstation: the name under which this workstation keeps its own marks.
     static std::unique_ptr<PostgresEngine> open(const QString& conninfo, const QString& schema,
-                                                const QString& storeName);
+                                                const QString& storeName, const QString& workstation);
     // Creates the schema with the store's functions when it is missing.
     static void createSchema(const QString& conninfo, const QString& schema);
     static bool schemaExists(const QString& conninfo, const QString& schema);
@@ -38,6 +39,12 @@ public:
     void commit() override;
     void rollback() noexcept override;
     void receiveChanges() override;
+    bool keepsMarksApart() const override { return true; }
+    QString markOf(const QString& sqlTable, const QString& field, const QString& key) const override;
+    QString startMarks(const QString& sqlTable, const QString& field, const QString& key) const override;
+    QString writeMarks(const QString& sqlTable, const QString& field, const QString& key,
+                       const QString& condition) const override;
+    QString keepLastChoice(const QString& sqlTable, const QString& field, const QString& key) const override;
 
     // After a statement wrote rows of a table (empty: of an unknown table).
     void wrote(const QString& sqlTable);

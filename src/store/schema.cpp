@@ -42,15 +42,20 @@ namespace schema {
 
 QList<TableDef> masterTables() {
     QList<TableDef> t;
-    t << TableDef::parse("mandant.db", "md_nr:auto; md_nr_txt; auswahl:201; beh_bez_01:100; beh_bez_02:100;"
-                                       "beh_str:100; beh_plz:5; beh_ort:100; landkreis:100; telefon:50;"
-                                       "telefax:50; email:100; unterschrift_graph:pic; unterschrift_text:100;"
-                                       "md_kennz:1");
-    t << TableDef::parse("stamm.DB", "p_bez:150; p_bez_kurz:50; logo:pic; str_verz:1");
-    t << TableDef::parse("Bundesland.DB", "bl_nr:2; bundesland:50; wappen:pic; kennz:1");
-    t << TableDef::parse("wahlen.db",
-                         "nr:auto; wa_nr:2; wa_bez:100; kz_land:2; wa_aktiv:1; wa_kennz:1;"
-                         "wa_pfad_d:255; wa_pfad_p:255; wa_pfad_r:255; wa_pfad_im:255; wa_pfad_ex:255");
+    TableDef mandant =
+        TableDef::parse("mandant.db", "md_nr:auto; md_nr_txt; auswahl:201; beh_bez_01:100; beh_bez_02:100;"
+                                      "beh_str:100; beh_plz:5; beh_ort:100; landkreis:100; telefon:50;"
+                                      "telefax:50; email:100; unterschrift_graph:pic; unterschrift_text:100;"
+                                      "md_kennz:1");
+    mandant.marks << QStringLiteral("md_kennz");
+    TableDef land = TableDef::parse("Bundesland.DB", "bl_nr:2; bundesland:50; wappen:pic; kennz:1");
+    land.marks << QStringLiteral("kennz");
+    TableDef wahlen = TableDef::parse(
+        "wahlen.db", "nr:auto; wa_nr:2; wa_bez:100; kz_land:2; wa_aktiv:1; wa_kennz:1;"
+                     "wa_pfad_d:255; wa_pfad_p:255; wa_pfad_r:255; wa_pfad_im:255; wa_pfad_ex:255");
+    wahlen.marks << QStringLiteral("wa_kennz");
+    t << mandant << TableDef::parse("stamm.DB", "p_bez:150; p_bez_kurz:50; logo:pic; str_verz:1") << land
+      << wahlen;
     t << TableDef::parse("user.db", "user_name:100; user_amt:100; user_tel:50; user_fax:50; user_mail:100");
     t << TableDef::parse("staat.DB", "staat_schl:5; staat_bez:50; staat_angeh:50");
     t << TableDef::parse("stamm_str_orte.db", "nr:auto; str_ort:100");
@@ -83,6 +88,7 @@ QList<TableDef> electionTables() {
         "beh_ort:100; beh_landkreis:100; beh_wahlleitung:100; beh_sachbearbeiter:100; beh_tel:25;"
         "beh_fax:25; beh_mail:100; wa_kennz:1; sitze:4");
     wahlart.lookups << QStringList{"md_nr"};
+    wahlart.marks << QStringLiteral("wa_kennz");
     TableDef wahlbereich =
         TableDef::parse("wahlbereich.db",
                         "nr:auto; wahlart_nr:10; wahlber_nr:6; wahlber_bez:100; auswahl:108; wahlgeb_bez:100;"

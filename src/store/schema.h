@@ -28,6 +28,9 @@ struct TableDef {
     QList<QStringList> lookups; // plain SQL indexes that speed up the usual filters
     // A job's scratch table: on a database several workstations share, each has its own.
     bool perWorkstation = false;
+    // Fields whose "X" marks the row a workstation chose (the active organisation, ...): on a
+    // database several workstations share, each keeps its own marks.
+    QStringList marks;
 
     // Builds a definition from "name:width" items separated by ';' where the width may be
     // "auto" (auto-increment key) or "pic" (picture); no width means not fixed.

@@ -21,6 +21,7 @@ namespace {
 struct Server {
     QString conninfo;
     QString root;
+    QString workstation;
 };
 
 Server& server() {
@@ -95,8 +96,12 @@ void Store::useServer(const QString& conninfo, const QString& dataRoot) {
     if (!conninfo.isEmpty())
         noServerSupport();
 #endif
-    server() = {conninfo, dataRoot};
+    server().conninfo = conninfo;
+    server().root = dataRoot;
 }
+
+void Store::setWorkstation(const QString& name) { server().workstation = name; }
+QString Store::workstation() { return server().workstation; }
 
 bool Store::onServer() { return !server().conninfo.isEmpty(); }
 QString Store::serverConnection() { return server().conninfo; }
@@ -133,7 +138,7 @@ void Store::activate() {
         return;
     if (onServer()) {
 #ifdef TV_WITH_POSTGRESQL
-        m_engine = PostgresEngine::open(server().conninfo, schemaFor(m_path), m_name);
+        m_engine = PostgresEngine::open(server().conninfo, schemaFor(m_path), m_name, server().workstation);
 #else
         noServerSupport();
 #endif
@@ -322,6 +327,27 @@ void Store::dropTable(const QString& fileName) {
     m_cache.clear();
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(name)));
     touch(name);
+}
+
+QString Store::markOf(const QString& sqlTable, const QString& field, const QString& key) {
+    return engine().markOf(sqlTable, field, key);
+}
+
+void Store::startMarks(const QString& sqlTable, const QString& field, const QString& key) {
+    exec(engine().startMarks(sqlTable, field, key));
+    touch(sqlTable);
+}
+
+int Store::writeMarks(const QString& sqlTable, const QString& field, const QString& key,
+                      const QString& condition, const QVariantList& conditionBinds, const QString& value) {
+    Engine& e = engine();
+    Transaction tx(*this);
+    const int rows =
+        exec(e.writeMarks(sqlTable, field, key, condition), QVariantList{value} + conditionBinds);
+    exec(e.keepLastChoice(sqlTable, field, key));
+    tx.commit();
+    touch(sqlTable);
+    return rows;
 }
 
 void Store::registerTable(Table* t) { m_tables << t; }

@@ -78,6 +78,10 @@ public:
     // relative to. An empty conninfo goes back to the SQLite files.
     static void useServer(const QString& conninfo, const QString& dataRoot);
     static bool onServer();
+    // The name under which this workstation keeps its own marks on the server (its choice of
+    // land, organisation, module and election type); kept when useServer() changes.
+    static void setWorkstation(const QString& name);
+    static QString workstation();
     static QString serverConnection(); // empty on the SQLite files
     // Connects to a server once and says which it is ("PostgreSQL 15.18"); throws StoreError
     // with what stood in the way.
@@ -104,6 +108,14 @@ public:
     // An expression in the German dictionary order without regard to case (Ä as A, ß as ss),
     // for ORDER BY and comparisons.
     QString german(const QString& expression);
+
+    // The fields of TableDef::marks: on a shared database each workstation's own (see Engine).
+    bool keepsMarksApart() { return engine().keepsMarksApart(); }
+    QString markOf(const QString& sqlTable, const QString& field, const QString& key);
+    void startMarks(const QString& sqlTable, const QString& field, const QString& key);
+    // Sets the mark of the rows the condition selects; returns how many rows it selected.
+    int writeMarks(const QString& sqlTable, const QString& field, const QString& key,
+                   const QString& condition, const QVariantList& conditionBinds, const QString& value);
 
     // Generation counter of a table: changes whenever a row of it changes, so every
     // handle sees a posted row at once (the after-post rule).

@@ -65,6 +65,8 @@ void Table::open() {
     m_keyColumn = -1;
     m_hiddenKey = false;
     m_versionColumn = -1;
+    m_isMark.clear();
+    const bool marksApart = !def.marks.isEmpty() && m_store->keepsMarksApart();
     for (const ColumnInfo& c : m_store->columns(m_sqlName)) {
         // The name as the program spells it: PostgreSQL gives every name in lower case.
         const FieldDef* f = def.field(c.name);
@@ -73,6 +75,7 @@ void Table::open() {
         m_columns << name;
         m_isBlob << c.isBlob;
         m_widths << (f ? f->width : 0);
+        m_isMark << (marksApart && def.marks.contains(name, Qt::CaseInsensitive));
         if (c.isKey) {
             m_keyColumn = int(m_columns.size()) - 1;
             m_hiddenKey = name == QLatin1String("tv_rowid");
@@ -80,6 +83,13 @@ void Table::open() {
         if (name == QLatin1String(Store::kVersionColumn))
             m_versionColumn = int(m_columns.size()) - 1;
     }
+    QStringList select;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        select << columnSql(c);
+        if (m_isMark[c])
+            m_store->startMarks(m_sqlName, m_columns[c], qualifiedKey());
+    }
+    m_selectList = select.join(QLatin1String(", "));
     m_state = State::Browse;
     m_modified = false;
     m_rowKey = -1;
@@ -120,7 +130,12 @@ int Table::columnIndex(const QString& field) const {
     return i;
 }
 
-QString Table::column(const QString& field) const { return quoteIdent(m_columns[columnIndex(field)]); }
+QString Table::column(const QString& field) const { return columnSql(columnIndex(field)); }
+
+QString Table::columnSql(int column) const {
+    return m_isMark[column] ? m_store->markOf(m_sqlName, m_columns[column], qualifiedKey())
+                            : quoteIdent(m_columns[column]);
+}
 
 QStringList Table::fieldNames() const {
     QStringList names;
@@ -193,6 +208,8 @@ QString Table::viewOrder() const {
 QString Table::keyColumn() const {
     return m_keyColumn >= 0 ? quoteIdent(m_columns[m_keyColumn]) : QStringLiteral("rowid");
 }
+
+QString Table::qualifiedKey() const { return quoteIdent(m_sqlName) + QLatin1Char('.') + keyColumn(); }
 
 Filter Table::viewFilter() {
     Filter f = isFiltered() ? m_filter : Filter();
@@ -425,8 +442,8 @@ void Table::loadRow() {
     m_rowGeneration = m_store->generation(m_sqlName);
     if (k < 0)
         return;
-    Statement st = m_store->prepare(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(quoteIdent(m_sqlName), keyColumn()));
+    Statement st = m_store->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                        .arg(m_selectList, quoteIdent(m_sqlName), keyColumn()));
     st.bind(1, k);
     if (!st.step())
         return;
@@ -538,6 +555,9 @@ void Table::post() {
         st.step();
         k = st.integer(0);
         st.run();
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_isMark[c] && !m_buffer[c].toString().isEmpty())
+                writeMark(c, Filter::key(k), m_buffer[c].toString());
     } else {
         k = m_keys[m_pos];
         if (m_modified)
@@ -559,7 +579,7 @@ void Table::writeEdit(qint64 k) {
     QStringList sets;
     QVariantList binds;
     for (int c = 0; c < m_columns.size(); ++c) {
-        if (c == m_keyColumn || c == m_versionColumn)
+        if (c == m_keyColumn || c == m_versionColumn || m_isMark[c])
             continue;
         sets << quoteIdent(m_columns[c]) + QStringLiteral("=?");
         binds << m_buffer[c];
@@ -575,8 +595,12 @@ void Table::writeEdit(qint64 k) {
     Statement st = m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                         .arg(quoteIdent(m_sqlName), sets.join(QLatin1Char(',')), where));
     st.bindAll(binds);
-    if (st.run() > 0)
+    if (st.run() > 0) {
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_isMark[c] && m_buffer[c].toString() != m_row.value(c).toString())
+                writeMark(c, Filter::key(k), m_buffer[c].toString());
         return;
+    }
     const bool deleted = count(Filter::key(k)) == 0;
     cancel();
     refresh();
@@ -654,10 +678,18 @@ int Table::updateWhere(const Filter& filter, const FieldValues& values) {
         return 0;
     QStringList sets;
     QVariantList binds;
+    int marked = -1;
     for (const auto& [field, value] : values) {
-        sets << column(field) + QStringLiteral(" = ?");
+        const int c = columnIndex(field);
+        if (m_isMark[c]) {
+            marked = qMax(marked, writeMark(c, filter, value));
+            continue;
+        }
+        sets << quoteIdent(m_columns[c]) + QStringLiteral(" = ?");
         binds << value;
     }
+    if (sets.isEmpty())
+        return marked;
     if (m_versionColumn >= 0) {
         const QString version = quoteIdent(m_columns[m_versionColumn]);
         sets << version + QStringLiteral(" = ") + version + QStringLiteral(" + 1");
@@ -676,8 +708,11 @@ int Table::copyKeyInto(const Filter& filter, const QString& field) {
     const QString key = QStringLiteral("CAST(%1 AS TEXT)").arg(quoteIdent(m_columns[m_keyColumn]));
     QVariantList binds;
     const QString condition = where(filter, binds);
-    return m_store->exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%4) AND %2 IS DISTINCT FROM %3")
-                             .arg(quoteIdent(m_sqlName), column(field), key, condition),
+    const QString version = m_versionColumn >= 0
+                                ? QStringLiteral(", %1 = %1 + 1").arg(quoteIdent(m_columns[m_versionColumn]))
+                                : QString();
+    return m_store->exec(QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE (%4) AND %2 IS DISTINCT FROM %3")
+                             .arg(quoteIdent(m_sqlName), column(field), key, condition, version),
                          binds);
 }
 
@@ -687,6 +722,14 @@ int Table::deleteWhere(const Filter& filter) {
     const QString condition = where(filter, binds);
     return m_store->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdent(m_sqlName), condition),
                          binds);
+}
+
+// A workstation's own mark is written beside the row, which keeps its version: choosing an
+// organisation here never spoils an entry on it at another workstation.
+int Table::writeMark(int column, const Filter& rows, const QString& value) {
+    QVariantList binds;
+    const QString condition = where(rows, binds);
+    return m_store->writeMarks(m_sqlName, m_columns[column], qualifiedKey(), condition, binds, value);
 }
 
 void Table::markCurrent(const QString& flagField, const Filter& scope) {
@@ -734,7 +777,7 @@ QVariantList Table::readRow(qint64 key, const QStringList& fields) {
     QVector<bool> blob;
     for (const QString& f : fields) {
         const int c = columnIndex(f);
-        columns << quoteIdent(m_columns[c]);
+        columns << columnSql(c);
         blob << m_isBlob[c];
     }
     Statement st =

@@ -156,6 +156,9 @@ private:
     void setState(State s);
     void onMasterChanged();
     QVariant value(int column);
+    QString columnSql(int column) const;
+    int writeMark(int column, const Filter& rows, const QString& value);
+    QString qualifiedKey() const;
 
     Store* m_store;
     QString m_fileName;
@@ -168,6 +171,8 @@ private:
     int m_keyColumn = -1;
     bool m_hiddenKey = false;
     int m_versionColumn = -1; // counted up by every write of the row
+    QVector<bool> m_isMark;   // this workstation's own mark, kept apart on a shared database
+    QString m_selectList;     // every column as the program reads it, for a whole row
 
     QString m_indexName;
     QString m_order;

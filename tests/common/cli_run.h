@@ -34,7 +34,7 @@ inline CliRun cli(const QStringList& args) {
 // next command sees everything posted.
 struct DataModuleOn {
     explicit DataModuleOn(const QString& root) {
-        createDataModule(dm, StartupPaths{root + '/', root + '/', {}}, prompter, host);
+        createDataModule(dm, StartupPaths{root + '/', root + '/', {}, {}}, prompter, host);
     }
     MemoryRegistry registry;
     DmLt dm{registry};

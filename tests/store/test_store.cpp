@@ -387,6 +387,67 @@ TEST_P(TwoWorkstationsTest, RowsAnotherWorkstationWroteAreSeenAtTheNextLook) {
     EXPECT_EQ(seenByMine({"Bernd"}), QStringList{"Bernd"});
 }
 
+// Each workstation keeps its own choice of organisation: marking one at one workstation leaves
+// the other's choice as it was, spoils no entry on the row there, and is where a workstation
+// that has chosen nothing yet starts. (On one desktop the mark is the table's column.)
+TEST_P(TwoWorkstationsTest, EachWorkstationKeepsItsOwnChoice) {
+    if (GetParam() == EngineKind::Sqlite)
+        GTEST_SKIP() << "a SQLite store has one workstation";
+    Table orgs{&store, "mandant.db"};
+    orgs.open();
+    for (const char* name : {"Nord", "Mitte", "Süd"}) {
+        orgs.append();
+        orgs.setText("auswahl", name);
+        orgs.post();
+    }
+    auto chosen = [](Store& s) {
+        Table t{&s, "mandant.db"};
+        t.open();
+        QStringList names;
+        for (const Table::Row& r : t.rows({"auswahl"}, Filter::eq("md_kennz", "X")))
+            names << r.texts.value(0);
+        return names;
+    };
+    auto choose = [](Table& t, const char* name) {
+        ASSERT_TRUE(t.locate("auswahl", QString::fromUtf8(name)));
+        t.markCurrent("md_kennz");
+    };
+    orgs.first();
+    orgs.markCurrent("md_kennz");
+    EXPECT_EQ(chosen(store), QStringList{"Nord"});
+    // The second workstation has chosen nothing yet: it starts with the last choice made.
+    Store::setWorkstation("zwei");
+    Store second{"tvw_second"};
+    second.setPath(dir.path());
+    second.activate();
+    Store::setWorkstation({});
+    EXPECT_EQ(chosen(second), QStringList{"Nord"});
+    Table theirOrgs{&second, "mandant.db"};
+    theirOrgs.open();
+    // An entry begun at the first workstation survives the second's choice of the same row.
+    orgs.locate("auswahl", "Mitte");
+    orgs.edit();
+    orgs.setText("telefon", "0511 1");
+    choose(theirOrgs, "Mitte");
+    orgs.post();
+    EXPECT_EQ(chosen(second), QStringList{"Mitte"});
+    EXPECT_EQ(chosen(store), QStringList{"Nord"});
+    EXPECT_EQ(orgs.text("md_kennz"), "");
+    choose(orgs, "Süd");
+    EXPECT_EQ(chosen(store), QStringList{"Süd"});
+    EXPECT_EQ(chosen(second), QStringList{"Mitte"});
+    EXPECT_EQ(theirOrgs.count(Filter::eq("md_kennz", "X")), 1);
+    // Edited and posted as a field, the mark is the workstation's own too.
+    theirOrgs.locate("auswahl", "Nord");
+    theirOrgs.edit();
+    theirOrgs.setText("md_kennz", "X");
+    theirOrgs.post();
+    EXPECT_EQ(chosen(second), (QStringList{"Nord", "Mitte"}));
+    EXPECT_EQ(chosen(store), QStringList{"Süd"});
+    theirOrgs.locate("auswahl", "Mitte");
+    EXPECT_EQ(theirOrgs.text("telefon"), "0511 1");
+}
+
 // The jobs' scratch tables (import.db, export.db) are each workstation's own: two workstations
 // building them at once in other layouts each read back their own rows.
 TEST_P(TwoWorkstationsTest, ScratchTablesAreEachWorkstationsOwn) {
