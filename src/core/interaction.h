@@ -24,6 +24,13 @@ public:
     virtual bool deletionYesNo(const QString& text) { return warningYesNo(text); }
     virtual bool deletionYesCancel(const QString& text) { return confirmYesCancel(text); }
 
+    // Asks for a password, which is never shown as it is typed; empty when the user cancels or
+    // nobody can be asked.
+    virtual QString password(const QString& text) {
+        Q_UNUSED(text)
+        return {};
+    }
+
     // The application's default error message for store and file errors.
     void defaultError(const QString& text) { error(text); }
 

@@ -109,6 +109,23 @@ QString workstationSetting() {
     return name;
 }
 
+QString serverLogin(const QString& conninfo, Prompter& prompter) {
+    QString login = conninfo;
+    QString question = QStringLiteral("Der Datenbankserver verlangt ein Kennwort.\rKennwort:");
+    for (;;) {
+        try {
+            Store::checkServer(login);
+            return login;
+        } catch (const PasswordNeededError&) {
+            const QString password = prompter.password(question);
+            if (password.isEmpty())
+                throw;
+            login = conninfo + QStringLiteral(" password=") + connectionValue(password);
+            question = QStringLiteral("Der Datenbankserver hat das Kennwort abgelehnt.\rKennwort:");
+        }
+    }
+}
+
 StartupPaths resolveStartupPaths(const QString& programDir, const QString& userDataDir) {
     StartupPaths p;
     p.programDir = withSeparator(programDir);
@@ -192,7 +209,7 @@ void createDataModule(DmLt& dm, const StartupPaths& paths, Prompter& prompter, W
     // On a server the stores are the schemas named after their directories below the root.
     Store::setWorkstation(paths.workstation);
     if (!paths.database.isEmpty() &&
-        !guard(prompter, [&] { Store::useServer(paths.database, dm.ctx_base_dir); }))
+        !guard(prompter, [&] { Store::useServer(serverLogin(paths.database, prompter), dm.ctx_base_dir); }))
         return;
     if (!QFileInfo::exists(ini)) {
         // Only the default root is ever filled automatically, never one tv.ini names.

@@ -38,6 +38,12 @@ void setServerSettings(const ServerSettings& settings);
 // The libpq connection of the settings, every value quoted so that none can add a keyword.
 QString connectionOf(const ServerSettings& settings);
 
+// The server's connection as the stores use it: when the server asks for a password that
+// libpq's password or service file does not give, the user is asked (again after a refusal);
+// the password stays in this process's memory and is never written anywhere. Throws
+// StoreError when the server cannot be reached or the user gives up.
+QString serverLogin(const QString& conninfo, Prompter& prompter);
+
 // The program directory when it holds an installation ("DATEN" with a Master store) or a
 // tv.ini; otherwise the per-user data directory, where an installation is created from
 // the delivered defaults when it has none.

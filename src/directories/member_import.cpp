@@ -181,36 +181,39 @@ int importMembers(DmLt& dm, MemberLayout layout, const QString& path, bool rebui
     int rows = 0;
     const int before = rebuild ? memberCount(dm) : 0;
     const Store::WideCache cache(store);
+    bool replaced = true;
     try {
-        Store::Transaction tx(store);
-        if (rebuild) {
-            store.dropTable(QStringLiteral("mitglieder.db"));
-            store.createTable(schema::mitglieder(), false);
-        }
-        rows = insertRows(store, def, path, notes);
-        // An export that holds its heading only would empty the member file.
-        if (rebuild && rows == 0)
-            throw StoreError(
-                QStringLiteral("Die Datei „%1“ enthält keine Mitglieder (nur eine Überschrift oder "
-                               "nichts). Die Mitgliederdatei wird daraus nicht neu aufgebaut und "
-                               "bleibt, wie sie war. Prüfen Sie den Export der "
-                               "Mitgliederverwaltung.")
-                    .arg(QDir::toNativeSeparators(path)));
-        if (rebuild && before > 0 && confirmReplace && !confirmReplace(before, rows)) {
-            reopenMembers(dm); // the transaction rolls back: the old file stays
-            return 0;
-        }
-        if (rebuild)
-            store.createIndexes(schema::mitglieder());
-        else // a new file holds only rows added in their final form
-            normaliseMembers(store, def.male, def.female);
-        tx.commit();
+        store.retrying([&] {
+            Store::Transaction tx(store);
+            if (rebuild) {
+                store.dropTable(QStringLiteral("mitglieder.db"));
+                store.createTable(schema::mitglieder(), false);
+            }
+            rows = insertRows(store, def, path, notes);
+            // An export that holds its heading only would empty the member file.
+            if (rebuild && rows == 0)
+                throw StoreError(
+                    QStringLiteral("Die Datei „%1“ enthält keine Mitglieder (nur eine Überschrift oder "
+                                   "nichts). Die Mitgliederdatei wird daraus nicht neu aufgebaut und "
+                                   "bleibt, wie sie war. Prüfen Sie den Export der "
+                                   "Mitgliederverwaltung.")
+                        .arg(QDir::toNativeSeparators(path)));
+            if (rebuild && before > 0 && confirmReplace && !confirmReplace(before, rows)) {
+                replaced = false; // the transaction rolls back: the old file stays
+                return;
+            }
+            if (rebuild)
+                store.createIndexes(schema::mitglieder());
+            else // a new file holds only rows added in their final form
+                normaliseMembers(store, def.male, def.female);
+            tx.commit();
+        });
     } catch (...) {
         reopenMembers(dm);
         throw;
     }
     reopenMembers(dm);
-    return rows;
+    return replaced ? rows : 0;
 }
 
 QString memberImportSummary(int read, int stored) {

@@ -10,22 +10,25 @@ namespace tv {
 
 int importStreets(DmLt& dm, const QString& path, const QString& placeNr, QStringList* notes) {
     Store& store = dm.tvw_stamm;
-    Store::Transaction tx(store);
-    BulkInsert insert(store, QStringLiteral("stamm_str"), {QStringLiteral("str")},
-                      BulkInsert::Mode::Streamed);
     int rows = 0;
-    readMappedRows(
-        path, ColumnMap{{"STR", "A"}},
-        [&](const QStringList& values) {
-            insert.setText(0, values[0]);
-            insert.add();
-            ++rows;
-        },
-        notes);
-    insert.finish();
-    dm.t_stamm_str->updateWhere(Filter::eq(QStringLiteral("str_ort"), QString()),
-                                {{QStringLiteral("str_ort"), placeNr}});
-    tx.commit();
+    store.retrying([&] {
+        Store::Transaction tx(store);
+        BulkInsert insert(store, QStringLiteral("stamm_str"), {QStringLiteral("str")},
+                          BulkInsert::Mode::Streamed);
+        rows = 0;
+        readMappedRows(
+            path, ColumnMap{{"STR", "A"}},
+            [&](const QStringList& values) {
+                insert.setText(0, values[0]);
+                insert.add();
+                ++rows;
+            },
+            notes);
+        insert.finish();
+        dm.t_stamm_str->updateWhere(Filter::eq(QStringLiteral("str_ort"), QString()),
+                                    {{QStringLiteral("str_ort"), placeNr}});
+        tx.commit();
+    });
     return rows;
 }
 

@@ -32,7 +32,7 @@ int filterAndCount(Table* table, const Filter& filter) {
 
 void deleteElectionType(DmLt& dm, const QString& electionTypeNr) {
     const QStringList nr{electionTypeNr};
-    {
+    dm.tvw_work.retrying([&] {
         Store::Transaction tx(dm.tvw_work);
         deleteWhere(dm.t_wahlart, {QStringLiteral("nr")}, nr);
         deleteWhere(dm.t_wahlbereich, {QStringLiteral("wahlart_nr")}, nr);
@@ -40,7 +40,7 @@ void deleteElectionType(DmLt& dm, const QString& electionTypeNr) {
         deleteWhere(dm.t_vers, {QStringLiteral("wa_nr")}, nr);
         deleteWhere(dm.t_bew, {QStringLiteral("wa_nr")}, nr);
         tx.commit();
-    }
+    });
     refreshAll({dm.t_wahlart, dm.t_wahlbereich, dm.t_vtp, dm.t_vers, dm.t_bew});
 }
 
@@ -67,7 +67,7 @@ void saveArea(DmLt& dm, const AreaSave& area) {
     Table* areas = dm.t_wahlbereich;
     const bool renumber = !area.newNumber.isEmpty();
     const QString number = renumber ? area.newNumber : area.number;
-    {
+    dm.tvw_work.retrying([&] {
         Store::Transaction tx(dm.tvw_work);
         const Filter ofArea = Filter::eq(QStringLiteral("wa_nr"), area.electionTypeNr) &&
                               Filter::eq(QStringLiteral("wk_nr"), area.number);
@@ -86,7 +86,7 @@ void saveArea(DmLt& dm, const AreaSave& area) {
         areas->setText(QStringLiteral("auswahl"), number + QStringLiteral(" - ") + area.designation);
         areas->post();
         tx.commit();
-    }
+    });
     refreshAll({dm.t_bew, dm.t_vtp});
 }
 
@@ -98,13 +98,13 @@ void deleteCurrentArea(DmLt& dm) {
     const QStringList pair{areas->text(QStringLiteral("wahlart_nr")),
                            areas->text(QStringLiteral("wahlber_nr"))};
     const QStringList fields{QStringLiteral("wa_nr"), QStringLiteral("wk_nr")};
-    {
+    dm.tvw_work.retrying([&] {
         Store::Transaction tx(dm.tvw_work);
         deleteWhere(dm.t_bew, fields, pair);
         deleteWhere(dm.t_vtp, fields, pair);
         areas->deleteWhere(Filter::key(key));
         tx.commit();
-    }
+    });
     refreshAll({areas, dm.t_bew, dm.t_vtp});
 }
 

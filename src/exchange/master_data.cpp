@@ -526,7 +526,8 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
     KeepActiveType keep{dm.t_wahlart};
     const Layout layout = masterLayout(kind);
     int rows = 0, skipped = 0;
-    {
+    store.retrying([&] {
+        skipped = 0;
         Store::Transaction tx(store);
         rows = readIntoImportTable(dm, layout, path);
         // The authority's type numbers to the organisation's types of the same kind: the first
@@ -569,7 +570,7 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
         }
         numberTypes(dm, mdNr);
         tx.commit();
-    }
+    });
     if (rows == 0)
         return 0;
     if (list)
@@ -598,7 +599,7 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
         bewTarget << (f == QLatin1String("BEW_GEB_ORT") ? QStringLiteral("bew_gebort") : f);
     const QStringList versFields = assemblyColumns();
     int rows = 0;
-    {
+    store.retrying([&] {
         Store::Transaction tx(store);
         rows = readIntoImportTable(dm, layout, path);
         ImportRows q(store, layout.fields);
@@ -651,7 +652,7 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
             } while (q.next());
         }
         tx.commit();
-    }
+    });
     if (rows == 0)
         return 0;
     for (Table* t : {dm.t_wahlbereich, dm.t_vtp, dm.t_bew})

@@ -17,16 +17,19 @@ void deleteOrganisation(DmLt& dm) {
         t->deleteWhere(Filter::in(QLatin1String(field), *wahlart, QStringLiteral("nr"), ofOrganisation));
     };
 
-    Store::Transaction master(dm.tvw_stamm);
-    Store::Transaction work(dm.tvw_work);
-    deleteDependent(dm.t_wahlbereich, "wahlart_nr");
-    deleteDependent(dm.t_vtp, "wa_nr");
-    deleteDependent(dm.t_vers, "wa_nr");
-    deleteDependent(dm.t_bew, "wa_nr");
-    const int deletedTypes = wahlart->deleteWhere(ofOrganisation);
-    mandant->deleteWhere(Filter::key(key));
-    work.commit();
-    master.commit();
+    int deletedTypes = 0;
+    dm.tvw_stamm.retrying([&] {
+        Store::Transaction master(dm.tvw_stamm);
+        Store::Transaction work(dm.tvw_work);
+        deleteDependent(dm.t_wahlbereich, "wahlart_nr");
+        deleteDependent(dm.t_vtp, "wa_nr");
+        deleteDependent(dm.t_vers, "wa_nr");
+        deleteDependent(dm.t_bew, "wa_nr");
+        deletedTypes = wahlart->deleteWhere(ofOrganisation);
+        mandant->deleteWhere(Filter::key(key));
+        work.commit();
+        master.commit();
+    });
 
     // The filters are switched off for each deleted election type, so they stay as they were
     // when the organisation had none.

@@ -109,18 +109,20 @@ bool identifiesAPerson(const QStringList& identity) {
 // the copies back and the entry is still open with everything the user typed.
 void saveCandidate(DmLt& dm, const QStringList& identityBefore) {
     Table* bew = dm.t_bew;
-    Store::Transaction tx(*bew->store());
-    if (identifiesAPerson(identityBefore) && bew->state() == Table::State::Edit) {
-        Filter samePerson = Filter::ne(QStringLiteral("nr"), QString::number(bew->key()));
-        for (int i = 0; i < identityFields().size(); ++i)
-            samePerson = samePerson && Filter::eq(identityFields()[i], identityBefore.value(i));
-        QList<QPair<QString, QString>> values;
-        for (const QString& f : carriedOverFields())
-            values.append({f, bew->text(f)});
-        bew->updateWhere(samePerson, values);
-    }
-    bew->post();
-    tx.commit();
+    bew->store()->retrying([&] {
+        Store::Transaction tx(*bew->store());
+        if (identifiesAPerson(identityBefore) && bew->state() == Table::State::Edit) {
+            Filter samePerson = Filter::ne(QStringLiteral("nr"), QString::number(bew->key()));
+            for (int i = 0; i < identityFields().size(); ++i)
+                samePerson = samePerson && Filter::eq(identityFields()[i], identityBefore.value(i));
+            QList<QPair<QString, QString>> values;
+            for (const QString& f : carriedOverFields())
+                values.append({f, bew->text(f)});
+            bew->updateWhere(samePerson, values);
+        }
+        bew->post();
+        tx.commit();
+    });
 }
 
 Filter candidatesOf(ElectionKind kind, const QString& electionTypeNr, const QString& areaNr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -40,6 +42,19 @@ public:
     virtual ~RowStream() = default;
     virtual void add(const std::vector<QByteArray>& utf8) = 0; // one text per column
     virtual void finish() = 0;                                 // throws StoreError
+};
+
+// The server gave a transaction up because it met another workstation's (a deadlock, a
+// serialisation failure): the same work may well succeed when it is run again.
+class ConflictError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// The server asks for a password and has none, or refused the one it was given.
+class PasswordNeededError : public StoreError {
+public:
+    using StoreError::StoreError;
 };
 
 struct ColumnInfo {

@@ -45,7 +45,10 @@ constexpr const char* kChannel = "tv_change";
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     const QString server = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
     PQclear(result);
-    throw StoreError(QStringLiteral("Datenbankfehler: %1").arg(errorText(state.constData(), server)));
+    const QString message = QStringLiteral("Datenbankfehler: %1").arg(errorText(state.constData(), server));
+    if (state == "40001" || state == "40P01")
+        throw ConflictError(message);
+    throw StoreError(message);
 }
 
 // The table an INSERT, UPDATE or DELETE writes, for the store's generation counters.
@@ -190,7 +193,13 @@ PGconn* connect(const QString& conninfo) {
     PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        const bool needed = PQconnectionNeedsPassword(conn);
+        const bool refused = !needed && PQconnectionUsedPassword(conn);
         PQfinish(conn);
+        if (needed || refused)
+            throw PasswordNeededError(
+                needed ? QStringLiteral("Der Datenbankserver verlangt ein Kennwort.")
+                       : QStringLiteral("Der Datenbankserver hat das Kennwort abgelehnt."));
         throw StoreError(QStringLiteral("Der Datenbankserver ist nicht erreichbar oder hat die Anmeldung "
                                         "abgelehnt. Prüfen Sie Server, Datenbank und Rolle in den "
                                         "Einstellungen.\r(%1)")

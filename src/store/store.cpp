@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
 namespace tv {
 
@@ -348,6 +349,21 @@ int Store::writeMarks(const QString& sqlTable, const QString& field, const QStri
     tx.commit();
     touch(sqlTable);
     return rows;
+}
+
+void Store::retrying(const std::function<void()>& work) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const ConflictError&) {
+            if (m_transactionDepth > 0 || attempt == kAttempts)
+                throw;
+            // The other workstation's transaction gets a moment to finish first.
+            QThread::msleep(20 * attempt);
+        }
+    }
 }
 
 void Store::registerTable(Table* t) { m_tables << t; }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -130,6 +131,12 @@ public:
 
     void registerTable(Table* t);
     void unregisterTable(Table* t);
+
+    // Runs a unit of work that holds its own transactions of this store, and runs it again when
+    // the server gave it up for another workstation's work (a deadlock): at most three times,
+    // then the error stands. Nothing of a given-up run stays, so the work must start from what
+    // is stored. Inside an open transaction it runs once: only the outermost unit can restart.
+    void retrying(const std::function<void()>& work);
 
     // A transaction: commits on commit(), rolls back when destroyed before.
     class Transaction {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -66,6 +68,18 @@ void MessagePrompter::fileWritten(const QString& text, const QString& path) {
     box.exec();
     if (box.clickedButton() == folder)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+QString MessagePrompter::password(const QString& text) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Tessavon-P"));
+    dialog.setLabelText(lines(text));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("Anmelden"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setAccessibleName(QStringLiteral("Kennwort"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 } // namespace tv

@@ -16,6 +16,7 @@ public:
     bool deletionYesNo(const QString& text) override;
     bool deletionYesCancel(const QString& text) override;
     void fileWritten(const QString& text, const QString& path) override;
+    QString password(const QString& text) override;
 };
 
 } // namespace tv

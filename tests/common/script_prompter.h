@@ -36,6 +36,15 @@ public:
     QStringList deletions; // the questions asked with the safe answer as default
     bool deletionYesNo(const QString& text) override { return deletion(text); }
     bool deletionYesCancel(const QString& text) override { return deletion(text); }
+    std::deque<QString> passwords; // typed into the password questions, in order
+    QString password(const QString& text) override {
+        messages << text;
+        if (passwords.empty())
+            return {};
+        const QString typed = passwords.front();
+        passwords.pop_front();
+        return typed;
+    }
 
 private:
     bool deletion(const QString& text) {

@@ -4,6 +4,7 @@
 #include "core/installation.h"
 #include "core/startup.h"
 #include "store/filter.h"
+#include "store/store.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,3 +245,31 @@ TEST(RefreshAreaMenu, FollowsContext) {
 }
 
 } // namespace
+
+// A server that asks for a password libpq has none for: the user is asked, again after a
+// refusal, and the connection then carries it; giving up leaves the server's reason standing.
+TEST(ServerLogin, AsksForThePasswordUntilTheServerTakesItOrTheUserGivesUp) {
+    const QString server = qEnvironmentVariable("TV_TEST_POSTGRESQL");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server: TV_TEST_POSTGRESQL is not set";
+    const QString role = server + " user=tv_kennwort";
+    ScriptPrompter prompter;
+    prompter.passwords = {"falsch", "Kennwort der Tests"};
+    const QString login = serverLogin(role, prompter);
+    EXPECT_EQ(prompter.messages,
+              (QStringList{"Der Datenbankserver verlangt ein Kennwort.\rKennwort:",
+                           "Der Datenbankserver hat das Kennwort abgelehnt.\rKennwort:"}));
+    EXPECT_NO_THROW(Store::checkServer(login));
+
+    ScriptPrompter givesUp;
+    try {
+        serverLogin(role, givesUp);
+        ADD_FAILURE() << "a login without its password went through";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.message(), "Der Datenbankserver verlangt ein Kennwort.");
+    }
+    // A role the server trusts is never asked.
+    ScriptPrompter trusted;
+    EXPECT_EQ(serverLogin(server, trusted), server);
+    EXPECT_TRUE(trusted.messages.isEmpty());
+}

@@ -11,7 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tv;
 using tv::test::EngineKind;
@@ -446,6 +448,54 @@ TEST_P(TwoWorkstationsTest, EachWorkstationKeepsItsOwnChoice) {
     EXPECT_EQ(chosen(store), QStringList{"Süd"});
     theirOrgs.locate("auswahl", "Mitte");
     EXPECT_EQ(theirOrgs.text("telefon"), "0511 1");
+}
+
+// Two workstations that take the same rows in opposite orders deadlock; the server gives one
+// transaction up. The unit of work given up runs again and then succeeds, with nothing of its
+// first run left; inside an open transaction the error stands for the outer unit to handle.
+TEST_P(TwoWorkstationsTest, WorkGivenUpForADeadlockRunsAgain) {
+    if (GetParam() == EngineKind::Sqlite)
+        GTEST_SKIP() << "a SQLite store has one workstation";
+    for (const char* name : {"Anna", "Bernd"}) {
+        mine.append();
+        mine.setText("user_name", name);
+        mine.post();
+    }
+    const QString set = "UPDATE \"user\" SET user_tel = user_tel || ? WHERE user_name = ?";
+    std::promise<void> mineHoldsAnna, theirsHoldsBernd;
+    std::thread elsewhere([&] {
+        mineHoldsAnna.get_future().wait();
+        Store::Transaction tx(other);
+        other.exec(set, {"b", "Bernd"});
+        theirsHoldsBernd.set_value();
+        QThread::msleep(200); // mine waits first, so the server gives mine up
+        other.exec(set, {"a", "Anna"});
+        tx.commit();
+    });
+    int runs = 0;
+    store.retrying([&] {
+        ++runs;
+        Store::Transaction tx(store);
+        store.exec(set, {QString::number(runs), "Anna"});
+        if (runs == 1) {
+            mineHoldsAnna.set_value();
+            theirsHoldsBernd.get_future().wait();
+        }
+        store.exec(set, {QString::number(runs), "Bernd"});
+        tx.commit();
+    });
+    elsewhere.join();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(column(mine, "user_tel"), (QStringList{"a2", "b2"}));
+
+    Store::Transaction outer(store);
+    runs = 0;
+    EXPECT_THROW(store.retrying([&] {
+        ++runs;
+        throw ConflictError("given up");
+    }),
+                 ConflictError);
+    EXPECT_EQ(runs, 1);
 }
 
 // The jobs' scratch tables (import.db, export.db) are each workstation's own: two workstations
