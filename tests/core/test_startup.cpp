@@ -256,9 +256,8 @@ TEST(ServerLogin, AsksForThePasswordUntilTheServerTakesItOrTheUserGivesUp) {
     ScriptPrompter prompter;
     prompter.passwords = {"falsch", "Kennwort der Tests"};
     const QString login = serverLogin(role, prompter);
-    EXPECT_EQ(prompter.messages,
-              (QStringList{"Der Datenbankserver verlangt ein Kennwort.\rKennwort:",
-                           "Der Datenbankserver hat das Kennwort abgelehnt.\rKennwort:"}));
+    EXPECT_EQ(prompter.messages, (QStringList{"Der Datenbankserver verlangt ein Kennwort.\rKennwort:",
+                                              "Der Datenbankserver hat das Kennwort abgelehnt.\rKennwort:"}));
     EXPECT_NO_THROW(Store::checkServer(login));
 
     ScriptPrompter givesUp;
