@@ -19,6 +19,8 @@ QString tableCounts(const QString& info) { return info.mid(info.indexOf("Tabelle
 
 class CliCopyTest : public tv::test::CliRootTest {
 protected:
+    // The copy starts from SQLite files and goes there and back on every run.
+    tv::test::EngineKind engineKind() const override { return tv::test::EngineKind::Sqlite; }
     void SetUp() override {
         server = tv::test::postgresConnection();
         if (server.isEmpty())

@@ -3,7 +3,9 @@
 #include "app/U_Auswahl_Gemeinde_WA.h"
 #include "app/U_Auswahl_User.h"
 #include "app/U_WAHL_WECHSELN.h"
+#include "store/filter.h"
 #include "store/schema.h"
+#include "store/table.h"
 #include "ui/db_controls.h"
 
 #include <QDir>
@@ -29,19 +31,25 @@ protected:
 
     void addType(const QString& mdNr, const QString& bez, const QString& gebiet, const QString& kind,
                  bool marked = false) {
-        dm.tvw_work.exec(
-            "INSERT INTO wahlart (md_nr, wahlart_bez, wahlgeb_bez, wahlart_ausw, wahlbereich, wa_kennz)"
-            " VALUES (?, ?, ?, ?, ?, ?)",
-            {mdNr, bez, gebiet, bez + " - " + gebiet, kind, marked ? "X" : ""});
+        Table types(&dm.tvw_work, "wahlart.db");
+        types.open();
+        types.append();
+        const std::pair<const char*, QString> values[] = {
+            {"md_nr", mdNr},         {"wahlart_bez", bez},
+            {"wahlgeb_bez", gebiet}, {"wahlart_ausw", bez + " - " + gebiet},
+            {"wahlbereich", kind},   {"wa_kennz", marked ? "X" : ""}};
+        for (const auto& [field, value] : values)
+            types.setText(field, value);
+        types.post();
     }
 
     QStringList marked(const QString& table, const QString& flag, const QString& field) {
-        Store& store = table == "wahlart" ? dm.tvw_work : dm.tvw_stamm;
-        Statement st =
-            store.prepare(QString("SELECT %1 FROM %2 WHERE %3 = 'X' ORDER BY rowid").arg(field, table, flag));
+        // Read as the program reads a mark: on a shared database it is this workstation's own.
+        Table t(table == "wahlart" ? &dm.tvw_work : &dm.tvw_stamm, table + ".db");
+        t.open();
         QStringList out;
-        while (st.step())
-            out << st.text(0);
+        for (const Table::Row& r : t.rows({field}, Filter::eq(flag, "X")))
+            out << r.texts.value(0);
         return out;
     }
 

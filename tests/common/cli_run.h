@@ -66,7 +66,7 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server: TV_TEST_POSTGRESQL is not set";
         ASSERT_EQ(cli({"--data-root", root, "info"}).rc, 0); // installs the data root
     }
-    virtual EngineKind engineKind() const { return EngineKind::Sqlite; }
+    virtual EngineKind engineKind() const { return defaultEngine(); }
 
     QTemporaryDir tmp;
     QString root;

@@ -3,6 +3,7 @@
 // A fresh installation under a temporary data root named by tv.ini, the data module started
 // on it with the tests' prompter and window host, and helpers to drive a window by the
 // names of its controls.
+#include "engines.h"
 #include "qt_gtest.h"
 #include "script_prompter.h"
 
@@ -83,6 +84,9 @@ protected:
         QSettings().remove(QStringLiteral("Dateien"));
         setUserFilesFolder(tmp.filePath("Dokumente/Tessavon-P"));
         root = tmp.filePath("root/");
+        engine = std::make_unique<UseEngine>(defaultEngine(), root);
+        if (!engine->available())
+            GTEST_SKIP() << "no PostgreSQL server: TV_TEST_POSTGRESQL is not set";
         createInstallation(root);
         QFile ini(tmp.filePath("tv.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -96,6 +100,7 @@ protected:
 
     QTemporaryDir tmp;
     QString root;
+    std::unique_ptr<UseEngine> engine;
     MemoryRegistry registry;
     DmLt dm{registry};
     ScriptPrompter prompter;

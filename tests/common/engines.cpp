@@ -75,6 +75,28 @@ QString postgresConnection() {
     return db.connection;
 }
 
+void refuseWrites(Store& store, const QString& table, const QString& kind, const QString& message,
+                  qint64 onlyKey) {
+    const QString name = "refuse_" + table;
+    if (Store::onServer()) {
+        store.exec(QString("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$f$ BEGIN RAISE EXCEPTION '%2'; END $f$")
+                       .arg(name, message));
+        store.exec(QString("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                       .arg(name, kind, table,
+                            onlyKey < 0 ? QString() : QString("WHEN (OLD.nr = %1)").arg(onlyKey)));
+    } else {
+        store.exec(QString("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                       .arg(name, kind, table,
+                            onlyKey < 0 ? QString() : QString("WHEN OLD.nr = %1").arg(onlyKey), message));
+    }
+}
+
+EngineKind defaultEngine() {
+    return qEnvironmentVariable("TV_TEST_ENGINE") == QLatin1String("postgresql") ? EngineKind::Postgres
+                                                                                 : EngineKind::Sqlite;
+}
+
 UseEngine::UseEngine(EngineKind kind, const QString& dataRoot) {
     if (kind == EngineKind::Sqlite)
         return;

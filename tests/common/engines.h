@@ -7,6 +7,10 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+namespace tv {
+class Store;
+}
+
 namespace tv::test {
 
 enum class EngineKind { Sqlite, Postgres };
@@ -16,6 +20,15 @@ inline const EngineKind kEngines[] = {EngineKind::Sqlite, EngineKind::Postgres};
 inline std::string engineName(const ::testing::TestParamInfo<EngineKind>& info) {
     return info.param == EngineKind::Sqlite ? "SQLite" : "PostgreSQL";
 }
+
+// The engine of the tests that do not choose one: SQLite, or PostgreSQL when the suite's second
+// run of every test file sets TV_TEST_ENGINE=postgresql.
+EngineKind defaultEngine();
+
+// Makes every write of the kind (UPDATE, DELETE) on a table of the store fail with the message,
+// as a full disk would; only on the row with the key when one is given.
+void refuseWrites(Store& store, const QString& table, const QString& kind, const QString& message,
+                  qint64 onlyKey = -1);
 
 // The connection of this program's own database, made on first use; empty without a server.
 QString postgresConnection();

@@ -51,7 +51,11 @@ int main(int argc, char** argv) {
             std::cerr << "no tests in " << file << "\n";
             return 1;
         }
-        GTEST_FLAG_SET(filter, filter);
+        // The second run on PostgreSQL leaves out the tests that name their engine: the first
+        // run has done both of theirs.
+        GTEST_FLAG_SET(filter, qEnvironmentVariable("TV_TEST_ENGINE") == QLatin1String("postgresql")
+                                   ? filter + "-*/SQLite:*/PostgreSQL"
+                                   : filter);
     }
     return RUN_ALL_TESTS();
 }

@@ -55,9 +55,13 @@ protected:
         QStringList marks;
         for (int i = 0; i < fields.size(); ++i)
             marks << "?";
-        dm.tvw_work.exec(
-            QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, fields.join(','), marks.join(',')), values);
-        return rows("SELECT last_insert_rowid()").value(0).toLongLong();
+        Statement st = dm.tvw_work.prepare(
+            QString("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                .arg(table, fields.join(','), marks.join(','), dm.tableByName("t_" + table)->keyColumn()));
+        st.bindAll(values);
+        const qint64 key = st.step() ? st.integer(0) : -1;
+        st.run();
+        return key;
     }
 
     // The rows of a query, each as its values joined by "|".

@@ -115,8 +115,7 @@ TEST_F(ElectionDataTest, CountingLeavesAnOpenEntryAndItsViewAlone) {
 // dependants keep their old number.
 TEST_F(ElectionDataTest, AFailedRenumberingChangesNothing) {
     startAreaEntry(a, "3");
-    dm.tvw_work.exec(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON wahlbereich BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    refuseWrites(dm.tvw_work, "wahlbereich", "UPDATE", "gesperrt");
     EXPECT_THROW(saveArea(dm, {a, "3", "7", "Bezirk 3", "Stadt", md}), StoreError);
     EXPECT_EQ(rows("SELECT count(*) FROM bew WHERE wk_nr = '7'"), QStringList{"0"});
     EXPECT_EQ(rows("SELECT count(*) FROM vtp WHERE wk_nr = '7'"), QStringList{"0"});

@@ -11,6 +11,13 @@
 namespace tv::test {
 namespace {
 
+// The values of a group joined by commas in the order of a column, as each engine writes it.
+QString listOf(const QString& values, const QString& order) {
+    return tv::test::defaultEngine() == tv::test::EngineKind::Postgres
+               ? QString("string_agg(CAST(%1 AS TEXT), ',' ORDER BY %2)").arg(values, order)
+               : QString("group_concat(%1, ',')").arg(values);
+}
+
 const QStringList kAreaFields{"wahlber_nr", "wahlber_bez", "auswahl", "mandant_nr"};
 const QStringList kTrustedFields{"wk_nr",      "vt1_nachname", "vt1_vorname",
                                  "vt1_anrede", "vt2_nachname", "vt2_mobil"};
@@ -217,8 +224,9 @@ TEST_F(MasterDataTest, ImportedAreasGoToTheirOwnTypeWhateverTheNumbers) {
                      {row("2", "1", "Zwei-Eins"), row("1", "1", "Eins-Eins"), row("2", "2", "Zwei-Zwei")});
     importMasterData(dm, prompter, MasterKind::List, path);
     Query q(&dm.tvw_work,
-            "SELECT w.wahlart_bez || ':' || group_concat(b.wahlber_bez, ',') AS t FROM wahlart w "
-            "JOIN wahlbereich b ON b.wahlart_nr = CAST(w.nr AS TEXT) GROUP BY w.nr ORDER BY w.nr");
+            "SELECT w.wahlart_bez || ':' || " + listOf("b.wahlber_bez", "b.nr") +
+                " AS t FROM wahlart w "
+                "JOIN wahlbereich b ON b.wahlart_nr = CAST(w.nr AS TEXT) GROUP BY w.nr ORDER BY w.nr");
     q.open();
     ASSERT_EQ(q.recordCount(), 2);
     EXPECT_EQ(q.text(0, "t"), "Wahl 2:Zwei-Eins,Zwei-Zwei");
@@ -455,10 +463,11 @@ TEST_F(ForeignFileTest, MasterDataFindTypesOfTheirOwnKindAndNeverImportAnAreaTwi
     const QString direct = write("dw.xls", masterDataColumns(MasterKind::Direct),
                                  {{{"A", "1"}, {"B", "Bürgermeisterwahl"}, {"V", "N"}}});
     auto typesAndAreas = [&] {
-        Query q(&dm.tvw_work,
-                "SELECT w.nr || ':' || w.wahlbereich || ':' || w.wahlart_bez || ':' || "
-                "COALESCE((SELECT group_concat(b.wahlber_nr, ',') FROM wahlbereich b WHERE b.wahlart_nr = "
-                "CAST(w.nr AS TEXT)), '') AS t FROM wahlart w ORDER BY w.nr");
+        Query q(&dm.tvw_work, "SELECT w.nr || ':' || w.wahlbereich || ':' || w.wahlart_bez || ':' || "
+                              "COALESCE((SELECT " +
+                                  listOf("b.wahlber_nr", "b.nr") +
+                                  " FROM wahlbereich b WHERE b.wahlart_nr = "
+                                  "CAST(w.nr AS TEXT)), '') AS t FROM wahlart w ORDER BY w.nr");
         q.open();
         QStringList out;
         for (q.first(); !q.eof(); q.next())

@@ -147,8 +147,7 @@ TEST_F(OrganisationTest, AnOrganisationWithoutElectionTypesLeavesTheFilters) {
 TEST_F(OrganisationTest, FailedCascadeDeletesNothing) {
     const QString a = addOrganisation("OV Mitte");
     addElectionType(a, "Ratswahl");
-    dm.tvw_work.exec(
-        "CREATE TRIGGER kaputt BEFORE DELETE ON bew BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+    refuseWrites(dm.tvw_work, "bew", "DELETE", "Platte voll");
     auto w = open();
     prompter.answers = {true, true};
     click(w.get(), "loeschen");

@@ -48,7 +48,7 @@ TEST_F(RecordEditingTest, StateTable) {
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        dm.tvw_stamm.exec("DELETE FROM user");
+        dm.tvw_stamm.exec("DELETE FROM \"user\"");
         for (int i = 0; i < c.rows; ++i)
             addUser(QString("Benutzer %1").arg(i + 1));
         auto w = open();

@@ -219,7 +219,7 @@ TEST_F(CandidatesTest, ChoosingAStateWritesItsKeyAndShowsTheHintForUnionCitizens
     EXPECT_FALSE(hint->isVisibleTo(w.get()));
     choose(w.get(), "dbcb_4", "Frankreich");
     click(w.get(), "Speichern");
-    EXPECT_EQ(rows("SELECT bew_staat, bew_staat_angeh FROM bew WHERE bew_nachname IS NOT 'Ohne'"),
+    EXPECT_EQ(rows("SELECT bew_staat, bew_staat_angeh FROM bew WHERE bew_nachname <> 'Ohne'"),
               QStringList{"Frankreich|französisch"});
 }
 
@@ -271,9 +271,7 @@ TEST_F(CandidatesTest, AFailedSaveChangesNeitherTheRecordNorItsCopiesAndKeepsThe
     const qint64 first = addPerson(list, "1", "1");
     const QString direct = addType("Bürgermeister", "N");
     const qint64 copy = addPerson(direct, "");
-    dm.tvw_work.exec(QString("CREATE TRIGGER refuse BEFORE UPDATE ON bew WHEN OLD.nr = %1 "
-                             "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
-                         .arg(first));
+    refuseWrites(dm.tvw_work, "bew", "UPDATE", "gesperrt", first);
     dm.t_wahlart->locate("nr", list);
     auto w = openWindow(ElectionKind::List);
     click(w.get(), "aendern");

@@ -36,10 +36,18 @@ protected:
 
     void set(const QString& table, qint64 key, const QString& field, const QString& value) {
         Store& store = table == "mandant" || table == "stamm" ? dm.tvw_stamm : dm.tvw_work;
-        store.exec(QString("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, field), {value, key});
+        store.exec(QString("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, field, keyOf(table)),
+                   {value, key});
     }
     void remove(const QString& table, qint64 key) {
-        dm.tvw_work.exec(QString("DELETE FROM %1 WHERE rowid = ?").arg(table), {key});
+        dm.tvw_work.exec(QString("DELETE FROM %1 WHERE %2 = ?").arg(table, keyOf(table)), {key});
+    }
+    QString keyOf(const QString& table) {
+        for (const char* name :
+             {"t_mandant", "t_stamm", "t_wahlart", "t_wahlbereich", "t_bew", "t_vtp", "t_vers"})
+            if (Table* t = dm.tableByName(name); t && t->sqlName() == table)
+                return t->keyColumn();
+        return "rowid";
     }
     // Further candidates of area 1 at the positions after the fixture's three.
     void addToArea1(int count) {

@@ -242,7 +242,9 @@ TEST_F(DbControlsTest, StoreErrorWhileFollowingTheTableIsShownNotThrown) {
     QApplication::processEvents();
     prompter.messages.clear();
 
-    dm.tvw_stamm.exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(dm.t_user->sqlName()));
+    if (defaultEngine() == EngineKind::Postgres)
+        GTEST_SKIP() << "expects SQLite's own message for a table renamed under the handle";
+    dm.tvw_stamm.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO gone").arg(dm.t_user->sqlName()));
     guardSlot(&prompter, [&] {
         emit dm.t_user->viewChanged();
         emit dm.t_user->currentChanged();

@@ -16,9 +16,9 @@ void write(const QString& path, const QByteArray& text) {
     f.write(text);
 }
 
-TEST(DirectoriesCli, ReadsSheetsAndImportsMembersAndStreets) {
-    QTemporaryDir tmp;
-    const QString root = tmp.filePath("root");
+using DirectoriesCli = tv::test::CliRootOnEngines;
+
+TEST_P(DirectoriesCli, ReadsSheetsAndImportsMembersAndStreets) {
     const QString members = tmp.filePath("m.csv");
     write(members, "Titel;Zusatz;Vorname;Nachname\n;;Hans;Meier\nDr.;;Eva;Ahrens\n");
 
@@ -44,5 +44,8 @@ TEST(DirectoriesCli, ReadsSheetsAndImportsMembersAndStreets) {
     EXPECT_TRUE(r.err.contains("Der Ort „Hameln“ ist im Straßenbestand nicht vorhanden."))
         << r.err.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DirectoriesCli, ::testing::ValuesIn(tv::test::kEngines),
+                         tv::test::engineName);
 
 } // namespace
