@@ -9,6 +9,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 namespace tv {
 
@@ -96,6 +99,36 @@ QList<CopiedTable> copyStore(Store& source, Store& target, const QString& dir, c
     return copied;
 }
 
+// The installation's own files (templates, forms, the modules' folders) go with it to another
+// data root; the stores' database files are copied table by table instead. Returns the files
+// made, so a failed copy can take them back.
+QStringList copyFiles(const QString& fromRoot, const QString& toRoot) {
+    QStringList made;
+    const QDir from(fromRoot);
+    QDirIterator it(fromRoot, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        if (it.fileName().startsWith(QLatin1String(Store::kFileName)))
+            continue; // the database file and its journal
+        const QString target = QDir(toRoot).filePath(from.relativeFilePath(source));
+        if (QFileInfo::exists(target))
+            continue;
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) {
+            for (const QString& f : std::as_const(made))
+                QFile::remove(f);
+            throw StoreError(QStringLiteral("Die Datei „%1“ kann nicht nach „%2“ kopiert werden. Es wurde "
+                                            "nichts kopiert.")
+                                 .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
+        }
+        made << target;
+    }
+    return made;
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
 } // namespace
 
 QList<CopiedTable> copyInstallation(const StoreSite& from, const StoreSite& to) {
@@ -125,6 +158,8 @@ QList<CopiedTable> copyInstallation(const StoreSite& from, const StoreSite& to) 
             target.activate();
             copied += copyStore(source, target, dir, defs);
         }
+        if (!sameFolder(from.root, to.root))
+            copyFiles(from.root, to.root);
     } catch (...) {
         Store::useServer(to.server, to.root);
         for (const QString& dir : std::as_const(made))

@@ -6,6 +6,7 @@
 
 #include "store/store.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,17 @@ TEST_F(CliCopyTest, AnInstallationMovesToPostgresqlAndBackWithEveryRow) {
     };
     EXPECT_EQ(sums(back.out), sums(copy.out));
     EXPECT_EQ(tableCounts(run({"--data-root", laptop.path(), "info"}).out), before);
+    // The installation's files (templates, forms) came along; each store is the laptop's own file.
+    auto files = [](const QString& root) {
+        QStringList out;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(root).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(files(laptop.path()), files(root));
+    EXPECT_GT(files(root).size(), 10);
 }
 
 // A copy that fails half way leaves no store at the target.
