@@ -226,11 +226,16 @@ void run(PGconn* conn, const QByteArray& sql) {
 // tv_prefix: whether a text begins with a prefix in that order.
 // tv_int: a text's leading number, as SQLite's CAST reads it (0 when there is none).
 QByteArray functionsSql(bool icu) {
-    const QString folded = QStringLiteral(
-        "replace(replace(replace(replace(replace(replace(translate(t, "
-        "'ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝàáâãäåçèéêëìíîïðñòóôõöøùúûüýÿ', "
-        "'abcdefghijklmnopqrstuvwxyzaaaaaaceeeeiiiidnoooooouuuuyaaaaaaceeeeiiiidnoooooouuuuyy'), "
-        "'Æ', 'ae'), 'æ', 'ae'), 'Þ', 'th'), 'þ', 'th'), 'ß', 'ss'), 'ẞ', 'ss')");
+    // translate() costs by the length of its table for every character of the text: A-Z are left
+    // to Unicode's lower() where ICU gives it, and put in the table only where lower() follows
+    // the server's locale (which may lower I to ı).
+    const QString ascii = icu ? QString() : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString folded =
+        QStringLiteral("replace(replace(replace(replace(replace(replace(translate(t, "
+                       "'%1ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝàáâãäåçèéêëìíîïðñòóôõöøùúûüýÿ', "
+                       "'%2aaaaaaceeeeiiiidnoooooouuuuyaaaaaaceeeeiiiidnoooooouuuuyy'), "
+                       "'Æ', 'ae'), 'æ', 'ae'), 'Þ', 'th'), 'þ', 'th'), 'ß', 'ss'), 'ẞ', 'ss')")
+            .arg(ascii, ascii.toLower());
     // Every other letter to lower case as Unicode says, not as the server's locale does.
     const QString lower = icu ? QStringLiteral("lower(%1 COLLATE \"und-x-icu\")").arg(folded)
                               : QStringLiteral("lower(%1)").arg(folded);
