@@ -48,15 +48,7 @@ struct Reading {
 };
 
 Reading readTable(Store& store, const QString& table) {
-    QStringList quoted;
-    QList<bool> blob;
-    QString key = QStringLiteral("rowid");
-    for (const ColumnInfo& c : store.columns(table)) {
-        quoted << quoteIdent(c.name);
-        blob << c.isBlob;
-        if (c.isKey)
-            key = quoteIdent(c.name);
-    }
+    const auto [quoted, blob, key] = storedColumns(store, table);
     Statement st = store.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                      .arg(quoted.join(QLatin1String(", ")), quoteIdent(table), key));
     QCryptographicHash hash(QCryptographicHash::Sha256);

@@ -5,19 +5,22 @@
 
 namespace tv {
 
+StoredColumns storedColumns(Store& store, const QString& sqlTable) {
+    StoredColumns s{{}, {}, QStringLiteral("rowid")};
+    for (const ColumnInfo& c : store.columns(sqlTable)) {
+        s.quoted << quoteIdent(c.name);
+        s.blob << c.isBlob;
+        if (c.isKey)
+            s.key = quoteIdent(c.name);
+    }
+    return s;
+}
+
 int copyTable(Store& source, Store& target, const TableDef& def) {
     const QString table = sqlTableName(def.fileName);
     source.addMissingFields(def);
     target.createTable(def, false);
-    QStringList quoted;
-    QList<bool> blob;
-    QString key = QStringLiteral("rowid");
-    for (const ColumnInfo& c : target.columns(table)) {
-        quoted << quoteIdent(c.name);
-        blob << c.isBlob;
-        if (c.isKey)
-            key = quoteIdent(c.name);
-    }
+    const auto [quoted, blob, key] = storedColumns(target, table);
     const QString columns = quoted.join(QLatin1Char(','));
     Statement insert = target.prepare(
         QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")

@@ -12,4 +12,13 @@ class Store;
 // the rows copied.
 int copyTable(Store& source, Store& target, const TableDef& def);
 
+// Every column a table has in a store, quoted, which of them hold pictures, and the key that
+// orders its rows (SQLite's rowid for a table without one): what a copy and a comparison read.
+struct StoredColumns {
+    QStringList quoted;
+    QList<bool> blob;
+    QString key;
+};
+StoredColumns storedColumns(Store& store, const QString& sqlTable);
+
 } // namespace tv
