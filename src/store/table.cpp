@@ -209,6 +209,11 @@ QString Table::keyColumn() const {
     return m_keyColumn >= 0 ? quoteIdent(m_columns[m_keyColumn]) : QStringLiteral("rowid");
 }
 
+// The assignment of a write that counts the row version up (the table has one).
+QString Table::countVersionUp() const {
+    return QStringLiteral("%1 = %1 + 1").arg(quoteIdent(m_columns[m_versionColumn]));
+}
+
 QString Table::qualifiedKey() const { return quoteIdent(m_sqlName) + QLatin1Char('.') + keyColumn(); }
 
 Filter Table::viewFilter() {
@@ -587,9 +592,8 @@ void Table::writeEdit(qint64 k) {
     QString where = keyColumn() + QStringLiteral("=?");
     binds << k;
     if (m_versionColumn >= 0) {
-        const QString version = quoteIdent(m_columns[m_versionColumn]);
-        sets << version + QStringLiteral("=") + version + QStringLiteral("+1");
-        where += QStringLiteral(" AND ") + version + QStringLiteral("=?");
+        sets << countVersionUp();
+        where += QStringLiteral(" AND ") + quoteIdent(m_columns[m_versionColumn]) + QStringLiteral("=?");
         binds << m_buffer[m_versionColumn].toLongLong();
     }
     Statement st = m_store->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -690,10 +694,8 @@ int Table::updateWhere(const Filter& filter, const FieldValues& values) {
     }
     if (sets.isEmpty())
         return marked;
-    if (m_versionColumn >= 0) {
-        const QString version = quoteIdent(m_columns[m_versionColumn]);
-        sets << version + QStringLiteral(" = ") + version + QStringLiteral(" + 1");
-    }
+    if (m_versionColumn >= 0)
+        sets << countVersionUp();
     const QString condition = where(filter, binds);
     return m_store->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(quoteIdent(m_sqlName), sets.join(QLatin1String(", ")), condition),
@@ -708,9 +710,7 @@ int Table::copyKeyInto(const Filter& filter, const QString& field) {
     const QString key = QStringLiteral("CAST(%1 AS TEXT)").arg(quoteIdent(m_columns[m_keyColumn]));
     QVariantList binds;
     const QString condition = where(filter, binds);
-    const QString version = m_versionColumn >= 0
-                                ? QStringLiteral(", %1 = %1 + 1").arg(quoteIdent(m_columns[m_versionColumn]))
-                                : QString();
+    const QString version = m_versionColumn >= 0 ? QStringLiteral(", ") + countVersionUp() : QString();
     return m_store->exec(QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE (%4) AND %2 IS DISTINCT FROM %3")
                              .arg(quoteIdent(m_sqlName), column(field), key, condition, version),
                          binds);

@@ -159,6 +159,7 @@ private:
     QString columnSql(int column) const;
     int writeMark(int column, const Filter& rows, const QString& value);
     QString qualifiedKey() const;
+    QString countVersionUp() const;
 
     Store* m_store;
     QString m_fileName;
