@@ -79,7 +79,7 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
                           {"beh_ort", "Hannover"},
                           {"telefon", "0511 4711"},
                           {"unterschrift_text", "Erika Muster, Vorsitzende"}});
-    append(dm.t_wahlart, {{"wahlart_bez", "Wahl des Rates der Stadt Musterstadt"}});
+    append(dm.t_wahlart, {{"wahlart_bez", "Rat der Stadt Musterstadt"}});
     QImage logo(8, 8, QImage::Format_RGB32);
     logo.fill(Qt::red);
     QByteArray logoBytes;
@@ -157,6 +157,9 @@ TEST_F(CatalogueTest, EveryDeliveredLetterPrintsOneLetterPerRow) {
                 EXPECT_TRUE(text.contains("05.03.2026"));
                 EXPECT_TRUE(text.contains("Erika Muster, Vorsitzende"));
                 EXPECT_TRUE(text.contains("Partei der Beispiele"));
+                // the election's name is a name, never a noun of the sentence ("zur Rat")
+                EXPECT_TRUE(text.contains("Wahl „Rat der Stadt Musterstadt“")) << text.toStdString();
+                EXPECT_FALSE(text.contains("zur Rat") || text.contains("die Rat")) << text.toStdString();
             }
             for (int page = 0; page < 2; ++page) {
                 int images = 0;
