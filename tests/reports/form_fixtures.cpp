@@ -55,6 +55,7 @@ Values candidate(const QString& type, const QString& area, const QString& pos, c
             {"bew_beruf", "Straßenbauingenieurin"},
             {"bew_staat_schl", stateKey},
             {"bew_staat_angeh", stateKey == "000" ? "deutsch" : "französisch"},
+            {"bew_pass_art", stateKey == "000" ? "" : "Reisepasses"},
             {"bew_partei", "Partei für Niedersachsen"},
             {"bew_partei_kurz", "PfN"},
             {"bew_partei_mitgl", member ? "J" : "N"},

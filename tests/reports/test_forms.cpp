@@ -72,6 +72,7 @@ struct FormCase {
     const char* stem;
     int pages; // one per candidate for the per-candidate forms; 0: not counted
     QStringList texts;
+    QStringList absent = {}; // words the form must not print
 };
 
 } // namespace
@@ -126,7 +127,8 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
         {"0525615",
          1,
          {"052/5615", "Anlage 9", "Europäischen Union", "französisch", "Identitätsnachweis",
-          "Wohnung im Wahlgebiet seit", "Dubois", "Wählbarkeit verloren"}},
+          "Wohnung im Wahlgebiet seit", "Dubois", "Wählbarkeit verloren", "Reisepass ausstellende Behörde"},
+         {"Reisepasses"}}, // the document is named, not declined as the window stores it
         {"052562",
          3,
          {"052/562", "Anlage 10 ", "Bescheinigung der Wählbarkeit", "sechs Monaten", "Dienstsiegel",
@@ -157,12 +159,16 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
           "Sabine Köhler"}},
         {"052667_bew",
          0,
-         {"052/667", "Anlage 11a", "Niederschrift", "1 Dr. Schäfer, Hannelore", "Klaus Bärwald"}},
+         {"052/667", "Anlage 11a", "Niederschrift", "1 Dr. Schäfer, Hannelore", "Klaus Bärwald"},
+         {"Reihenfolge"}}, // a direct election's minutes speak of its one candidate
         {"052567_work",
          0,
          {"052/567", "Arbeitsversion", "Niederschrift", "Partei für Niedersachsen", "Einlegeblätter",
           "Ende"}},
-        {"052667_work", 0, {"052/667", "Anlage 11a", "Arbeitsversion", "Ja-Stimmen", "Nein-Stimmen"}},
+        {"052667_work",
+         0,
+         {"052/667", "Anlage 11a", "Arbeitsversion", "Ja-Stimmen", "Nein-Stimmen"},
+         {"Reihenfolge"}},
         {"052567_einlage", 0, {"Einlegeblatt", "Ergebnis der geheimen Abstimmung", "Gewählt ist"}},
         {"052568",
          0,
@@ -198,6 +204,8 @@ TEST_F(FormsTest, EveryFormPrintsItsEntriesAndTheData) {
         const QString text = pdfText(r, c.stem);
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
         if (c.pages > 0) { // one page per candidate, in the order of the list
             ASSERT_EQ(r.pageCount(), c.pages);
             dm.t_bew->first();
