@@ -297,6 +297,12 @@ void TF_Stamm_Wahlart::showCheck() {
     m_checkStatus->setText(summaryText(result));
     markStatus(m_checkStatus, result.errors == 0);
     m_deadline->setText(result.deadlines.isEmpty() ? QString() : deadlineText(result.deadlines.first(), now));
+    // A passed deadline is as alarming as an error count, and shown alike.
+    const bool passed = !result.deadlines.isEmpty() && deadlinePassed(result.deadlines.first(), now);
+    if (passed)
+        markStatus(m_deadline, false);
+    else
+        m_deadline->setStyleSheet(QString());
     m_checkStatus->show();
     m_deadline->show();
 }

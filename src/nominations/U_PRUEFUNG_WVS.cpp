@@ -39,6 +39,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
+// A screen reader announces a label by its accessible name: the caption alone would hide
+// the deadline, the result or the finding, so the value is part of the name.
+void showValue(QLabel* value, const QString& caption, const QString& text) {
+    value->setText(text);
+    value->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(" ") + text);
+}
+
 } // namespace
 
 TF_PRUEFUNG_WVS::TF_PRUEFUNG_WVS(Services services, QWidget* owner) : QDialog(owner), m_s(services) {
@@ -101,7 +108,7 @@ TF_PRUEFUNG_WVS::TF_PRUEFUNG_WVS(Services services, QWidget* owner) : QDialog(ow
     // The columns cut long texts short; the finding chosen is shown here whole, with its source.
     m_details = new QLabel(this);
     m_details->setObjectName(QStringLiteral("Label_Befund"));
-    m_details->setAccessibleName(QStringLiteral("Gewählter Befund"));
+    m_details->setAccessibleName(QStringLiteral("Gewählter Befund:"));
     m_details->setWordWrap(true);
     m_details->setTextFormat(Qt::PlainText);
     m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -152,15 +159,22 @@ void TF_PRUEFUNG_WVS::runCheck() {
 
 void TF_PRUEFUNG_WVS::showResult() {
     QStringList types, deadlines;
+    bool passed = false;
     for (const Deadline& d : std::as_const(m_result.deadlines)) {
+        passed = passed || deadlinePassed(d, m_checkedAt);
         types << d.typeName;
         deadlines << (m_result.deadlines.size() > 1 ? d.typeName + QStringLiteral(": ") : QString()) +
                          deadlineText(d, m_checkedAt);
     }
-    m_types->setText(types.isEmpty() ? QStringLiteral("(keine Wahlart ausgewählt)")
-                                     : types.join(QStringLiteral("; ")));
-    m_deadlines->setText(deadlines.join(QLatin1Char('\n')));
-    m_summary->setText(summaryText(m_result));
+    showValue(m_types, QStringLiteral("Wahlart:"),
+              types.isEmpty() ? QStringLiteral("(keine Wahlart ausgewählt)")
+                              : types.join(QStringLiteral("; ")));
+    showValue(m_deadlines, QStringLiteral("Einreichungsfrist:"), deadlines.join(QLatin1Char('\n')));
+    showValue(m_summary, QStringLiteral("Ergebnis:"), summaryText(m_result));
+    if (passed)
+        markStatus(m_deadlines, false);
+    else
+        m_deadlines->setStyleSheet(QString());
     markStatus(m_summary, m_result.errors == 0);
 
     const int row =
@@ -191,14 +205,15 @@ void TF_PRUEFUNG_WVS::showDetails() {
     const int row =
         m_findings->currentItem() ? m_findings->indexOfTopLevelItem(m_findings->currentItem()) : -1;
     if (row < 0 || row >= m_result.findings.size()) {
-        m_details->clear();
+        showValue(m_details, QStringLiteral("Gewählter Befund:"), QString());
         return;
     }
     const Finding& f = m_result.findings[row];
     const Rule& r = rule(f.rule);
-    m_details->setText(QStringLiteral("%1: %2\nAbhilfe: %3\nGrundlage: %4 (%5)")
-                           .arg(weightText(f.weight), f.problem, f.remedy, QString::fromUtf8(r.title),
-                                QString::fromUtf8(r.source)));
+    showValue(m_details, QStringLiteral("Gewählter Befund:"),
+              QStringLiteral("%1: %2\nAbhilfe: %3\nGrundlage: %4 (%5)")
+                  .arg(weightText(f.weight), f.problem, f.remedy, QString::fromUtf8(r.title),
+                       QString::fromUtf8(r.source)));
 }
 
 void TF_PRUEFUNG_WVS::DruckenClick() {

@@ -753,12 +753,16 @@ QString deadlineText(const Deadline& deadline, const QDateTime& now) {
         return QStringLiteral("Einreichungsfrist unbekannt: der Tag der Wahl fehlt oder ist kein Datum");
     const QString head =
         QStringLiteral("Einreichung bis %1, 18:00 Uhr — ").arg(dateText(deadline.end.date()));
-    if (now > deadline.end)
+    if (deadlinePassed(deadline, now))
         return head + QStringLiteral("Frist abgelaufen");
     const qint64 days = now.date().daysTo(deadline.end.date());
     if (days == 0)
         return head + QStringLiteral("heute");
     return head + (days == 1 ? QStringLiteral("noch 1 Tag") : QStringLiteral("noch %1 Tage").arg(days));
+}
+
+bool deadlinePassed(const Deadline& deadline, const QDateTime& now) {
+    return deadline.end.isValid() && now > deadline.end;
 }
 
 QString summaryText(const CheckResult& result) {

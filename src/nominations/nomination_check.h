@@ -118,6 +118,8 @@ QDateTime submissionDeadline(const QDate& electionDay);
 // "Einreichung bis 20.07.2026, 18:00 Uhr — noch 37 Tage", "… — abgelaufen", or that the
 // election day is missing.
 QString deadlineText(const Deadline& deadline, const QDateTime& now);
+// Whether the deadline has passed at now (an unknown deadline has not).
+bool deadlinePassed(const Deadline& deadline, const QDateTime& now);
 // "2 Fehler, 1 Hinweis"; "Keine Fehler, keine Hinweise".
 QString summaryText(const CheckResult& result);
 
