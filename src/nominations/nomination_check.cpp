@@ -140,7 +140,7 @@ const QList<Rule> kRules = {
     {RuleId::PersonTwice, Weight::Error, "Nur ein Wahlvorschlag je Person", "§ 23 NKWG",
      "Eine Person steht bei einer Wahl nur auf einem Wahlvorschlag (gleicher Familienname, Vorname und "
      "Geburtstag).",
-     "Dieselbe Person steht auch im Wahlbereich %1 auf Listenposition %2.",
+     "Dieselbe Person steht %1-mal auf dem Wahlvorschlag: %2.",
      "Die Person nur in einem Wahlbereich aufstellen.", FixIn::Candidate},
     {RuleId::PersonOnTwoDirectElections, Weight::Error, "Keine Bewerbung für mehrere Direktwahlen",
      "§ 45d NKWG", "Eine Person bewirbt sich nicht für mehrere Direktwahlen am selben Tag.",
@@ -159,16 +159,18 @@ QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy"
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
-// A text's number when it is a whole number; -1 otherwise.
-int wholeNumber(const QString& text) {
+// A text's number when it is a whole number; -1 otherwise. 64 bits, so that the sums of
+// seats and positions stay right whatever number was typed or restored; beyond 15 digits no
+// count of seats or candidates is meant, and the sums could not hold it.
+qint64 wholeNumber(const QString& text) {
     bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n >= 0 ? n : -1;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok && n >= 0 && n <= 999'999'999'999'999 ? n : -1;
 }
 
 // Areas and list positions in the order of their numbers; texts that are no number after them.
 bool numberLess(const QString& a, const QString& b) {
-    const int na = wholeNumber(a), nb = wholeNumber(b);
+    const qint64 na = wholeNumber(a), nb = wholeNumber(b);
     if ((na < 0) != (nb < 0))
         return na >= 0;
     if (na != nb)
@@ -336,7 +338,7 @@ private:
     void checkType(const ElectionType& type);
     void checkAssembly(const QDate& deadlineDay);
     void checkList();
-    void checkArea(const Area& area, int areaCount, int seats);
+    void checkArea(const Area& area, const QList<const Candidate*>& list, int areaCount, qint64 seats);
     void checkPositions(const QList<const Candidate*>& list);
     void checkDirect();
     void checkCandidate(const Candidate& c);
@@ -481,10 +483,11 @@ void Checker::checkAssembly(const QDate& deadlineDay) {
     } else {
         if (deadlineDay.isValid() && date > deadlineDay)
             add(RuleId::AssemblyAfterDeadline, {dateText(date), dateText(deadlineDay)});
-        const int year = m_day.isValid() ? m_day.year() : wholeNumber(m_type->year);
+        const qint64 year = m_day.isValid() ? m_day.year() : wholeNumber(m_type->year);
         // The electoral period starts on 1 November of the year of the last general election.
-        const QDate earliest = QDate(year - 5, 11, 1).addMonths(3 * 12 + 8);
-        if (year > 5 && date < earliest)
+        const QDate earliest =
+            QDate(int(qBound(qint64(0), year, qint64(9999))) - 5, 11, 1).addMonths(3 * 12 + 8);
+        if (year > 5 && year <= 9999 && date < earliest)
             add(RuleId::AssemblyTooEarly, {dateText(date), dateText(earliest)});
     }
     static const QRegularExpression leadingNumber(QStringLiteral("^\\s*(\\d+)"));
@@ -509,34 +512,33 @@ void Checker::checkList() {
     const QList<Area>& areas = listOf(m_s.areas, m_type->nr);
     if (areas.isEmpty())
         add(RuleId::NoAreas);
-    const int seats = wholeNumber(m_type->seats);
+    const qint64 seats = wholeNumber(m_type->seats);
     if (seats <= 0)
         add(RuleId::Seats);
     QHash<QString, QList<Table::Row>> trusted;
     for (const Table::Row& r : listOf(m_s.trusted, m_type->nr))
         trusted[r.texts[0]] << r;
+    QHash<QString, QList<const Candidate*>> byArea;
+    for (const Candidate& c : listOf(m_s.candidates, m_type->nr))
+        byArea[c[WkNr]] << &c;
     for (const Area& area : areas) {
         m_area = &area;
-        checkArea(area, int(areas.size()), seats);
+        checkArea(area, byArea.value(area.number), int(areas.size()), seats);
         checkTrustedPersons(trusted.value(area.number));
     }
     m_area = nullptr;
 }
 
-void Checker::checkArea(const Area& area, int areaCount, int seats) {
+void Checker::checkArea(const Area& area, const QList<const Candidate*>& list, int areaCount, qint64 seats) {
     if (blank(area.name))
         add(RuleId::AreaName);
-    QList<const Candidate*> list;
-    for (const Candidate& c : listOf(m_s.candidates, m_type->nr))
-        if (c[WkNr] == area.number)
-            list << &c;
     if (list.isEmpty()) {
         add(RuleId::EmptyArea);
         return;
     }
     if (seats > 0) {
         const bool one = areaCount == 1;
-        const int most = one ? seats + 5 : (seats + areaCount - 1) / areaCount + 3;
+        const qint64 most = one ? seats + 5 : (seats + areaCount - 1) / areaCount + 3;
         const QString how =
             one ? QStringLiteral("%1 Sitze und fünf").arg(seats)
                 : QStringLiteral("%1 Sitze geteilt durch %2 Wahlbereiche, aufgerundet, und drei")
@@ -549,15 +551,15 @@ void Checker::checkArea(const Area& area, int areaCount, int seats) {
 }
 
 void Checker::checkPositions(const QList<const Candidate*>& list) {
-    QHash<int, int> uses;
+    QHash<qint64, int> uses;
     for (const Candidate* c : list) {
-        const int n = wholeNumber((*c)[Position]);
+        const qint64 n = wholeNumber((*c)[Position]);
         if (n > 0)
             ++uses[n];
     }
     for (const Candidate* c : list) {
         const QString text = (*c)[Position].trimmed();
-        const int n = wholeNumber(text);
+        const qint64 n = wholeNumber(text);
         if (text.isEmpty())
             addForCandidate(RuleId::PositionFault, *c, {QStringLiteral("fehlt")});
         else if (n <= 0)
@@ -567,10 +569,10 @@ void Checker::checkPositions(const QList<const Candidate*>& list) {
             addForCandidate(RuleId::PositionFault, *c, {QStringLiteral("%1 ist mehrfach vergeben").arg(n)});
     }
     // Each run of free positions below the highest one given is one finding.
-    QList<int> used = uses.keys();
+    QList<qint64> used = uses.keys();
     std::sort(used.begin(), used.end());
-    int expected = 1;
-    for (int n : used) {
+    qint64 expected = 1;
+    for (qint64 n : used) {
         if (n > expected)
             add(RuleId::PositionGap,
                 {n - 1 == expected ? QStringLiteral("Listenposition %1").arg(expected)
@@ -587,18 +589,22 @@ void Checker::checkDirect() {
     // Another direct election on the same day with the same person.
     if (!m_day.isValid())
         return;
+    QList<std::pair<const ElectionType*, QSet<QString>>> others;
+    for (const ElectionType& other : m_s.types) {
+        if (other.nr == m_type->nr || other.kind == kListElection || other.electionDay() != m_day)
+            continue;
+        QSet<QString> persons;
+        for (const Candidate& o : listOf(m_s.candidates, other.nr))
+            persons.insert(o.identity());
+        others.emplace_back(&other, persons);
+    }
     for (const Candidate& c : candidates) {
         const QString id = c.identity();
         if (id.isEmpty())
             continue;
-        for (const ElectionType& other : m_s.types) {
-            if (other.nr == m_type->nr || other.kind == kListElection || other.electionDay() != m_day)
-                continue;
-            const QList<Candidate>& theirs = listOf(m_s.candidates, other.nr);
-            if (std::any_of(theirs.begin(), theirs.end(),
-                            [&](const Candidate& o) { return o.identity() == id; }))
-                addForCandidate(RuleId::PersonOnTwoDirectElections, c, {other.name});
-        }
+        for (const auto& [other, persons] : std::as_const(others))
+            if (persons.contains(id))
+                addForCandidate(RuleId::PersonOnTwoDirectElections, c, {other->name});
     }
 }
 
@@ -660,28 +666,42 @@ void Checker::checkCandidate(const Candidate& c) {
         addForCandidate(RuleId::EuResidence, c);
 }
 
-// A person twice on the nomination of one election, in two areas or in the same one.
+// A person more than once on the nomination of one election, in several areas or in the same
+// one: one finding for all copies, at the first of them, naming how many there are and where.
 void Checker::checkSamePerson() {
     if (m_type->kind != kListElection)
         return;
-    const QList<Candidate>& candidates = listOf(m_s.candidates, m_type->nr);
     QHash<QString, QList<const Candidate*>> byPerson;
-    for (const Candidate& c : candidates) {
-        const QString id = c.identity();
-        if (!id.isEmpty())
-            byPerson[id] << &c;
-    }
-    for (const Candidate& c : candidates) {
+    QStringList order; // the persons in the order they were first met, so findings are stable
+    for (const Candidate& c : listOf(m_s.candidates, m_type->nr)) {
         const QString id = c.identity();
         if (id.isEmpty())
             continue;
-        const QList<const Candidate*> same = byPerson.value(id);
-        for (const Candidate* other : same)
-            if (other != &c)
-                addForCandidate(RuleId::PersonTwice, c,
-                                {(*other)[WkNr].trimmed(), blank((*other)[Position])
-                                                               ? QStringLiteral("–")
-                                                               : (*other)[Position].trimmed()});
+        QList<const Candidate*>& same = byPerson[id];
+        if (same.isEmpty())
+            order << id;
+        same << &c;
+    }
+    for (const QString& id : std::as_const(order)) {
+        QList<const Candidate*>& same = byPerson[id];
+        if (same.size() < 2)
+            continue;
+        std::stable_sort(same.begin(), same.end(), [](const Candidate* a, const Candidate* b) {
+            if ((*a)[WkNr] != (*b)[WkNr])
+                return numberLess((*a)[WkNr], (*b)[WkNr]);
+            return numberLess((*a)[Position].trimmed(), (*b)[Position].trimmed());
+        });
+        // A whole list of copies would make the finding unreadable; the first few say enough.
+        constexpr int kPlacesNamed = 10;
+        QStringList places;
+        for (const Candidate* c : same.mid(0, kPlacesNamed))
+            places << QStringLiteral("im Wahlbereich %1 auf Listenposition %2")
+                          .arg((*c)[WkNr].trimmed(),
+                               blank((*c)[Position]) ? QStringLiteral("–") : (*c)[Position].trimmed());
+        if (same.size() > kPlacesNamed)
+            places << QStringLiteral("%1 weitere").arg(same.size() - kPlacesNamed);
+        addForCandidate(RuleId::PersonTwice, *same.first(),
+                        {QString::number(same.size()), places.join(QLatin1String(", "))});
     }
 }
 

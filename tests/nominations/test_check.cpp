@@ -169,6 +169,9 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
              addToArea1(3);
          },
          {{RuleId::ListSize, "1", "", "6 Bewerber, zulässig sind höchstens 5"}}},
+        {"the largest number of seats does not overflow the most candidates",
+         [this] { set("wahlart", n.listTypeKey, "sitze", "2147483647"); },
+         {}},
         {"one area: seats + 5",
          [this] {
              remove("wahlbereich", n.area2);
@@ -256,8 +259,9 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
              set("bew", n.area2Candidates[1], "bew_vorname", "anna ");
              set("bew", n.area2Candidates[1], "bew_nachname", "Albers");
          },
-         {{RuleId::PersonTwice, "1", "1 Albers, Anna", "im Wahlbereich 2 auf Listenposition 2"},
-          {RuleId::PersonTwice, "2", "2 Albers, anna", "im Wahlbereich 1 auf Listenposition 1"}}},
+         {{RuleId::PersonTwice, "1", "1 Albers, Anna",
+           "2-mal auf dem Wahlvorschlag: im Wahlbereich 1 auf Listenposition 1, im Wahlbereich 2 auf "
+           "Listenposition 2."}}},
         {"same names, other birth date",
          [this] {
              set("bew", n.area2Candidates[1], "bew_vorname", "Anna");
@@ -311,6 +315,48 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
             EXPECT_TRUE(f.problem.contains(e.detail)) << f.problem.toStdString();
             EXPECT_EQ(f.remedy, QString::fromUtf8(rule(e.rule).remedy));
         }
+    }
+}
+
+// Copies of one person give one finding at the first copy, however many there are, so a heap of
+// copies neither floods the list nor takes time by the square of their number.
+TEST_F(CheckTest, CopiesOfOnePersonAreOneFindingNamingHowManyAndWhere) {
+    struct Case {
+        int copiesInArea1;
+        QString detail, end;
+    } cases[] = {
+        {2,
+         "3-mal auf dem Wahlvorschlag: im Wahlbereich 1 auf Listenposition 1, im Wahlbereich 1 auf "
+         "Listenposition 4, im Wahlbereich 2 auf Listenposition 1.",
+         "Listenposition 1."},
+        // Only the first ten places are named.
+        {12,
+         "13-mal auf dem Wahlvorschlag: im Wahlbereich 1 auf Listenposition 1, im Wahlbereich 1 auf "
+         "Listenposition 4, ",
+         "im Wahlbereich 1 auf Listenposition 12, 3 weitere."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copiesInArea1);
+        dm.tvw_work.exec("DELETE FROM wahlart");
+        for (const char* table : {"wahlbereich", "bew", "vtp", "vers"})
+            dm.tvw_work.exec(QString("DELETE FROM %1").arg(table));
+        fill();
+        set("wahlart", n.listTypeKey, "sitze", "100");
+        // Anna Albers is the first of area 1; her copies follow there and lead area 2.
+        for (int i = 1; i < c.copiesInArea1; ++i)
+            appendRow(dm.t_bew,
+                      check_fixture::person(n.listType, "1", QString::number(3 + i), "Anna", "Albers"));
+        set("bew", n.area2Candidates[0], "bew_vorname", "Anna");
+        set("bew", n.area2Candidates[0], "bew_nachname", "ALBERS");
+        QList<Finding> same;
+        for (const Finding& f : check().findings)
+            if (f.rule == RuleId::PersonTwice)
+                same << f;
+        ASSERT_EQ(same.size(), 1) << describeAll(check()).join("\n").toStdString();
+        EXPECT_EQ(same[0].areaNr, "1");
+        EXPECT_EQ(same[0].personText(), "1 Albers, Anna");
+        EXPECT_TRUE(same[0].problem.contains(c.detail)) << same[0].problem.toStdString();
+        EXPECT_TRUE(same[0].problem.endsWith(c.end)) << same[0].problem.toStdString();
     }
 }
 
