@@ -3,12 +3,10 @@
 #include "files/error.h"
 #include "files/output_file.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStandardPaths>
 
 #include <poppler-form.h>
 #include <poppler-qt6.h>
@@ -26,15 +24,7 @@ namespace {
 // poppler reports what it meets in a blank (a font it cannot embed) in English on the
 // terminal; that means nothing to the user. It goes to the debug log in the user's cache
 // directory instead, for whoever looks into a form that fills wrongly.
-void toDebugLog(const QString& message, const QVariant&) {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        return;
-    QFile log(dir + QStringLiteral("/debug.log"));
-    if (log.open(QIODevice::Append | QIODevice::Text))
-        log.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + " PDF: " + message.toUtf8() +
-                  '\n');
-}
+void toDebugLog(const QString& message, const QVariant&) { writeDebugLog(QStringLiteral("PDF"), message); }
 
 // poppler ends the program when it sets a text field of a form that has no default resources
 // (/DR, the fonts of its fields). In a file without object streams every dictionary key
@@ -49,10 +39,6 @@ bool lacksDefaultResources(const QString& blank) {
 }
 
 } // namespace
-
-QString debugLogPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/debug.log");
-}
 
 FilledForm fillPdfForm(const QString& blank, const QString& output, const QList<FormFieldValue>& values) {
     Poppler::setDebugErrorFunction(toDebugLog, QVariant());

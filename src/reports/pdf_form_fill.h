@@ -2,6 +2,7 @@
 // Fills a blank PDF form of ctx_pdf_dir from the form data: text fields are set by the
 // names of the form data file and the result is written as a copy; the blank stays as it is.
 
+#include "files/debug_log.h" // debugLogPath(): where the PDF library's own messages go
 #include "reports/form_data.h"
 
 namespace tv {
@@ -16,9 +17,6 @@ struct FilledForm {
 // does not have are skipped. A blank that cannot be read or a copy that cannot be written
 // throws StoreError naming the file.
 FilledForm fillPdfForm(const QString& blank, const QString& output, const QList<FormFieldValue>& values);
-
-// Where the PDF library's own messages go instead of the terminal.
-QString debugLogPath();
 
 // Where the filled copy of a blank goes: beside it, "052562.pdf" giving "052562_ausgefuellt.pdf".
 QString filledCopyPath(const QString& blank);
