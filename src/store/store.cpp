@@ -47,7 +47,30 @@ Statement::~Statement() {
     }
 }
 
+namespace {
+
+// A text holding the character NUL: PostgreSQL cannot store one, and SQLite would keep it where
+// other programs reading the data cut the text off. Both engines refuse it alike, before
+// anything is written; the message shows where the text begins, so it can be found.
+void refuseNul(const QString& text) {
+    const qsizetype at = text.indexOf(QChar(0));
+    if (at < 0)
+        return;
+    QString start = text.left(at).simplified();
+    if (start.size() > 40)
+        start = start.left(40) + QStringLiteral("…");
+    throw StoreError(QStringLiteral("Der Text „%1“ enthält an Stelle %2 ein Nullzeichen (NUL), das die "
+                                    "Datenbank nicht speichern kann; der Text wurde nicht gespeichert. "
+                                    "Entfernen Sie das Zeichen aus der Quelle der Daten.")
+                         .arg(start)
+                         .arg(at + 1));
+}
+
+} // namespace
+
 Statement& Statement::bind(int index, const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        refuseNul(value.toString());
     m_stmt->bind(index, value);
     return *this;
 }
@@ -434,6 +457,7 @@ BulkInsert::BulkInsert(Store& store, const QString& fileName, const QStringList&
 }
 
 void BulkInsert::setText(int column, const QString& text) {
+    refuseNul(text);
     QByteArray& buffer = m_utf8[column];
     buffer = text.toUtf8();
     if (m_insert)

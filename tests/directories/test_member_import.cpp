@@ -269,6 +269,33 @@ TEST_F(MemberImportTest, AHeadingOnlySheetAddsNothingAndRebuildsNothing) {
     EXPECT_EQ(dm.t_mitglieder->recordCount(), 1);
 }
 
+// A NUL in a member's name cannot be stored on PostgreSQL: the import is refused in German on
+// both engines, and the members stay as they were, whether the file appends or rebuilds.
+TEST_F(MemberImportTest, ANameWithNulIsRefusedAndTheMembersStayAsTheyWere) {
+    writeWorkbook(file("good.xlsx"), {kHeading, rowWith({{"C", "Hans"}, {"D", "Meier"}})});
+    import(MemberLayout::Qav, "good.xlsx", true);
+    QFile csv(file("nul.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    QByteArray bytes(
+        "\xEF\xBB\xBF" // with its byte order mark a text file may hold a NUL
+        "a;b;c;d;e;f;Geschlecht;Titel;i;j;Vorname;Nachname\n;;;;;;H;;;;Uwe;Brandt\n;;;;;;H;;;;U");
+    bytes += '\0';
+    bytes += "we;Brandt\n";
+    csv.write(bytes);
+    csv.close();
+    for (bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuild" : "append");
+        try {
+            import(MemberLayout::Zaf, "nul.csv", rebuild);
+            ADD_FAILURE() << "the import took a NUL";
+        } catch (const StoreError& e) {
+            EXPECT_TRUE(e.message().contains("„Brandt, U“ enthält an Stelle 10 ein Nullzeichen"))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(field("MTGL_AUSWAHL"), QStringList{"Meier, Hans"});
+    }
+}
+
 TEST(MemberLayouts, AreFoundByNameAndJobToken) {
     EXPECT_EQ(findMemberLayout("ZAF")->layout, MemberLayout::Zaf);
     EXPECT_EQ(findMemberLayout("import_bew_neutral")->layout, MemberLayout::Neutral);

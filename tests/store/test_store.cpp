@@ -1,5 +1,6 @@
 #include "../common/engines.h"
 #include "../common/qt_gtest.h"
+#include "files/debug_log.h"
 #include "files/error.h"
 #include "store/collation.h"
 #include "store/filter.h"
@@ -8,6 +9,8 @@
 #include "store/store.h"
 #include "store/table.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -799,6 +802,52 @@ TEST_P(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {
         EXPECT_EQ(q.text("a"), "A") << layout.toStdString();
         EXPECT_EQ(q.text("b"), "B") << layout.toStdString();
     }
+}
+
+// PostgreSQL cannot hold a NUL in a text, SQLite could: both engines refuse such a text with a
+// German message before anything is written, whichever way it comes (a posted entry, a bound
+// value, a row of a bulk load streamed or not), and every other character still goes through.
+TEST_P(StoreTest, ATextWithNulIsRefusedAlikeOnBothEnginesAndNothingIsWritten) {
+    const QString withNul = QString("Ann") + QChar(0) + "a";
+    Table t(&store, "user.db");
+    t.open();
+    t.append();
+    t.setText("user_name", "alt");
+    t.post();
+    auto expectRefused = [&](const std::function<void()>& write) {
+        try {
+            write();
+            ADD_FAILURE() << "a text with NUL was taken";
+        } catch (const StoreError& e) {
+            EXPECT_TRUE(e.message().contains("„Ann“ enthält an Stelle 4 ein Nullzeichen"))
+                << e.message().toStdString();
+        }
+    };
+    t.edit();
+    t.setText("user_name", withNul);
+    expectRefused([&] { t.post(); });
+    t.cancel();
+    expectRefused([&] { store.exec("UPDATE \"user\" SET user_name = ?", {withNul}); });
+    for (BulkInsert::Mode mode : {BulkInsert::Mode::Keyed, BulkInsert::Mode::Streamed}) {
+        Store::Transaction tx(store);
+        BulkInsert insert(store, "user.db", {"user_name"}, mode);
+        insert.setText(0, "davor");
+        insert.add();
+        expectRefused([&] { insert.setText(0, withNul); });
+    }
+    Statement names = store.prepare("SELECT user_name FROM \"user\"");
+    QStringList stored;
+    while (names.step())
+        stored << names.text(0);
+    EXPECT_EQ(stored, QStringList{"alt"});
+    // The other control characters are kept as they were.
+    const QString controls = QString("a") + QChar(1) + QChar(0x1f) + QChar(0x7f) + "b";
+    t.edit();
+    t.setText("user_name", controls);
+    t.post();
+    t.close();
+    t.open();
+    EXPECT_EQ(t.text("user_name"), controls);
 }
 
 // A store written before a field was added opens, with the field empty in every row.
