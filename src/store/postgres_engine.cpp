@@ -1,5 +1,6 @@
 #include "store/postgres_engine.h"
 
+#include "files/debug_log.h"
 #include "files/error.h"
 #include "store/sql.h"
 
@@ -12,10 +13,12 @@ namespace tv {
 
 namespace {
 
-// What the user is told of an error, by its SQLSTATE class; only errors no user can cause
-// keep the server's own (English) text.
-QString errorText(const char* sqlState, const QString& serverText) {
-    const QByteArray state(sqlState ? sqlState : "");
+// What the user is told of an error, by its SQLSTATE. The server's own text is English and
+// technical: it goes to the debug log only.
+// raised: the text of an exception a trigger raised (P0001), which its author wrote for the user.
+QString errorText(const QByteArray& state, const QString& raised) {
+    if (state == "P0001" && !raised.isEmpty())
+        return raised;
     if (state.startsWith("23"))
         return QStringLiteral(
             "Der Datensatz verletzt eine Regel der Tabelle (ein Schlüssel ist schon vergeben).");
@@ -28,13 +31,40 @@ QString errorText(const char* sqlState, const QString& serverText) {
     if (state.startsWith("53"))
         return QStringLiteral("Dem Datenbankserver fehlen Mittel (Speicher oder Verbindungen). Versuchen Sie "
                               "es später erneut.");
-    if (state == "42501")
+    if (state == "25006")
         return QStringLiteral("Die Datenbank darf nicht beschrieben werden. Prüfen Sie die Rechte der "
                               "Anmelderolle auf dem Datenbankserver.");
-    if (state.startsWith("08") || state.isEmpty())
+    if (state == "42501")
+        return QStringLiteral("Der Anmelderolle fehlt ein Recht an diesen Daten (lesen oder schreiben). "
+                              "Prüfen Sie die Rechte der Anmelderolle auf dem Datenbankserver.");
+    // No schema selected to create in: the role may not use the installation's schema.
+    if (state == "3F000")
+        return QStringLiteral(
+            "Die Anmelderolle darf die Daten der Installation auf dem Datenbankserver "
+            "nicht benutzen. Prüfen Sie die Rechte der Anmelderolle auf dem Datenbankserver.");
+    if (state == "42P07" || state == "42P06" || state == "42710")
+        return QStringLiteral(
+            "Eine Tabelle oder ein Schema dieses Namens gibt es auf dem Datenbankserver "
+            "schon; vielleicht legt ein anderer Arbeitsplatz die Daten gerade an. Versuchen "
+            "Sie es in einem Augenblick erneut.");
+    if (state == "42P01")
+        return QStringLiteral("Eine Tabelle fehlt auf dem Datenbankserver.");
+    if (state.startsWith("22"))
+        return QStringLiteral(
+            "Ein Wert passt nicht in die Datenbank (ein Zeichen, eine Zahl oder eine Länge, "
+            "die der Datenbankserver nicht annimmt).");
+    // A server stopped, restarted or shut down by its administrator (57P01…57P03), or a
+    // statement it cancelled, ends the connection as a broken network does.
+    if (state.startsWith("08") || state.startsWith("57") || state.isEmpty())
         return QStringLiteral("Die Verbindung zum Datenbankserver ist unterbrochen. Prüfen Sie das Netz und "
                               "starten Sie das Programm neu.");
-    return QStringLiteral("interner Fehler (%1)").arg(serverText.trimmed());
+    return QStringLiteral("interner Fehler des Datenbankservers (Code %1)").arg(QString::fromLatin1(state));
+}
+
+// What libpq and the server say besides results (a warning that the server stops, a notice of
+// a table made) is not for the user: libpq would print it on the terminal.
+void toDebugLog(void*, const char* message) {
+    writeDebugLog(QStringLiteral("PostgreSQL"), QString::fromUtf8(message));
 }
 
 // The channel on which the workstations tell each other which tables they wrote.
@@ -43,9 +73,12 @@ constexpr const char* kChannel = "tv_change";
 // Throws the error of a result, or of the connection without one; the result is cleared.
 [[noreturn]] void fail(PGconn* conn, PGresult* result) {
     const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
-    const QString server = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    const QString raised =
+        result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    writeDebugLog(QStringLiteral("PostgreSQL"),
+                  QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)));
     PQclear(result);
-    const QString message = QStringLiteral("Datenbankfehler: %1").arg(errorText(state.constData(), server));
+    const QString message = QStringLiteral("Datenbankfehler: %1").arg(errorText(state, raised));
     if (state == "40001" || state == "40P01")
         throw ConflictError(message);
     throw StoreError(message);
@@ -205,6 +238,7 @@ PGconn* connect(const QString& conninfo) {
                                         "Einstellungen.\r(%1)")
                              .arg(detail));
     }
+    PQsetNoticeProcessor(conn, toDebugLog, nullptr);
     PQclear(PQexec(conn, "SET client_encoding TO 'UTF8'"));
     PQclear(PQexec(conn, "SET client_min_messages TO warning"));
     return conn;

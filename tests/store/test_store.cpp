@@ -850,6 +850,44 @@ TEST_P(StoreTest, ATextWithNulIsRefusedAlikeOnBothEnginesAndNothingIsWritten) {
     EXPECT_EQ(t.text("user_name"), controls);
 }
 
+// What the server says in its own (English) words never reaches the user: a refusal is told in
+// German, a warning goes to the debug log, a connection the server ended is an interrupted one.
+TEST_P(StoreTest, TheServersOwnWordsStayOutOfTheMessages) {
+    if (!Store::onServer())
+        GTEST_SKIP() << "the server's messages";
+    auto messageOf = [](Store& on, const QString& sql) {
+        try {
+            on.exec(sql);
+        } catch (const StoreError& e) {
+            return e.message();
+        }
+        return QString("(no error)");
+    };
+    const QString exists = messageOf(store, "CREATE TABLE \"user\" (x text)");
+    EXPECT_TRUE(exists.contains("gibt es auf dem Datenbankserver schon")) << exists.toStdString();
+    EXPECT_EQ(messageOf(store, "SELECT nope FROM gibtsnicht"),
+              "Datenbankfehler: Eine Tabelle fehlt auf dem Datenbankserver.");
+
+    store.exec("DO $$ BEGIN RAISE WARNING 'Warnung des Servers %', 42; END $$");
+    QFile log(debugLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("WARNING:  Warnung des Servers 42"));
+
+    // The server ends another workstation's connection, as it does when it is stopped.
+    Store other("tvw_other");
+    other.setPath(dir.path());
+    other.activate();
+    Statement pid = other.prepare("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid.step());
+    const qint64 otherPid = pid.integer(0);
+    pid.run();
+    store.exec("SELECT pg_terminate_backend(?)", {otherPid});
+    QThread::msleep(200);
+    const QString ended = messageOf(other, "SELECT 1");
+    EXPECT_TRUE(ended.startsWith("Datenbankfehler: Die Verbindung zum Datenbankserver ist unterbrochen."))
+        << ended.toStdString();
+}
+
 // A store written before a field was added opens, with the field empty in every row.
 using StoreUpgrade = StoreTest;
 
