@@ -340,6 +340,40 @@ bool hasSchema(PGconn* conn, const QString& schema) {
     return exists;
 }
 
+// A role that may only read cannot work with the program, which writes the workstation's
+// choice at every start: it is told so now, not by the first write that fails.
+void checkRights(PGconn* conn, const QString& schema, const QString& storeName) {
+    const QByteArray name = schema.toUtf8();
+    const char* values[] = {name.constData()};
+    PGresult* r = PQexecParams(
+        conn,
+        "SELECT current_user, has_schema_privilege($1, 'USAGE'), "
+        "current_setting('transaction_read_only') = 'on' OR EXISTS (SELECT 1 FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') "
+        "AND NOT (has_table_privilege(c.oid, 'INSERT') AND has_table_privilege(c.oid, 'UPDATE') "
+        "AND has_table_privilege(c.oid, 'DELETE')))",
+        1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        fail(conn, r);
+    const QString role = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    const bool usable = PQgetvalue(r, 0, 1)[0] == 't';
+    const bool readOnly = PQgetvalue(r, 0, 2)[0] == 't';
+    PQclear(r);
+    if (!usable)
+        throw StoreError(
+            QStringLiteral("Die Anmelderolle „%1“ darf die Datenbank „%2“ auf dem Datenbankserver "
+                           "nicht benutzen. Lassen Sie der Rolle dort die Rechte an den Daten "
+                           "der Installation geben.\rSchema: %3")
+                .arg(role, storeName, schema));
+    if (readOnly)
+        throw StoreError(
+            QStringLiteral("Die Anmelderolle „%1“ darf die Datenbank „%2“ nur lesen. Das Programm "
+                           "muss schreiben können, schon beim Start. Melden Sie sich mit einer "
+                           "Rolle an, die schreiben darf, oder lassen Sie der Rolle auf dem "
+                           "Datenbankserver das Recht zum Schreiben geben.\rSchema: %3")
+                .arg(role, storeName, schema));
+}
+
 std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& conninfo, const QString& schema,
                                                      const QString& storeName, const QString& workstation) {
     PGconn* conn = connect(conninfo);
@@ -348,6 +382,7 @@ std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& conninfo, co
         throw StoreError(
             QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\rSchema: %2").arg(storeName, schema));
     engine->execute("SET search_path TO " + quoteIdent(schema).toUtf8());
+    checkRights(conn, schema, storeName);
     engine->execute("LISTEN " + QByteArray(kChannel));
     const QByteArray name = workstation.toUtf8();
     const char* values[] = {name.constData()};

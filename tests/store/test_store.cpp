@@ -888,6 +888,61 @@ TEST_P(StoreTest, TheServersOwnWordsStayOutOfTheMessages) {
         << ended.toStdString();
 }
 
+// A role that may not write is told so when the store opens, not by the first write that fails.
+TEST_P(StoreTest, ARoleThatMayOnlyReadIsToldSoAtTheStart) {
+    if (!Store::onServer())
+        GTEST_SKIP() << "roles of the server";
+    const QString role = QString("tv_rolle_%1").arg(QCoreApplication::applicationPid());
+    const QString schema = Store::schemaFor(dir.path());
+    struct Case {
+        const char* name;
+        QStringList grants;
+        QString message; // empty: the store opens
+    } cases[] = {
+        {"no rights", {}, "darf die Datenbank „tvw_role“ auf dem Datenbankserver nicht benutzen"},
+        {"reading only",
+         {"GRANT USAGE ON SCHEMA %2 TO %1", "GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1"},
+         "darf die Datenbank „tvw_role“ nur lesen"},
+        {"read-only transactions",
+         {"GRANT USAGE ON SCHEMA %2 TO %1", "GRANT ALL ON ALL TABLES IN SCHEMA %2 TO %1",
+          "ALTER ROLE %1 SET default_transaction_read_only = on"},
+         "darf die Datenbank „tvw_role“ nur lesen"},
+        {"writing",
+         {"GRANT USAGE ON SCHEMA %2 TO %1", "GRANT ALL ON ALL TABLES IN SCHEMA %2 TO %1",
+          "GRANT ALL ON ALL SEQUENCES IN SCHEMA %2 TO %1"},
+         {}},
+    };
+    const QString connection = Store::serverConnection();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.exec(QString("CREATE ROLE %1 LOGIN").arg(role));
+        for (const QString& grant : c.grants)
+            store.exec(grant.arg(role, schema));
+        Store::useServer(connection + " user=" + role, dir.path());
+        Store asRole("tvw_role");
+        asRole.setPath(dir.path());
+        QString message;
+        try {
+            asRole.activate();
+            Table users(&asRole, "user.db");
+            users.open();
+            users.append();
+            users.setText("user_name", "neu");
+            users.post();
+        } catch (const StoreError& e) {
+            message = e.message();
+        }
+        asRole.deactivate();
+        Store::useServer(connection, dir.path());
+        store.exec(QString("DROP OWNED BY %1").arg(role));
+        store.exec(QString("DROP ROLE %1").arg(role));
+        if (c.message.isEmpty())
+            EXPECT_EQ(message, "");
+        else
+            EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+    }
+}
+
 // A store written before a field was added opens, with the field empty in every row.
 using StoreUpgrade = StoreTest;
 
