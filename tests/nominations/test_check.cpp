@@ -29,6 +29,12 @@ const QDateTime kSpring(QDate(2026, 5, 1), QTime(12, 0));
 class CheckTest : public NominationsTest {
 protected:
     void fill(const QDate& day = kElectionDay) { n = fillCleanNomination(dm, day); }
+    // The clean nomination again, in place of whatever a case before changed.
+    void refill() {
+        for (const char* table : {"wahlart", "wahlbereich", "bew", "vtp", "vers"})
+            dm.tvw_work.exec(QString("DELETE FROM %1").arg(table));
+        fill();
+    }
 
     CheckResult check(const QDateTime& now = kSpring) {
         return checkNominations(dm, {n.listType, n.directType}, now);
@@ -297,10 +303,7 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dm.tvw_work.exec("DELETE FROM wahlart");
-        for (const char* table : {"wahlbereich", "bew", "vtp", "vers"})
-            dm.tvw_work.exec(QString("DELETE FROM %1").arg(table));
-        fill();
+        refill();
         c.change();
         const CheckResult r = check();
         ASSERT_EQ(r.findings.size(), c.expected.size()) << describeAll(r).join("\n").toStdString();
@@ -337,10 +340,7 @@ TEST_F(CheckTest, CopiesOfOnePersonAreOneFindingNamingHowManyAndWhere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copiesInArea1);
-        dm.tvw_work.exec("DELETE FROM wahlart");
-        for (const char* table : {"wahlbereich", "bew", "vtp", "vers"})
-            dm.tvw_work.exec(QString("DELETE FROM %1").arg(table));
-        fill();
+        refill();
         set("wahlart", n.listTypeKey, "sitze", "100");
         // Anna Albers is the first of area 1; her copies follow there and lead area 2.
         for (int i = 1; i < c.copiesInArea1; ++i)
