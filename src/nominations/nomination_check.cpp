@@ -708,7 +708,8 @@ void Checker::checkSamePerson() {
 // rows: the trusted-person records of the area (list) or of the type (direct); wk_nr first.
 void Checker::checkTrustedPersons(const QList<Table::Row>& rows) {
     if (rows.isEmpty()) {
-        add(RuleId::TrustedPersons, {QStringLiteral("Keine Vertrauenspersonen erfasst")});
+        add(RuleId::TrustedPersons, {QStringLiteral("Keine Vertrauenspersonen erfasst; ohne sie ist die "
+                                                    "Übergabe an die Wahlbehörde nicht möglich")});
         return;
     }
     const QStringList& t = rows.first().texts;

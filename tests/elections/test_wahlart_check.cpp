@@ -49,4 +49,23 @@ TEST_F(WahlartCheckTest, ShowsTheCountsAndTheDeadlineAndKeepsTheSeatsOfAListElec
     EXPECT_EQ(direct, dm.t_wahlart->text("nr"));
 }
 
+// A passed deadline is painted like an error count; a deadline still open is not.
+TEST_F(WahlartCheckTest, APassedDeadlineIsRed) {
+    const QString passed = addType("Ratswahl");
+    dm.tvw_work.exec("UPDATE wahlart SET wahldatum_dat = ? WHERE nr = ?",
+                     {QDate::currentDate().addDays(54).toString("dd.MM.yy"), passed});
+    const QString open = addType("Kreiswahl");
+    dm.tvw_work.exec("UPDATE wahlart SET wahldatum_dat = ? WHERE nr = ?",
+                     {QDate::currentDate().addDays(56).toString("dd.MM.yy"), open});
+    dm.t_wahlart->locate("nr", passed);
+    TF_Stamm_Wahlart w(services);
+    showActive(&w);
+    auto* deadline = w.findChild<QLabel*>("Label34");
+    EXPECT_TRUE(deadline->text().endsWith("Frist abgelaufen")) << deadline->text().toStdString();
+    EXPECT_TRUE(deadline->styleSheet().contains("255,0,0"));
+    choose(&w, "dbcb_1", "Kreiswahl - Stadt");
+    EXPECT_TRUE(deadline->text().endsWith("noch 1 Tag")) << deadline->text().toStdString();
+    EXPECT_EQ(deadline->styleSheet(), QString());
+}
+
 } // namespace

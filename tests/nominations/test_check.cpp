@@ -8,14 +8,17 @@
 #include "nominations/U_PRUEFUNG_WVS.h"
 #include "nominations/nomination_check.h"
 #include "reports/engine/memory_provider.h"
+#include "reports/engine/report_engine.h"
 #include "ui/help.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tv;
@@ -287,7 +290,8 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
         {"the mayor's candidate stands on another day", [this] { addOtherDirectElection("27.09.26"); }, {}},
         {"area without trusted persons",
          [this] { remove("vtp", n.trusted2); },
-         {{RuleId::TrustedPersons, "2", "", "Keine Vertrauenspersonen erfasst"}}},
+         {{RuleId::TrustedPersons, "2", "",
+           "Keine Vertrauenspersonen erfasst; ohne sie ist die Übergabe an die Wahlbehörde nicht möglich"}}},
         {"second trusted person without address",
          [this] { set("vtp", n.trusted1, "vt2_strasse", ""); },
          {{RuleId::TrustedPersons, "1", "", "2. Vertrauensperson: Anschrift fehlt"}}},
@@ -460,6 +464,13 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndOpensTheCandidateOnTheRecordToPutRigh
     EXPECT_TRUE(label(&w, "Label_Frist").endsWith("— noch 45 Tage"))
         << label(&w, "Label_Frist").toStdString();
     EXPECT_EQ(label(&w, "Label_Ergebnis"), "1 Fehler, 1 Hinweis");
+    // a screen reader announces the values with their captions
+    EXPECT_EQ(w.findChild<QLabel*>("Label_Ergebnis")->accessibleName(), "Ergebnis: 1 Fehler, 1 Hinweis");
+    EXPECT_EQ(w.findChild<QLabel*>("Label_Frist")->accessibleName(),
+              "Einreichungsfrist: " + label(&w, "Label_Frist"));
+    EXPECT_TRUE(w.findChild<QLabel*>("Label_Befund")
+                    ->accessibleName()
+                    .startsWith("Gewählter Befund: Fehler: Es fehlt: Beruf.\nAbhilfe: "));
     QTreeWidget* tree = findings(&w);
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     QStringList row;
@@ -508,14 +519,27 @@ TEST_F(CheckWindowTest, AllElectionTypesAndThePrintedList) {
     EXPECT_EQ(label(&w, "Label_Frist").count("Einreichung bis"), 2);
 
     QStringList printed;
+    report::RenderedReport rendered;
     w.setPreview([&](const QString& path, report::DataProvider& data) {
         printed << QFileInfo(path).fileName();
         auto rows = data.open("q_pruefung");
         while (rows->next())
             printed << rows->text("gewicht") + "|" + rows->text("bewerber") + "|" + rows->text("quelle");
+        rendered = report::renderTemplate(path, data);
     });
     click(&w, "Drucken");
     EXPECT_EQ(printed, QStringList({"rep_pruefung.xrpt", "Fehler|Schäfer, Hannelore|§ 21 Abs. 6 NKWG"}));
+
+    // Two deadlines take two lines; the caption below moves down with them.
+    ASSERT_GE(rendered.pageCount(), 1);
+    double deadlinesEnd = 0, resultTop = -1;
+    for (const report::PageItem& item : rendered.pages.at(0).items) {
+        if (item.text.contains("Einreichung bis"))
+            deadlinesEnd = std::max(deadlinesEnd, item.rect.bottom());
+        if (item.text == "Ergebnis:")
+            resultTop = item.rect.top();
+    }
+    EXPECT_GE(resultTop, deadlinesEnd - 0.01);
 }
 
 } // namespace
