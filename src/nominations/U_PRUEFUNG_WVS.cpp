@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tv {
@@ -43,7 +44,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 // the deadline, the result or the finding, so the value is part of the name.
 void showValue(QLabel* value, const QString& caption, const QString& text) {
     value->setText(text);
-    value->setAccessibleName(text.isEmpty() ? caption : caption + QStringLiteral(" ") + text);
+    value->setAccessibleName((caption + QStringLiteral(" ") + text).trimmed());
 }
 
 } // namespace
@@ -83,6 +84,13 @@ TF_PRUEFUNG_WVS::TF_PRUEFUNG_WVS(Services services, QWidget* owner) : QDialog(ow
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(l, value);
     }
+    // A type nobody looks at (a direct election without candidates) must not hide its errors.
+    m_others = new QLabel(this);
+    m_others->setObjectName(QStringLiteral("Label_Weitere"));
+    m_others->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    markStatus(m_others, false);
+    m_others->hide();
+    form->addRow(QString(), m_others);
     m_all = new QCheckBox(QStringLiteral("alle Wahlarten der Organisation"), this);
     m_all->setObjectName(QStringLiteral("cb_alle"));
     form->addRow(QString(), m_all);
@@ -153,7 +161,21 @@ void TF_PRUEFUNG_WVS::PruefenClick() { runCheck(); }
 
 void TF_PRUEFUNG_WVS::runCheck() {
     m_checkedAt = QDateTime::currentDateTime();
-    m_result = checkNominations(m_s.dm, typesToCheck(m_s.dm, m_all->isChecked()), m_checkedAt);
+    const QStringList shown = typesToCheck(m_s.dm, m_all->isChecked());
+    m_result = checkNominations(m_s.dm, shown, m_checkedAt);
+    m_othersWithErrors.clear();
+    if (!m_all->isChecked()) {
+        QStringList others = typesToCheck(m_s.dm, true);
+        others.removeIf([&](const QString& nr) { return shown.contains(nr); });
+        if (!others.isEmpty()) {
+            const CheckResult rest = checkNominations(m_s.dm, others, m_checkedAt);
+            for (const Deadline& d : rest.deadlines)
+                if (std::any_of(rest.findings.begin(), rest.findings.end(), [&](const Finding& f) {
+                        return f.typeNr == d.typeNr && f.weight == Weight::Error;
+                    }))
+                    m_othersWithErrors << d.typeName;
+        }
+    }
     showResult();
 }
 
@@ -171,6 +193,13 @@ void TF_PRUEFUNG_WVS::showResult() {
                               : types.join(QStringLiteral("; ")));
     showValue(m_deadlines, QStringLiteral("Einreichungsfrist:"), deadlines.join(QLatin1Char('\n')));
     showValue(m_summary, QStringLiteral("Ergebnis:"), summaryText(m_result));
+    showValue(m_others, QString(),
+              m_othersWithErrors.isEmpty()
+                  ? QString()
+                  : QStringLiteral("Weitere Wahlarten der Organisation haben Fehler: %1. „alle Wahlarten der "
+                                   "Organisation“ zeigt sie.")
+                        .arg(m_othersWithErrors.join(QStringLiteral("; "))));
+    m_others->setVisible(!m_othersWithErrors.isEmpty());
     if (passed)
         markStatus(m_deadlines, false);
     else
@@ -212,8 +241,10 @@ void TF_PRUEFUNG_WVS::showDetails() {
     const Rule& r = rule(f.rule);
     showValue(m_details, QStringLiteral("Gewählter Befund:"),
               QStringLiteral("%1: %2\nAbhilfe: %3\nGrundlage: %4 (%5)")
-                  .arg(weightText(f.weight), f.problem, f.remedy, QString::fromUtf8(r.title),
-                       QString::fromUtf8(r.source)));
+                      .arg(weightText(f.weight), f.problem, f.remedy, QString::fromUtf8(r.title),
+                           QString::fromUtf8(r.source)) +
+                  // the column may cut the name short, and restored copies begin alike
+                  (f.typeName.isEmpty() ? QString() : QStringLiteral("\nWahlart: ") + f.typeName));
 }
 
 void TF_PRUEFUNG_WVS::DruckenClick() {

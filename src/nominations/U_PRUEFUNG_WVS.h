@@ -50,11 +50,13 @@ private:
     Services m_s;
     Preview m_preview;
     CheckResult m_result;
+    QStringList m_othersWithErrors; // types not shown whose nominations have a "Fehler"
     QDateTime m_checkedAt;
     QCheckBox* m_all;
     QLabel* m_types;
     QLabel* m_deadlines;
     QLabel* m_summary;
+    QLabel* m_others;
     QTreeWidget* m_findings;
     QLabel* m_details;
 };

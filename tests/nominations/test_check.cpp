@@ -478,8 +478,9 @@ TEST_F(CheckWindowTest, ShowsTheFindingsAndOpensTheCandidateOnTheRecordToPutRigh
         row << tree->topLevelItem(0)->text(c);
     EXPECT_EQ(row, QStringList({"Fehler", "Ratswahl - Stadt Lüneburg", "2 Süd", "2 Cordes, Carla",
                                 "Es fehlt: Beruf.", QString::fromUtf8(rule(RuleId::CandidateData).remedy)}));
-    EXPECT_TRUE(
-        label(&w, "Label_Befund").endsWith("\nGrundlage: Pflichtangaben der Bewerber (§ 21 Abs. 6 NKWG)"))
+    EXPECT_TRUE(label(&w, "Label_Befund")
+                    .endsWith("\nGrundlage: Pflichtangaben der Bewerber (§ 21 Abs. 6 NKWG)\nWahlart: "
+                              "Ratswahl - Stadt Lüneburg"))
         << label(&w, "Label_Befund").toStdString();
 
     // The candidate window opens on the area and the candidate of the finding; the
@@ -513,7 +514,13 @@ TEST_F(CheckWindowTest, AllElectionTypesAndThePrintedList) {
     TF_PRUEFUNG_WVS w(services);
     showActive(&w);
     EXPECT_EQ(label(&w, "Label_Ergebnis"), "Keine Fehler, keine Hinweise");
+    // the direct election not shown has an error: the window says so
+    auto* others = w.findChild<QLabel*>("Label_Weitere");
+    EXPECT_TRUE(others->isVisible());
+    EXPECT_TRUE(label(&w, "Label_Weitere").contains("haben Fehler: Bürgermeisterwahl - Stadt Lüneburg."))
+        << label(&w, "Label_Weitere").toStdString();
     w.findChild<QCheckBox*>("cb_alle")->click();
+    EXPECT_FALSE(others->isVisible());
     EXPECT_EQ(label(&w, "Label_Ergebnis"), "1 Fehler, keine Hinweise");
     EXPECT_FALSE(findings(&w)->isColumnHidden(1));
     EXPECT_EQ(label(&w, "Label_Frist").count("Einreichung bis"), 2);
