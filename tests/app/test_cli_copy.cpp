@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -287,7 +286,7 @@ TEST_F(CliCopyTest, AKilledCopyLeavesNothingInTheWayOfTheNextCopyOrStart) {
         while (!t.underWay() && copy.state() == QProcess::Running && clock.elapsed() < 60000) {}
         ASSERT_EQ(copy.state(), QProcess::Running)
             << t.command.toStdString() << " ended before it was killed";
-        ::kill(pid_t(copy.processId()), SIGKILL);
+        copy.kill(); // SIGKILL: nothing of the program runs after it
         copy.waitForFinished();
 
         CliRun again = run({"--data-root", root, t.command, t.target});
