@@ -24,6 +24,19 @@ using tv::test::CliRun;
 // The "Tabellen:" part of info: every table with its number of rows.
 QString tableCounts(const QString& info) { return info.mid(info.indexOf("Tabellen:")); }
 
+// The schemas of the test's database: what copies left on the server.
+QStringList schemasOn(const QString& server) {
+    PGconn* conn = PQconnectdb(server.toUtf8().constData());
+    PGresult* r = PQexec(conn, "SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
+                               "AND nspname NOT IN ('information_schema', 'public') ORDER BY nspname");
+    QStringList names;
+    for (int i = 0; i < PQntuples(r); ++i)
+        names << QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
+    PQfinish(conn);
+    return names;
+}
+
 class CliCopyTest : public tv::test::CliRootTest {
 protected:
     // The copy starts from SQLite files and goes there and back on every run.
@@ -51,6 +64,23 @@ protected:
         tv::Store::useServer({}, {});
         return r;
     }
+
+    // Runs tessavon-cli in a process of its own and kills it (SIGKILL, nothing of the program
+    // runs after it) as soon as its move is under way.
+    void killWhenUnderWay(const QStringList& args, const std::function<bool()>& underWay) {
+        QProcess move;
+        move.start(QStringLiteral(TV_CLI), args);
+        ASSERT_TRUE(move.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (!underWay() && move.state() == QProcess::Running && clock.elapsed() < 60000) {}
+        ASSERT_EQ(move.state(), QProcess::Running)
+            << args.join(' ').toStdString() << " ended before the kill";
+        move.kill();
+        move.waitForFinished();
+    }
+
+    bool stagingOnServer() const { return schemasOn(server).join(',').contains("tv_stage_"); }
 
     QString server;
 };
@@ -94,19 +124,6 @@ TEST_F(CliCopyTest, AnInstallationMovesToPostgresqlAndBackWithEveryRow) {
     };
     EXPECT_EQ(files(laptop.path()), files(root));
     EXPECT_GT(files(root).size(), 10);
-}
-
-// The schemas of the test's database: what copies left on the server.
-QStringList schemasOn(const QString& server) {
-    PGconn* conn = PQconnectdb(server.toUtf8().constData());
-    PGresult* r = PQexec(conn, "SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
-                               "AND nspname NOT IN ('information_schema', 'public') ORDER BY nspname");
-    QStringList names;
-    for (int i = 0; i < PQntuples(r); ++i)
-        names << QString::fromUtf8(PQgetvalue(r, i, 0));
-    PQclear(r);
-    PQfinish(conn);
-    return names;
 }
 
 // What is beside and in a folder: a copy's leftovers show there.
@@ -153,7 +170,7 @@ TEST_F(CliCopyTest, ACopyToSqliteGoesOnlyIntoANewOrEmptyFolderOutsideTheInstalla
         QString target;
         const char* message;
     } refused[] = {
-        {root, "liegt in der Installation"},
+        {root, "Am Ziel gibt es schon Daten"},
         {root + "/kopie", "liegt in der Installation"},
         {root + "/NDS/KW/../kopie", "liegt in der Installation"},
         {away.filePath("voll"), "ist nicht leer"},
@@ -268,7 +285,7 @@ TEST_F(CliCopyTest, AKilledCopyLeavesNothingInTheWayOfTheNextCopyOrStart) {
     } targets[] = {
         {"copy-to-postgresql",
          server,
-         [&] { return schemasOn(server).join(',').contains("tv_stage_"); },
+         [&] { return stagingOnServer(); },
          {"--data-root", root, "--database", server, "info"}},
         {"copy-to-sqlite",
          laptop,
@@ -278,17 +295,7 @@ TEST_F(CliCopyTest, AKilledCopyLeavesNothingInTheWayOfTheNextCopyOrStart) {
          {"--data-root", laptop, "info"}},
     };
     for (const auto& t : targets) {
-        QProcess copy;
-        copy.start(QStringLiteral(TV_CLI), {"--data-root", root, t.command, t.target});
-        ASSERT_TRUE(copy.waitForStarted());
-        QElapsedTimer clock;
-        clock.start();
-        while (!t.underWay() && copy.state() == QProcess::Running && clock.elapsed() < 60000) {}
-        ASSERT_EQ(copy.state(), QProcess::Running)
-            << t.command.toStdString() << " ended before it was killed";
-        copy.kill(); // SIGKILL: nothing of the program runs after it
-        copy.waitForFinished();
-
+        killWhenUnderWay({"--data-root", root, t.command, t.target}, t.underWay);
         CliRun again = run({"--data-root", root, t.command, t.target});
         ASSERT_EQ(again.rc, 0) << again.err.toStdString();
         EXPECT_EQ(tableCounts(run(t.startArgs).out), before) << t.command.toStdString();
@@ -296,6 +303,19 @@ TEST_F(CliCopyTest, AKilledCopyLeavesNothingInTheWayOfTheNextCopyOrStart) {
     EXPECT_EQ(schemasOn(server), QStringList({"daten", "nds_kw_0_dat", "nds_kw_4_dat"}));
     EXPECT_EQ(QDir(away.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"laptop"}));
+}
+
+// A workstation killed while it makes the first installation on the server leaves nothing in
+// the way of its next start.
+TEST_F(CliCopyTest, AFirstStartKilledOnTheServerLeavesNothingInTheWayOfTheNext) {
+    const QString fresh = tmp.filePath("neu");
+    const QStringList start{"--data-root", fresh, "--database", server, "--workstation", "neu", "info"};
+    killWhenUnderWay(start, [&] { return stagingOnServer(); });
+    EXPECT_FALSE(schemasOn(server).contains("daten"));
+    CliRun again = run(start);
+    ASSERT_EQ(again.rc, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("stamm.DB: 1")) << again.out.toStdString();
+    EXPECT_EQ(schemasOn(server), QStringList({"daten", "nds_kw_0_dat", "nds_kw_4_dat"}));
 }
 
 } // namespace
