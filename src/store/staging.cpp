@@ -73,8 +73,8 @@ StoreStaging::~StoreStaging() {
 }
 
 QStringList StoreStaging::publish(const QStringList& dirs, bool allOrNothing) {
-    if (m_server) {
 #ifdef TV_WITH_POSTGRESQL
+    if (m_server) {
         QList<QPair<QString, QString>> renames;
         for (const QString& dir : dirs)
             renames.append({Store::schemaFor(m_staged + QLatin1Char('/') + dir),
@@ -84,8 +84,12 @@ QStringList StoreStaging::publish(const QStringList& dirs, bool allOrNothing) {
             there << dirs[i];
         m_published = there.isEmpty() || !allOrNothing;
         return there;
-#endif
     }
+#else
+    Q_UNUSED(dirs)
+    Q_UNUSED(allOrNothing)
+#endif
+    // The folder holds every store: it is put in place whole or not at all.
     // An empty folder of that name is taken; rename() never replaces a folder with contents.
     QDir().rmdir(m_root);
     if (QFileInfo::exists(m_root))
