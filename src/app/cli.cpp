@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace tv {
 
@@ -54,6 +56,23 @@ private:
     }
     QTextStream& m_err;
 };
+
+// Whether a connection (a URI or key=value pairs) carries its password along.
+bool carriesPassword(const QString& conninfo) {
+    static const QRegularExpression pair(QStringLiteral(R"((^|[\s?&])password\s*=)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const bool uri = conninfo.startsWith(QLatin1String("postgresql://")) ||
+                     conninfo.startsWith(QLatin1String("postgres://"));
+    return (uri && !QUrl(conninfo).password().isEmpty()) || pair.match(conninfo).hasMatch();
+}
+
+// Every user of the computer can read a program's arguments in the process list.
+void warnOfPassword(QTextStream& err, const QString& conninfo, const char* where) {
+    if (carriesPassword(conninfo))
+        err << "Warnung: Das Kennwort " << where
+            << " ist in der Prozessliste für alle Benutzer dieses Rechners sichtbar. Es gehört in die "
+               "Passwortdatei von libpq (~/.pgpass, unter Windows %APPDATA%\\postgresql\\pgpass.conf).\n";
+}
 
 // Windows are not opened by the command-line tool.
 class NoWindows : public WindowHost {
@@ -408,6 +427,7 @@ int copyTo(CliContext& c, const StoreSite& to) {
 int copyToPostgresCommand(CliContext& c, const QStringList& args) {
     if (args.size() != 1)
         return usageError(c, "copy-to-postgresql VERBINDUNG");
+    warnOfPassword(c.err, args[0], "in der VERBINDUNG");
     return copyTo(c, {args[0], c.dm.ctx_base_dir});
 }
 
@@ -521,6 +541,7 @@ int runCli(const QStringList& arguments) {
     const QString root = takeOption(args, QStringLiteral("--data-root"));
     const QString database = takeOption(args, QStringLiteral("--database"));
     QString workstation = takeOption(args, QStringLiteral("--workstation"));
+    warnOfPassword(err, database, "in --database");
     if (root.isEmpty() || args.isEmpty()) {
         usage(err);
         return 2;

@@ -5,6 +5,7 @@
 #include "store/copy_table.h"
 #include "store/schema.h"
 #include "store/sql.h"
+#include "store/staging.h"
 #include "store/store.h"
 
 #include <QCryptographicHash>
@@ -92,10 +93,8 @@ QList<CopiedTable> copyStore(Store& source, Store& target, const QString& dir, c
 }
 
 // The installation's own files (templates, forms, the modules' folders) go with it to another
-// data root; the stores' database files are copied table by table instead. Returns the files
-// made, so a failed copy can take them back.
-QStringList copyFiles(const QString& fromRoot, const QString& toRoot) {
-    QStringList made;
+// data root; the stores' database files are copied table by table instead.
+void copyFiles(const QString& fromRoot, const QString& toRoot) {
     const QDir from(fromRoot);
     QDirIterator it(fromRoot, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -103,38 +102,61 @@ QStringList copyFiles(const QString& fromRoot, const QString& toRoot) {
         if (it.fileName().startsWith(QLatin1String(Store::kFileName)))
             continue; // the database file and its journal
         const QString target = QDir(toRoot).filePath(from.relativeFilePath(source));
-        if (QFileInfo::exists(target))
-            continue;
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) {
-            for (const QString& f : std::as_const(made))
-                QFile::remove(f);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
             throw StoreError(QStringLiteral("Die Datei „%1“ kann nicht nach „%2“ kopiert werden. Es wurde "
                                             "nichts kopiert.")
                                  .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
-        }
-        made << target;
     }
-    return made;
 }
 
-bool sameFolder(const QString& a, const QString& b) {
-    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+StoreError occupied(const QString& dir) {
+    return StoreError(QStringLiteral("Am Ziel gibt es schon Daten einer Installation (Verzeichnis „%1“). "
+                                     "Es wurde nichts kopiert.")
+                          .arg(QDir::toNativeSeparators(dir)));
+}
+
+// Whether path is the folder or lies below it; a path not made yet is taken as written.
+bool isWithin(const QString& path, const QString& folder) {
+    auto real = [](const QString& p) {
+        const QString canonical = QFileInfo(p).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(p).absoluteFilePath()) : canonical;
+    };
+    const QString p = real(path);
+    const QString f = real(folder);
+    return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+// A target that holds stores already is never written. SQLite files go into a new or empty
+// folder outside the installation: the copy is put there as a whole at the end, and a folder
+// inside the installation would be copied into itself.
+void refuseTarget(const StoreSite& from, const StoreSite& to,
+                  const QList<QPair<QString, QList<TableDef>>>& stores) {
+    for (const auto& store : stores)
+        if (Store::existsAt(joinPath(to.root, store.first)))
+            throw occupied(store.first);
+    if (!to.server.isEmpty())
+        return;
+    if (isWithin(to.root, from.root))
+        throw StoreError(QStringLiteral("Das Ziel „%1“ liegt in der Installation „%2“. Wählen Sie ein "
+                                        "Verzeichnis außerhalb davon. Es wurde nichts kopiert.")
+                             .arg(QDir::toNativeSeparators(to.root), QDir::toNativeSeparators(from.root)));
+    if (!QDir(to.root).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        throw StoreError(
+            QStringLiteral("Das Verzeichnis „%1“ ist nicht leer. Die Installation wird nur in ein "
+                           "neues oder leeres Verzeichnis kopiert. Es wurde nichts kopiert.")
+                .arg(QDir::toNativeSeparators(to.root)));
 }
 
 } // namespace
 
 QList<CopiedTable> copyInstallation(const StoreSite& from, const StoreSite& to) {
     const auto stores = storesOf(from);
-    Store::useServer(to.server, to.root);
-    for (const auto& store : stores)
-        if (Store::existsAt(joinPath(to.root, store.first)))
-            throw StoreError(
-                QStringLiteral("Am Ziel gibt es schon Daten einer Installation (Verzeichnis „%1“). "
-                               "Es wurde nichts kopiert.")
-                    .arg(QDir::toNativeSeparators(store.first)));
-    QStringList made;
     QList<CopiedTable> copied;
     try {
+        Store::useServer(to.server, to.root);
+        refuseTarget(from, to, stores);
+        StoreStaging staging(to.root);
+        QStringList dirs;
         for (const auto& [dir, defs] : stores) {
             // Each store is opened while its site is the chosen one and keeps its connection.
             Store::useServer(from.server, from.root);
@@ -142,20 +164,21 @@ QList<CopiedTable> copyInstallation(const StoreSite& from, const StoreSite& to) 
             source.setPath(joinPath(from.root, dir));
             source.activate();
             Store::useServer(to.server, to.root);
-            const QString targetDir = joinPath(to.root, dir);
+            const QString targetDir = joinPath(staging.root(), dir);
             Store::createAt(targetDir);
-            made << targetDir;
             Store target(QStringLiteral("tvw_copy_target"));
             target.setPath(targetDir);
             target.activate();
             copied += copyStore(source, target, dir, defs);
+            dirs << dir;
         }
-        if (!sameFolder(from.root, to.root))
-            copyFiles(from.root, to.root);
+        if (to.server.isEmpty())
+            copyFiles(from.root, staging.root());
+        // Another copy, or a workstation's first start, may have put an installation there meanwhile.
+        const QStringList there = staging.publish(dirs, true);
+        if (!there.isEmpty())
+            throw occupied(there.first());
     } catch (...) {
-        Store::useServer(to.server, to.root);
-        for (const QString& dir : std::as_const(made))
-            Store::removeAt(dir);
         Store::useServer(from.server, from.root);
         throw;
     }

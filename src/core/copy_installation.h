@@ -22,10 +22,11 @@ struct CopiedTable {
 
 // Copies every store of the installation (the Master store, the provisional Election store and
 // that of every election module) from one site to another that holds none of them yet: table by
-// table, keys and row versions kept, one transaction per store. Afterwards each table is read
-// back on both sides and its rows counted and summed; on any difference or error every store
-// made at the target is removed again and a StoreError says why. The files beside the stores
-// (templates, forms, exports) are not touched.
+// table, keys and row versions kept. Each table is read back on both sides and its rows counted
+// and summed; only when all are the same are the stores put in place at the target, all at once
+// (see StoreStaging), so a failed or interrupted copy leaves nothing there and a StoreError says
+// why. On SQLite files the target is a new or empty folder outside the installation, and the
+// installation's files (templates, forms, exports) go with the stores.
 QList<CopiedTable> copyInstallation(const StoreSite& from, const StoreSite& to);
 
 } // namespace tv

@@ -4,6 +4,7 @@
 #include "files/error.h"
 #include "files/output_file.h"
 #include "store/schema.h"
+#include "store/staging.h"
 #include "store/store.h"
 #include "store/table.h"
 
@@ -152,12 +153,28 @@ void fillMaster(Store& store) {
 }
 
 void createElectionStore(const QString& dir) {
-    mkdir(dir);
     Store::createAt(dir);
     Store store(QStringLiteral("tvw_install"));
     store.setPath(dir);
     store.activate();
     createTables(store, schema::electionTables());
+}
+
+// The installation's stores (dirs: the Master store's, then the Election stores') under root.
+void createStores(const QString& root, const QStringList& dirs) {
+    const QString masterDir = joinPath(root, dirs.first());
+    Store::createAt(masterDir);
+    {
+        Store master(QStringLiteral("tvw_install_master"));
+        master.setPath(masterDir);
+        master.activate();
+        createTables(master, schema::masterTables());
+        Store::Transaction tx(master);
+        fillMaster(master);
+        tx.commit();
+    }
+    for (const QString& dir : dirs.mid(1))
+        createElectionStore(joinPath(root, dir));
 }
 
 } // namespace
@@ -213,23 +230,19 @@ void deliverManuals(const QString& root) {
 }
 
 void createInstallation(const QString& root) {
-    const QString masterDir = joinPath(root, QStringLiteral("DATEN"));
-    mkdir(masterDir);
-    Store::createAt(masterDir);
-    {
-        Store master(QStringLiteral("tvw_install_master"));
-        master.setPath(masterDir);
-        master.activate();
-        createTables(master, schema::masterTables());
-        Store::Transaction tx(master);
-        fillMaster(master);
-        tx.commit();
-    }
-    createElectionStore(joinPath(root, QStringLiteral("NDS\\KW\\0\\DAT")));
     const ModuleDef m = deliveredModule();
-    createElectionStore(joinPath(root, m.dataDir));
-    for (const QString& d : {m.pdfDir, m.reportDir, m.importDir, m.exportDir})
+    const QStringList storeDirs{QStringLiteral("DATEN"), QStringLiteral("NDS\\KW\\0\\DAT"), m.dataDir};
+    for (const QString& d : storeDirs + QStringList{m.pdfDir, m.reportDir, m.importDir, m.exportDir})
         mkdir(joinPath(root, d));
+    if (Store::onServer()) {
+        // Workstations starting at once, or a copy arriving meanwhile: the stores of whoever
+        // puts them in place first are kept, and nobody sees a half-made installation.
+        StoreStaging staging(root);
+        createStores(staging.root(), storeDirs);
+        staging.publish(storeDirs, false);
+    } else {
+        createStores(root, storeDirs);
+    }
     deliverReportTemplates(QStringLiteral(":/reports"), joinPath(root, m.reportDir));
 
     const QString std = joinPath(root, QStringLiteral("std_reports"));

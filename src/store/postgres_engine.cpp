@@ -693,3 +693,57 @@ QString PostgresEngine::keepLastChoice(const QString& sqlTable, const QString& f
 }
 
 } // namespace tv
+
+namespace tv {
+
+namespace {
+
+// The lock every move onto a database takes for its renames: two moves never put their
+// stores in place at once.
+constexpr const char* kMoveLock = "SELECT pg_advisory_xact_lock(7476766)";
+
+} // namespace
+
+PostgresStaging::PostgresStaging(const QString& conninfo) : m_conn(connect(conninfo)) {
+    dropSchemas("nspname LIKE 'tv\\_stage\\_%' AND substring(nspname from '^tv_stage_([0-9]+)_')::bigint "
+                "NOT IN (SELECT pid FROM pg_stat_activity)");
+}
+
+PostgresStaging::~PostgresStaging() {
+    dropSchemas("nspname LIKE '" + prefix().toUtf8() + "\\_%'");
+    PQfinish(m_conn);
+}
+
+QString PostgresStaging::prefix() const { return QStringLiteral("tv_stage_%1").arg(PQbackendPID(m_conn)); }
+
+// Each on its own: a schema another move removes meanwhile, or one the role may not remove,
+// stays the next move's to try.
+void PostgresStaging::dropSchemas(const QByteArray& whereName) noexcept {
+    PGresult* r = PQexec(m_conn, "SELECT quote_ident(nspname) FROM pg_namespace WHERE " + whereName);
+    for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+        PQclear(PQexec(m_conn, QByteArray("DROP SCHEMA IF EXISTS ") + PQgetvalue(r, i, 0) + " CASCADE"));
+    PQclear(r);
+}
+
+QList<int> PostgresStaging::publish(const QList<QPair<QString, QString>>& renames, bool allOrNothing) {
+    QList<int> there;
+    try {
+        run(m_conn, "BEGIN");
+        run(m_conn, kMoveLock);
+        for (int i = 0; i < renames.size(); ++i)
+            if (hasSchema(m_conn, renames[i].second))
+                there << i;
+        if (!allOrNothing || there.isEmpty())
+            for (int i = 0; i < renames.size(); ++i)
+                if (!there.contains(i))
+                    run(m_conn, "ALTER SCHEMA " + quoteIdent(renames[i].first).toUtf8() + " RENAME TO " +
+                                    quoteIdent(renames[i].second).toUtf8());
+        run(m_conn, "COMMIT");
+    } catch (...) {
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+    return there;
+}
+
+} // namespace tv

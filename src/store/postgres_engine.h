@@ -61,4 +61,27 @@ private:
     QStringList m_written; // the tables written in the open transaction, told at its commit
 };
 
+// A move onto the server (see StoreStaging) keeps a connection of its own for as long as it
+// lasts; the number of that connection's server process names the move's staging schemas
+// ("tv_stage_4711_daten"), so a later move tells what a killed one left (its process is gone)
+// from what a running one builds.
+class PostgresStaging {
+public:
+    explicit PostgresStaging(const QString& conninfo); // and removes what killed moves left
+    ~PostgresStaging();                                // removes this move's staging schemas left
+    PostgresStaging(const PostgresStaging&) = delete;
+    PostgresStaging& operator=(const PostgresStaging&) = delete;
+
+    QString prefix() const; // "tv_stage_4711"
+    // Renames each staged schema (first) to its own name (second) in one transaction, in turn
+    // with every other move. Returns the positions of the names there already; with
+    // allOrNothing nothing is renamed when there is one.
+    QList<int> publish(const QList<QPair<QString, QString>>& renames, bool allOrNothing);
+
+private:
+    void dropSchemas(const QByteArray& whereName) noexcept;
+
+    PGconn* m_conn;
+};
+
 } // namespace tv
