@@ -12,6 +12,7 @@
 #include "ui/guarded.h"
 #include "ui/help.h"
 #include "ui/look.h"
+#include "ui/window_host.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -485,6 +486,13 @@ void TF_Stamm_Wahlart::Button3Click() {
 
 void TF_Stamm_Wahlart::Button4Click() { openWindow(window_id::TF_STAMM_VERS); }
 
-void TF_Stamm_Wahlart::Button5Click() { openWindow(window_id::TF_PRUEFUNG_WVS); }
+// Opened from the check, this window goes back to it: the check shows again, checked anew.
+void TF_Stamm_Wahlart::Button5Click() {
+    if (openOwner(this, QStringLiteral("F_PRUEFUNG_WVS"))) {
+        accept();
+        return;
+    }
+    openWindow(window_id::TF_PRUEFUNG_WVS);
+}
 
 } // namespace tv

@@ -24,6 +24,13 @@ QDialog* WindowRegistry::create(const QString& id, QWidget* owner, const QVarian
     return window;
 }
 
+QWidget* openOwner(const QWidget* window, const QString& objectName) {
+    for (QWidget* owner = window->parentWidget(); owner; owner = owner->parentWidget())
+        if (owner->objectName() == objectName)
+            return owner;
+    return nullptr;
+}
+
 QVariant ModalWindowHost::open(const QString& id, QWidget* owner, const QVariant& request) {
     if (!m_registry.has(id)) {
         m_prompter.information(

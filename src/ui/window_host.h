@@ -24,6 +24,11 @@ private:
     QHash<QString, Factory> m_factories;
 };
 
+// The window of that object name among the owners of window (its opener, the opener's
+// opener …), or null: a window asked to open what is already open beneath it closes instead,
+// so the one beneath comes to the front rather than a second copy on top.
+QWidget* openOwner(const QWidget* window, const QString& objectName);
+
 // Opens windows modally and releases them when they close.
 class ModalWindowHost : public WindowHost {
 public:

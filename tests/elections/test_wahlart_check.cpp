@@ -42,6 +42,15 @@ TEST_F(WahlartCheckTest, ShowsTheCountsAndTheDeadlineAndKeepsTheSeatsOfAListElec
     click(&w, "Button5");
     EXPECT_EQ(host.opened, QStringList{"TF_PRUEFUNG_WVS"});
 
+    // opened from the check, the window goes back to it instead of a second check on top
+    QDialog check;
+    check.setObjectName("F_PRUEFUNG_WVS");
+    TF_Stamm_Wahlart fromCheck(services, &check);
+    showActive(&fromCheck);
+    click(&fromCheck, "Button5");
+    EXPECT_EQ(host.opened, QStringList{"TF_PRUEFUNG_WVS"});
+    EXPECT_FALSE(fromCheck.isVisible());
+
     choose(&w, "dbcb_1", "Bürgermeisterwahl - Stadt");
     EXPECT_FALSE(seats->isVisible());
     EXPECT_EQ(label(&w, "Label34"),
