@@ -74,6 +74,11 @@ TF_IMPORT_VERZ::TF_IMPORT_VERZ(Services services, QWidget* owner, Request reques
         "Abbrechen");
 
     connect(m_lists, &FileLists::directoryChanged, m_file, &QLineEdit::clear);
+    // The only file of the folder (the backup just written) needs no choosing.
+    connect(m_lists, &FileLists::directoryChanged, this, [this] {
+        if (m_lists->files()->count() == 1)
+            m_lists->files()->item(0)->setSelected(true);
+    });
     // Selection, not the current item: a list getting the focus makes its first file current
     // without anybody having chosen it.
     connect(files, &QListWidget::itemSelectionChanged, this, [this] {

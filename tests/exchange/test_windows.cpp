@@ -232,9 +232,8 @@ TEST_F(ExchangeWindowTest, BackupAndRestoreThroughTheWindows) {
         auto* chooser = static_cast<TF_IMPORT_VERZ*>(d);
         EXPECT_EQ(host.requested<ImportRequest>().job, FileJob::Backup);
         EXPECT_EQ(chooser->directory(), backups); // where the backup was just written
-        chooser->findChild<QListWidget*>("FileListBox1")
-            ->findItems("sicherung.xls", Qt::MatchExactly)[0]
-            ->setSelected(true);
+        // the one backup there is chosen already
+        EXPECT_EQ(chooser->findChild<QLineEdit*>("Edit1")->text(), "sicherung.xls");
         click(chooser, "Weiter");
     };
     TF_IMPORT_WVS window(services);
