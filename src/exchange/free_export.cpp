@@ -1,18 +1,16 @@
 #include "exchange/free_export.h"
 
 #include "files/output_file.h"
+#include "files/xlsx_output.h"
 #include "sheets/csv_writer.h"
 #include "sheets/xls_writer.h"
 #include "store/query.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <xlsxwriter.h>
-
-#include <cerrno>
 
 namespace tv {
 
@@ -33,11 +31,10 @@ QStringList captions(const ExportSettings& s) {
 }
 
 void writeXlsx(const Query& rows, const ExportSettings& s, const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    const QString tmp = path + QStringLiteral(".tmp");
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp).constData());
+    XlsxOutput out(path);
+    lxw_workbook* wb = out.open();
     if (!wb)
-        throw SheetError(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(shown));
+        throw SheetError(notWrittenText(path, out.error()));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet 1");
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
@@ -51,15 +48,8 @@ void writeXlsx(const Query& rows, const ExportSettings& s, const QString& path) 
                 worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v[c].toUtf8().constData(),
                                        nullptr);
     }
-    errno = 0;
-    if (workbook_close(wb) != LXW_NO_ERROR) {
-        const int error = errno; // of the write or close that failed
-        QFile::remove(tmp);
-        throw SheetError(notWrittenText(path, writeErrorText(error != 0 ? error : -1, path)));
-    }
-    const QString why = replaceWithFinished(tmp, path);
-    if (!why.isEmpty())
-        throw SheetError(notWrittenText(path, why));
+    if (!out.commit())
+        throw SheetError(notWrittenText(path, out.error()));
 }
 
 QByteArray html(const Query& rows, const ExportSettings& s) {

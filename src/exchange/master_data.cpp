@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 namespace tv {
 
@@ -110,7 +111,8 @@ struct Layout {
     QString title; // what the file should be: "keine <title>"
     QList<QStringList> headingGroups;
     QList<ImportField> fields;
-    bool oneType = false; // every row carries the same election type (a backup)
+    bool oneType = false;      // every row carries the same election type (a backup)
+    bool rowsRequired = false; // a file without data rows is refused (a backup saves at least one)
 };
 
 // The program writes these workbooks as .xls: a file with more data rows than an .xls sheet
@@ -203,6 +205,7 @@ Layout backupLayout() {
     layout.title = QStringLiteral("Sicherung einer Wahlart");
     layout.headingGroups = backupColumnGroups();
     layout.oneType = true;
+    layout.rowsRequired = true;
     int column = 0;
     for (const QStringList& group : layout.headingGroups) {
         for (const QString& heading : group) {
@@ -247,12 +250,13 @@ QStringList checkHeading(const QString& path, const Layout& layout, const QStrin
     return expected;
 }
 
-// A data row that holds a column's own heading is the heading row read a second time (a byte
-// of the file changed): refused rather than restored as a candidate named "BEW_NACHNAME".
+// A data row that holds a column's own heading, in whatever case, is the heading row read a
+// second time (a byte of the file changed): refused rather than restored as a candidate named
+// "BEW_NACHNAME".
 void checkNotHeading(const QString& path, int row, const QStringList& cells, const QStringList& headings) {
     const qsizetype n = std::min(cells.size(), headings.size());
     for (qsizetype i = 0; i < n; ++i) {
-        if (!cells[i].isEmpty() && cells[i].trimmed() == headings[i])
+        if (!cells[i].isEmpty() && cells[i].trimmed().compare(headings[i], Qt::CaseInsensitive) == 0)
             refuse(path,
                    QStringLiteral("ist beschädigt: Zeile %1 enthält in Spalte %2 den Spaltennamen „%3“.")
                        .arg(row)
@@ -260,12 +264,59 @@ void checkNotHeading(const QString& path, int row, const QStringList& cells, con
     }
 }
 
+// The longest text a cell of an import field may hold: twice the width of the field of the
+// election store it goes to, and a hundred characters more, for texts stored longer than typed
+// (taken over from another file). A longer cell is no file the program wrote: a few bytes of
+// a workbook can repeat one text of 32,767 characters in every cell, and would fill the store
+// with gigabytes.
+class CellLimits {
+public:
+    explicit CellLimits(const ColumnMap& map) : m_map(map) {
+        // Import fields named otherwise than the field they go to.
+        static const QHash<QString, QString> target{{"WA_NR", "wa_nr_txt"},
+                                                    {"WA_BEZ", "wahlart_bez"},
+                                                    {"WA_AUSW", "wahlart_ausw"},
+                                                    {"WAHLBER_AUSWAHL", "auswahl"},
+                                                    {"BEW_GEB_ORT", "bew_gebort"}};
+        const QList<TableDef> tables = schema::electionTables();
+        for (const QString& field : map.fields()) {
+            int width = 0;
+            for (const TableDef& t : tables)
+                if (const FieldDef* d = t.field(target.value(field, field)))
+                    width = std::max(width, d->width);
+            m_limits << 2 * (width > 0 ? width : kWidest) + 100;
+        }
+    }
+
+    // Refuses a row whose values (in the map's field order) hold a cell beyond its limit.
+    void check(const QString& path, int row, const QStringList& values) const {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (values[i].size() > m_limits[i])
+                refuse(path,
+                       QStringLiteral("ist beschädigt oder keine Datei dieses Programms: Zeile %1 enthält "
+                                      "in Spalte %2 (%3) %L4 Zeichen, erlaubt sind höchstens %L5.")
+                           .arg(row)
+                           .arg(columnLetters(m_map.columns()[size_t(i)]), m_map.fields()[i])
+                           .arg(values[i].size())
+                           .arg(m_limits[i]));
+        }
+    }
+
+private:
+    static constexpr int kWidest = 255; // the widest field of the store
+    const ColumnMap& m_map;
+    QList<int> m_limits;
+};
+
 const QString kImportTable = schema::importTable({}).fileName;
 
 // Rebuilds import.db in the layout and reads the workbook into it, row by row, after its
 // heading row was found to be the layout's; returns the data rows. Refuses a file of another
-// layout, a cut one (fewer rows than its sheet states), one with more rows than the program
-// writes, and a backup with more than one election type. Runs inside the caller's transaction.
+// layout, a backup without data rows, a cut one (fewer rows than its sheet states), one with more
+// rows than the program writes or a cell longer than its field can sensibly hold, and a
+// backup with more than one election type. Runs inside the caller's transaction; import.db is
+// rebuilt only when the first data row is there, so a file refused before leaves the store as
+// it was.
 int readIntoImportTable(DmLt& dm, const Layout& layout, const QString& path) {
     Store& store = dm.tvw_work;
     QStringList all, mapped;
@@ -280,9 +331,8 @@ int readIntoImportTable(DmLt& dm, const Layout& layout, const QString& path) {
         if (layout.oneType && f.name == QLatin1String("WA_NR"))
             typeColumn = columnIndex(f.column);
     }
-    store.dropTable(kImportTable);
-    store.createTable(schema::importTable(all));
-    RowAppender rows(store, kImportTable, mapped);
+    const CellLimits limits(map);
+    std::optional<RowAppender> rows;
     QStringList headings;
     bool headingRead = false;
     int count = 0;
@@ -311,22 +361,34 @@ int readIntoImportTable(DmLt& dm, const Layout& layout, const QString& path) {
                                .arg(row)
                                .arg(rowType, type));
             }
-            rows.append(map.values(cells));
+            const QStringList values = map.values(cells);
+            limits.check(path, row, values);
+            if (!rows) {
+                store.dropTable(kImportTable);
+                store.createTable(schema::importTable(all));
+                rows.emplace(store, kImportTable, mapped);
+            }
+            rows->append(values);
         },
         nullptr, &extent);
+    if (!headingRead)
+        checkHeading(path, layout, {});
     if (!extent.agrees())
         refuse(path, QStringLiteral("ist unvollständig oder beschädigt: Das Tabellenblatt gibt %1 Zeilen an, "
                                     "gelesen wurden %2.")
                          .arg(extent.declaredLastRow)
                          .arg(extent.lastCellRow));
+    if (count == 0 && layout.rowsRequired)
+        refuse(path, QStringLiteral("enthält keine Datenzeilen, nur die Spaltenüberschriften."));
     return count;
 }
 
-// The rows of import.db in the order they were read, one at a time: a restore never holds
-// the file's rows in memory.
+// The rows of import.db in the order they were read, one at a time through a cursor: a
+// restore never holds the file's rows in memory, and writes the store between two reads.
 class ImportRows {
 public:
-    ImportRows(Store& store, const QList<ImportField>& fields) : m_rows(store.prepare(selectSql(fields))) {
+    ImportRows(Store& store, const QList<ImportField>& fields)
+        : m_rows(store.prepareCursor(selectSql(fields))) {
         for (int i = 0; i < fields.size(); ++i)
             m_index.insert(fields[i].name, i);
     }
@@ -530,6 +592,8 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
         skipped = 0;
         Store::Transaction tx(store);
         rows = readIntoImportTable(dm, layout, path);
+        if (rows == 0) // import.db was left as it was
+            return;
         // The authority's type numbers to the organisation's types of the same kind: the first
         // whose wa_nr_txt equals the number, then the types made by this import. Areas are
         // written with the local number straight away, so no number is ever taken for another.
@@ -653,8 +717,6 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
         }
         tx.commit();
     });
-    if (rows == 0)
-        return 0;
     for (Table* t : {dm.t_wahlbereich, dm.t_vtp, dm.t_bew})
         t->setFiltered(false);
     prompter.information(QStringLiteral("RÜCKSICHERUNG BEENDET !"));

@@ -8,8 +8,9 @@
 // tables from there, all in one transaction: a file that cannot be read, or any failure
 // midway, leaves every table as it was. The heading row must be the layout's (a backup with or
 // without the assembly's columns); a file of another layout, one cut short (fewer rows than
-// its sheet states), one whose heading row comes again among the data, or one with more rows
-// than an .xls sheet holds is refused with a German message (SheetError) naming the file.
+// its sheet states), one whose heading row comes again among the data, one with more rows
+// than an .xls sheet holds or a cell longer than its field can sensibly hold, and a backup
+// without data rows are refused with a German message (SheetError) naming the file.
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,7 @@ bool masterImportPossible(DmLt& dm, Prompter& prompter);
 // only; an area whose number its type already has is skipped, and the final message says how
 // many were. Shows "Erfassen Sie zuerst die Adressdaten Ihrer Parteiorganisation!" without an
 // organisation, "IMPORT BEENDET !" when done; a workbook without data rows ends it without a
-// message. Returns the data rows read (-1: not run).
+// message, nothing changed. Returns the data rows read (-1: not run).
 int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QString& path);
 
 // Restores a backup as a new election type of the active organisation with its areas,

@@ -6,7 +6,6 @@
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <filesystem>
 
 namespace tv {
 
@@ -139,16 +138,6 @@ bool OutputFile::commit() {
         return false;
     }
     return true;
-}
-
-QString replaceWithFinished(const QString& written, const QString& path) {
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(written.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (!error)
-        return {};
-    QFile::remove(written);
-    return writeErrorText(error.value(), path);
 }
 
 QString saveBytes(const QString& path, const QByteArray& bytes) {

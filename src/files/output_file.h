@@ -52,11 +52,6 @@ private:
     QString m_error;
 };
 
-// Puts the finished file `written` (written beside the target by a library that writes by
-// name) in place of `path` in one step, as OutputFile does; on failure removes it and returns
-// the German reason, else an empty text.
-QString replaceWithFinished(const QString& written, const QString& path);
-
 // Writes `bytes` as the file `path` through OutputFile. Returns the German reason of a
 // failure, empty on success.
 QString saveBytes(const QString& path, const QByteArray& bytes);

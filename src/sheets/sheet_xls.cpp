@@ -31,6 +31,7 @@ const QString kBadAllocation = QStringLiteral("fehlerhafte Zuordnungstabelle");
 const QString kNoWorkbook = QStringLiteral("keine Excel-Arbeitsmappe gefunden");
 const QString kBadStrings = QStringLiteral("fehlerhafte Texttabelle");
 const QString kBadRecord = QStringLiteral("fehlerhafter Datensatz");
+const QString kNoSheetEnd = QStringLiteral("Tabellenblatt ohne Abschluss");
 
 quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -603,6 +604,9 @@ private:
             else if (depth == 1)
                 visit(r, records);
         }
+        // A sheet ends in its EOF record: without it the stream was cut, perhaps inside a row.
+        if (depth > 0)
+            fail(kNoSheetEnd);
     }
 
     // Writers store the rows in order, but nothing in the format demands it.

@@ -71,6 +71,9 @@ public:
     virtual ~Engine() = default;
 
     virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
+    // A query whose rows come in portions, however many there are, while the same connection
+    // writes between two reads; prepare() where every statement steps row by row anyway.
+    virtual std::unique_ptr<EngineStatement> prepareCursor(const QString& sql) { return prepare(sql); }
     // A stream of rows into the table's columns, or none where a prepared INSERT is as fast.
     virtual std::unique_ptr<RowStream> openRowStream(const QString& sqlTable, const QStringList& columns) {
         Q_UNUSED(sqlTable)

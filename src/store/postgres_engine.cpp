@@ -100,15 +100,20 @@ bool writes(const QString& sql) {
     return re.match(sql).hasMatch();
 }
 
+// The rows a cursor fetches at a time.
+constexpr int kCursorPortion = 500;
+
 class PostgresStatement : public EngineStatement {
 public:
+    // cursorSql: the translated query when its rows are read through a cursor, else empty.
     PostgresStatement(PostgresEngine& engine, PGconn* conn, QByteArray name, QString sql,
-                      std::vector<bool> numberParams)
+                      std::vector<bool> numberParams, QByteArray cursorSql = {})
         : m_engine(engine), m_conn(conn), m_name(std::move(name)), m_written(writtenTable(sql)),
           m_writes(writes(sql)), m_numberParams(std::move(numberParams)), m_values(m_numberParams.size()),
           m_pointers(m_numberParams.size(), nullptr), m_lengths(m_numberParams.size(), 0),
-          m_formats(m_numberParams.size(), 0) {}
+          m_formats(m_numberParams.size(), 0), m_cursorSql(std::move(cursorSql)) {}
     ~PostgresStatement() override {
+        closeCursor();
         PQclear(m_result);
         // The connection may be gone already when the store closes; the server forgets its
         // prepared statements with it.
@@ -149,6 +154,9 @@ public:
     }
 
     bool step() override {
+        // A cursor lives in a transaction; outside one the result comes whole.
+        if (m_cursorOpen || (!m_result && !m_cursorSql.isEmpty() && m_engine.inTransaction()))
+            return stepCursor();
         if (!m_result) {
             m_result = PQexecPrepared(m_conn, m_name.constData(), int(m_pointers.size()), m_pointers.data(),
                                       m_lengths.data(), m_formats.data(), 0);
@@ -167,6 +175,7 @@ public:
     }
 
     void reset() override {
+        closeCursor();
         PQclear(m_result);
         m_result = nullptr;
     }
@@ -201,6 +210,54 @@ public:
     QString columnName(int column) const override { return QString::fromUtf8(PQfname(m_result, column)); }
 
 private:
+    // The rows in portions of a cursor: the connection is free between two fetches (single-row
+    // mode would hold it until the last row), and the cursor is closed after the last portion.
+    bool stepCursor() {
+        if (!m_cursorOpen) {
+            PGresult* r = PQexecParams(
+                m_conn, ("DECLARE " + cursorName() + " NO SCROLL CURSOR FOR " + m_cursorSql).constData(),
+                int(m_pointers.size()), nullptr, m_pointers.data(), m_lengths.data(), m_formats.data(), 0);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                fail(m_conn, r);
+            PQclear(r);
+            m_cursorOpen = true;
+            m_cursorTransaction = m_engine.transactionNumber();
+            fetch();
+        }
+        while (++m_row >= PQntuples(m_result)) {
+            if (PQntuples(m_result) < kCursorPortion) {
+                closeCursor(); // the result stays, read to its end
+                return false;
+            }
+            fetch();
+        }
+        return true;
+    }
+
+    void fetch() {
+        PQclear(m_result);
+        m_result = PQexec(
+            m_conn, ("FETCH " + QByteArray::number(kCursorPortion) + " FROM " + cursorName()).constData());
+        if (PQresultStatus(m_result) != PGRES_TUPLES_OK) {
+            PGresult* failed = m_result;
+            m_result = nullptr;
+            fail(m_conn, failed);
+        }
+        m_row = -1;
+    }
+
+    // The transaction's end closed the cursor already; a CLOSE then would fail the next one.
+    void closeCursor() {
+        if (!m_cursorOpen)
+            return;
+        m_cursorOpen = false;
+        if (m_engine.inTransaction() && m_engine.transactionNumber() == m_cursorTransaction &&
+            PQstatus(m_conn) == CONNECTION_OK)
+            PQclear(PQexec(m_conn, ("CLOSE " + cursorName()).constData()));
+    }
+
+    QByteArray cursorName() const { return m_name + "_rows"; }
+
     int slot(int index) const {
         if (index < 1 || index > int(m_pointers.size()))
             throw StoreError(QStringLiteral("Datenbankfehler: interner Fehler (Wert %1 zu viel)").arg(index));
@@ -220,6 +277,9 @@ private:
     PGresult* m_result = nullptr;
     int m_row = -1;
     int m_changes = 0;
+    QByteArray m_cursorSql;
+    bool m_cursorOpen = false;
+    quint64 m_cursorTransaction = 0;
 };
 
 PGconn* connect(const QString& conninfo) {
@@ -445,7 +505,15 @@ PostgresEngine::~PostgresEngine() { PQfinish(m_conn); }
 
 void PostgresEngine::execute(const QByteArray& sql) { run(m_conn, sql); }
 
-std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
+std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) { return prepared(sql, false); }
+
+std::unique_ptr<EngineStatement> PostgresEngine::prepareCursor(const QString& sql) {
+    return prepared(sql, true);
+}
+
+// The statement is prepared also when it is read through a cursor: the server says which of
+// its values are numbers.
+std::unique_ptr<EngineStatement> PostgresEngine::prepared(const QString& sql, bool cursor) {
     const QString translated = translate(sql);
     const QByteArray name = "tv" + QByteArray::number(++m_statements);
     PGresult* r = PQprepare(m_conn, name.constData(), translated.toUtf8().constData(), 0, nullptr);
@@ -461,7 +529,8 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
         numberParams[i] = type == 20 || type == 21 || type == 23;
     }
     PQclear(r);
-    return std::make_unique<PostgresStatement>(*this, m_conn, name, sql, std::move(numberParams));
+    return std::make_unique<PostgresStatement>(*this, m_conn, name, sql, std::move(numberParams),
+                                               cursor ? translated.toUtf8() : QByteArray());
 }
 
 namespace {
@@ -613,6 +682,7 @@ void PostgresEngine::afterCreateTable(const QString& sqlTable, const QString& ke
 void PostgresEngine::begin() {
     execute("BEGIN");
     m_inTransaction = true;
+    ++m_transactionNumber;
     m_written.clear();
 }
 

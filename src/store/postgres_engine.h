@@ -26,6 +26,7 @@ public:
     ~PostgresEngine() override;
 
     std::unique_ptr<EngineStatement> prepare(const QString& sql) override;
+    std::unique_ptr<EngineStatement> prepareCursor(const QString& sql) override;
     std::unique_ptr<RowStream> openRowStream(const QString& sqlTable, const QStringList& columns) override;
     bool tableExists(const QString& sqlTable) override;
     QVector<ColumnInfo> columns(const QString& sqlTable) override;
@@ -48,16 +49,21 @@ public:
 
     // After a statement wrote rows of a table (empty: of an unknown table).
     void wrote(const QString& sqlTable);
+    bool inTransaction() const { return m_inTransaction; }
+    // Counts the transactions begun: a cursor belongs to the one it was opened in.
+    quint64 transactionNumber() const { return m_transactionNumber; }
 
 private:
     PostgresEngine(PGconn* conn, QString schema) : m_conn(conn), m_schema(std::move(schema)) {}
     void execute(const QByteArray& sql);
+    std::unique_ptr<EngineStatement> prepared(const QString& sql, bool cursor);
     void tell(const QStringList& tables);
 
     PGconn* m_conn;
     QString m_schema;
     int m_statements = 0;
     bool m_inTransaction = false;
+    quint64 m_transactionNumber = 0;
     QStringList m_written; // the tables written in the open transaction, told at its commit
 };
 

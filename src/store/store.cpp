@@ -232,11 +232,15 @@ Engine& Store::engine() {
     return *m_engine;
 }
 
-Statement Store::prepare(const QString& sql) {
+Statement Store::prepare(const QString& sql) { return cached(sql, false); }
+Statement Store::prepareCursor(const QString& sql) { return cached(sql, true); }
+
+Statement Store::cached(const QString& sql, bool cursor) {
     Engine& e = engine();
-    auto it = m_cache.find(sql);
+    const QString key = cursor ? QStringLiteral("CURSOR ") + sql : sql;
+    auto it = m_cache.find(key);
     if (it == m_cache.end())
-        it = m_cache.emplace(sql, e.prepare(sql)).first;
+        it = m_cache.emplace(key, cursor ? e.prepareCursor(sql) : e.prepare(sql)).first;
     return Statement(it->second.get());
 }
 

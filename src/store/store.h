@@ -104,6 +104,9 @@ public:
     void dropTable(const QString& fileName);
 
     Statement prepare(const QString& sql);
+    // A query of a result too large to hold at once (a whole scratch table): read in portions
+    // inside a transaction, between writes of the same store.
+    Statement prepareCursor(const QString& sql);
     int exec(const QString& sql, const QVariantList& binds = {});
 
     // An expression in the German dictionary order without regard to case (Ä as A, ß as ss),
@@ -167,6 +170,7 @@ signals:
 
 private:
     Engine& engine();
+    Statement cached(const QString& sql, bool cursor);
 
     QString m_name;
     QString m_path;

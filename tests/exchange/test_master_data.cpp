@@ -6,7 +6,9 @@
 #include "sheets/sheet_reader.h"
 #include "sheets/xls_writer.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace tv::test {
 namespace {
@@ -233,15 +235,44 @@ TEST_F(MasterDataTest, ImportedAreasGoToTheirOwnTypeWhateverTheNumbers) {
     EXPECT_EQ(q.text(1, "t"), "Wahl 1:Eins-Eins");
 }
 
+// A workbook of headings only: master data end without a message, a backup is refused (it
+// saves at least one row); either way the working store is as it was, its file untouched.
 TEST_F(MasterDataTest, ImportsNeedAnOrganisationAndDataRows) {
+    const QString good = tmp.filePath("sich.xls");
+    backupElectionType(dm, addListElection(), good);
+    restore(good); // import.db holds a backup
+    const int importRows = dm.t_import->recordCount();
+    const int types = typeCount();
+    // The SQLite file and its write-ahead log, as the file system sees them.
+    const auto storeFiles = [&] {
+        QStringList out;
+        for (const QString& name : {dm.tvw_work.databaseFile(), dm.tvw_work.databaseFile() + "-wal"}) {
+            const QFileInfo f(name);
+            out << QString("%1 %2 %3").arg(name).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+        }
+        return out;
+    };
+    const QStringList filesBefore = storeFiles();
+    prompter.messages.clear();
+
     const QString path = tmp.filePath("leer.xls");
     XlsWriter::write(path, "Sheet 1", masterDataColumns(MasterKind::Direct), {});
     EXPECT_EQ(importMasterData(dm, prompter, MasterKind::Direct, path), 0);
     const QString backup = tmp.filePath("leer_sich.xls");
     XlsWriter::write(backup, "Sheet 1", backupColumns(), {});
-    EXPECT_EQ(restoreElectionType(dm, prompter, backup), 0);
-    EXPECT_TRUE(prompter.messages.isEmpty()); // no rows: no message
-    EXPECT_EQ(typeCount(), 0);
+    try {
+        restoreElectionType(dm, prompter, backup);
+        ADD_FAILURE() << "restored";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.message(),
+                  QString("Die Datei „%1“ enthält keine Datenzeilen, nur die Spaltenüberschriften.\n"
+                          "Es wurde nichts geändert.")
+                      .arg(QDir::toNativeSeparators(backup)));
+    }
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(typeCount(), types);
+    EXPECT_EQ(dm.t_import->recordCount(), importRows);
+    EXPECT_EQ(storeFiles(), filesBefore);
 
     dm.t_mandant->first();
     dm.t_mandant->remove();
@@ -349,6 +380,13 @@ TEST_F(ForeignFileTest, OtherLayoutsAndCutOrDamagedFilesAreRefusedAndChangeNothi
     otherType["A"] = "18";
     Cells headingAgain = candidate;
     headingAgain["BM"] = "BEW_NACHNAME";
+    Cells headingInLowerCase = candidate;
+    headingInLowerCase["BL"] = " bew_vorname";
+    // A surname may be twice as long as its field holds and a hundred characters more.
+    Cells longest = candidate;
+    longest["BM"] = QString(200, 'x');
+    Cells tooLong = candidate;
+    tooLong["BM"] = QString(201, 'x');
     enum Job { Restore, ImportKw, ImportDw };
     struct Case {
         const char* name;
@@ -375,6 +413,11 @@ TEST_F(ForeignFileTest, OtherLayoutsAndCutOrDamagedFilesAreRefusedAndChangeNothi
         {"the heading row again among the data", Restore,
          write("doppelt.xls", base, {candidate, headingAgain}),
          "ist beschädigt: Zeile 3 enthält in Spalte BM den Spaltennamen „BEW_NACHNAME“."},
+        {"the heading row again in lower case", Restore, write("klein.xls", base, {headingInLowerCase}),
+         "ist beschädigt: Zeile 2 enthält in Spalte BL den Spaltennamen „BEW_VORNAME“."},
+        {"a cell longer than its field can hold", Restore, write("lang.xls", base, {candidate, tooLong}),
+         "ist beschädigt oder keine Datei dieses Programms: Zeile 3 enthält in Spalte BM (BEW_NACHNAME) 201 "
+         "Zeichen, erlaubt sind höchstens 200."},
         {"two election types in one backup", Restore, write("zwei.xls", base, {candidate, otherType}),
          "enthält mehr als eine Wahlart (Zeile 3: „18“, davor „17“); eine Sicherung enthält genau eine."},
         {"a backup as list master data", ImportKw, write("sich.xls", base, {candidate}),
@@ -387,7 +430,7 @@ TEST_F(ForeignFileTest, OtherLayoutsAndCutOrDamagedFilesAreRefusedAndChangeNothi
          "„WAHLBER_NR“."},
     };
     const QString type = addListElection();
-    restore(write("gut.xls", base, {candidate})); // import.db holds a good backup
+    restore(write("gut.xls", base, {candidate, longest})); // import.db holds a good backup
     const int types = typeCount();
     const int importRows = dm.t_import->recordCount();
     for (const Case& c : cases) {

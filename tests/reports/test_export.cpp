@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -204,6 +205,7 @@ TEST(Export, AFullDiskKeepsTheOldFileInEveryFormat) {
         old.write("alt");
         old.close();
         const tv::test::FileSizeLimit full(40); // smaller than each of the outputs
+        testing::internal::CaptureStderr();
         try {
             exportReport(r, path);
             ADD_FAILURE() << suffix << ": no error";
@@ -211,10 +213,42 @@ TEST(Export, AFullDiskKeepsTheOldFileInEveryFormat) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("Der Datenträger ist voll")))
                 << suffix << ": " << e.what();
         }
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("ERROR"), std::string::npos)
+            << suffix << ": " << printed; // the library's English
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "alt") << suffix;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << suffix;
         QFile::remove(path);
+    }
+}
+
+// The workbook is written under a name of its own beside the target: a file or a link the user
+// keeps under the target's name and ".tmp" is neither overwritten nor written through.
+TEST(Export, XlsxLeavesTheUsersFilesBesideTheTargetAlone) {
+    QTemporaryDir dir;
+    const RenderedReport r = listReport();
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    const QString other = dir.filePath(QStringLiteral("anderes.txt"));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "file");
+        QFile::remove(path);
+        QFile::remove(path + ".tmp");
+        QFile f(link ? other : path + ".tmp");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("Eigenes");
+        f.close();
+        if (link) {
+            ASSERT_TRUE(QFile::link(other, path + ".tmp"));
+        }
+        exportReport(r, path);
+        EXPECT_EQ(readXlsx(path).size(), 4);
+        EXPECT_EQ(readText(f.fileName()), QStringLiteral("Eigenes"));
+        EXPECT_EQ(QFileInfo(path + ".tmp").isSymLink(), link);
+        QStringList expected{"liste.xlsx", "liste.xlsx.tmp"};
+        if (link)
+            expected.prepend("anderes.txt");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System, QDir::Name), expected);
     }
 }
 

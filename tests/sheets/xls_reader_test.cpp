@@ -195,6 +195,8 @@ TEST_F(XlsReaderTest, DamagedFilesEndInAMessageNamingTheFile) {
         {"unknown sector size", patch(0x1E, le16(20))},
         {"no workbook stream", patch(directory + 128, QByteArray(16, 'x'))},
         {"no BOF", patch(stream, le16(0x1234))},
+        {"sheet cut before its end record",
+         compoundDocument(workbook(strings, record(rLABELSST, cell(0, 0) + le32(0))).chopped(4))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 using namespace tv;
@@ -785,6 +786,69 @@ TEST_P(StoreTest, BulkInsertAddsRowsAndRollsBackWithItsTransaction) {
         insert.add(); // given up before finish(): nothing of it stays
     }
     EXPECT_EQ(members.recordCount(), int(awkward.size()));
+}
+
+// A query read in portions: every row once and in order while the same store writes between
+// two reads, inside a transaction or outside one; given up half way with its transaction, it
+// runs again from the start.
+TEST_P(StoreTest, ACursorReadsEveryRowInOrderWhileTheStoreWrites) {
+    const int rows = 1234; // more than two portions
+    QStringList places;
+    {
+        Store::Transaction tx(store);
+        BulkInsert insert(store, "stamm_str_orte.db", {"str_ort"});
+        for (int i = 0; i < rows; ++i) {
+            places << QString::number(i);
+            insert.setText(0, places.last());
+            insert.add();
+        }
+        tx.commit();
+    }
+    const auto openCursors = [&]() -> qint64 {
+        if (GetParam() != EngineKind::Postgres)
+            return 0;
+        Statement q = store.prepare("SELECT count(*) FROM pg_cursors WHERE statement LIKE 'DECLARE%'");
+        return q.step() ? q.integer(0) : -1;
+    };
+    const QString sql = "SELECT str_ort FROM stamm_str_orte WHERE nr > ? ORDER BY nr";
+    for (const bool inTransaction : {true, true, false}) {
+        std::optional<Store::Transaction> tx;
+        if (inTransaction)
+            tx.emplace(store);
+        Statement read = store.prepareCursor(sql);
+        read.bind(1, 0);
+        QStringList got;
+        while (read.step()) {
+            got << read.text(0);
+            if (inTransaction) // outside one each write would wait for the disk
+                store.exec("INSERT INTO stamm_str (str, str_ort) VALUES (?, '1')", {got.last()});
+            if (got.size() == 700 && inTransaction) {
+                EXPECT_EQ(openCursors(), GetParam() == EngineKind::Postgres ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(got, places);
+        EXPECT_EQ(openCursors(), 0);
+        if (tx)
+            tx->commit();
+    }
+    Table streets(&store, "stamm_str.db");
+    streets.open();
+    EXPECT_EQ(streets.recordCount(), 2 * rows);
+
+    try {
+        Store::Transaction tx(store);
+        Statement read = store.prepareCursor(sql);
+        read.bind(1, 0);
+        ASSERT_TRUE(read.step());
+        throw StoreError("abgebrochen");
+    } catch (const StoreError&) {}
+    Store::Transaction tx(store);
+    Statement read = store.prepareCursor(sql);
+    read.bind(1, rows - 2);
+    ASSERT_TRUE(read.step());
+    EXPECT_EQ(read.text(0), places[rows - 2]);
+    EXPECT_TRUE(read.step());
+    EXPECT_FALSE(read.step());
 }
 
 TEST_P(StoreTest, QueryOverATableBuiltAnewReadsItsNewLayout) {

@@ -1,5 +1,6 @@
 #include "reports/engine/exporters.h"
 
+#include "files/xlsx_output.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/text_measure.h"
 
@@ -16,7 +17,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace tv::report {
 
@@ -176,10 +176,10 @@ const QString kCutMarker = QStringLiteral(" […gekürzt]");
 
 QStringList exportXlsx(const RenderedReport& r, const QString& path) {
     int cut = 0;
-    const QString tmp = path + QLatin1String(".tmp");
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp).constData());
+    XlsxOutput out(path);
+    lxw_workbook* wb = out.open();
     if (!wb)
-        writeFailed(path, QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden."));
+        writeFailed(path, out.error());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Bericht");
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
@@ -208,16 +208,8 @@ QStringList exportXlsx(const RenderedReport& r, const QString& path) {
         writeRow(cells, nullptr);
     for (int c = 0; c < widths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths.at(c), nullptr);
-    errno = 0;
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) {
-        const int error = errno; // of the write or close that failed
-        QFile::remove(tmp);
-        writeFailed(path, error != 0 ? writeErrorText(error, path) : QString::fromUtf8(lxw_strerror(err)));
-    }
-    const QString why = replaceWithFinished(tmp, path);
-    if (!why.isEmpty())
-        writeFailed(path, why);
+    if (!out.commit())
+        writeFailed(path, out.error());
     if (cut == 0)
         return {};
     return {QStringLiteral("%1 Zelle(n) der Datei „%2“ waren länger als %L3 Zeichen, so viel wie eine Zelle "
