@@ -93,6 +93,18 @@ QString DmLt::noElectionTypeLine() {
            QStringLiteral(" -  K E I N E   W A H L A R T   D E F I N I E R T  !");
 }
 
+bool DmLt::activateCurrentTypeIfNoneActive() {
+    const Filter organisation = Filter::eq(QStringLiteral("md_nr"), t_mandant->text(QStringLiteral("md_nr")));
+    if (t_wahlart->isEmpty() ||
+        t_wahlart->count(organisation && Filter::eq(QStringLiteral("wa_kennz"), QStringLiteral("X"))) > 0)
+        return false;
+    t_wahlart->markCurrent(QStringLiteral("wa_kennz"), organisation);
+    ctx_wahlbereich = t_wahlart->text(QStringLiteral("wahlbereich"));
+    refreshAreaMenu();
+    setStatusLine2(organisationLine());
+    return true;
+}
+
 void DmLt::openElectionTables() {
     for (Table* t : {t_wahlart, t_bew, t_wahlbereich, t_vtp, t_vers})
         t->open();

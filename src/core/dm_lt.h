@@ -114,6 +114,11 @@ public:
     QString organisationLine();
     QString noElectionTypeLine(); // the organisation, then that it has no election type
 
+    // Makes the current row of t_wahlart the active election type when the organisation has
+    // none marked active: it gets the mark "X", ctx_wahlbereich its kind, and the main
+    // window's context line names it at once. True when it did.
+    bool activateCurrentTypeIfNoneActive();
+
     // Closes the Election store, points it at dir, reopens its five working tables.
     void repointElectionStore(const QString& dir);
     void openElectionTables();

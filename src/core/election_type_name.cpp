@@ -8,7 +8,7 @@ namespace {
 
 const QRegularExpression& markPattern() {
     static const QRegularExpression pattern(
-        QStringLiteral(" \\(Rücksicherung vom \\d\\d\\.\\d\\d\\.\\d{4}\\)$"));
+        QStringLiteral(" \\(Rücksicherung vom \\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d)?\\)$"));
     return pattern;
 }
 
@@ -18,10 +18,11 @@ QString electionTypeName(const QString& designation, const QString& territory) {
     return designation + QStringLiteral(" - ") + territory;
 }
 
-QString restoredElectionTypeName(const QString& savedName, const QDate& day) {
+QString restoredElectionTypeName(const QString& savedName, const QDateTime& at) {
     QString name = savedName;
     name.chop(restoreMark(savedName).size());
-    return name + QStringLiteral(" (Rücksicherung vom %1)").arg(day.toString(QStringLiteral("dd.MM.yyyy")));
+    return name +
+           QStringLiteral(" (Rücksicherung vom %1)").arg(at.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
 QString restoreMark(const QString& name) { return markPattern().match(name).captured(); }

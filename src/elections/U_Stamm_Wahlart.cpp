@@ -385,7 +385,7 @@ void TF_Stamm_Wahlart::afterSave() {
     types->post();
     // A new election type saved while the organisation has none active (its first one, say)
     // becomes the active one, and stays so when the window closes.
-    if (m_savingNew && activateIfNoneActive(dm))
+    if (m_savingNew && dm.activateCurrentTypeIfNoneActive())
         rememberContextRow();
 
     dm.ctx_wahlbereich = types->text(QStringLiteral("wahlbereich"));

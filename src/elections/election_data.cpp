@@ -44,20 +44,6 @@ void deleteElectionType(DmLt& dm, const QString& electionTypeNr) {
     refreshAll({dm.t_wahlart, dm.t_wahlbereich, dm.t_vtp, dm.t_vers, dm.t_bew});
 }
 
-bool activateIfNoneActive(DmLt& dm) {
-    Table* types = dm.t_wahlart;
-    const Filter organisation =
-        Filter::eq(QStringLiteral("md_nr"), dm.t_mandant->text(QStringLiteral("md_nr")));
-    if (types->isEmpty() ||
-        types->count(organisation && Filter::eq(QStringLiteral("wa_kennz"), QStringLiteral("X"))) > 0)
-        return false;
-    types->markCurrent(QStringLiteral("wa_kennz"), organisation);
-    dm.ctx_wahlbereich = types->text(QStringLiteral("wahlbereich"));
-    dm.refreshAreaMenu();
-    dm.setStatusLine2(dm.organisationLine());
-    return true;
-}
-
 bool areaNumberTaken(DmLt& dm, const QString& electionTypeNr, const QString& areaNumber) {
     return dm.t_wahlbereich->count(Filter::eq(QStringLiteral("wahlart_nr"), electionTypeNr) &&
                                    Filter::eq(QStringLiteral("wahlber_nr"), areaNumber)) > 0;

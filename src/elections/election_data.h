@@ -19,11 +19,6 @@ int filterAndCount(Table* table, const Filter& filter);
 // one transaction. Rows of other election types, even with the same area numbers, stay.
 void deleteElectionType(DmLt& dm, const QString& electionTypeNr);
 
-// Makes the current row of t_wahlart the active election type when the organisation has
-// none marked active: it gets the mark "X", ctx_wahlbereich its kind, and the main
-// window's context line names it at once. True when it did.
-bool activateIfNoneActive(DmLt& dm);
-
 // True when an area of the election type has exactly this number (compared as text, so
 // "1" and "01" differ).
 bool areaNumberTaken(DmLt& dm, const QString& electionTypeNr, const QString& areaNumber);

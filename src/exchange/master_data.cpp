@@ -663,27 +663,27 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
         bewTarget << (f == QLatin1String("BEW_GEB_ORT") ? QStringLiteral("bew_gebort") : f);
     const QStringList versFields = assemblyColumns();
     int rows = 0;
+    QString n, name; // the restored type
     store.retrying([&] {
         Store::Transaction tx(store);
         rows = readIntoImportTable(dm, layout, path);
         ImportRows q(store, layout.fields);
         if (q.next()) {
             // All rows of a backup carry the same type; the number it had is not used.
-            const QString n = TypeAppender(store).append(q, mdNr, QString());
+            n = TypeAppender(store).append(q, mdNr, QString());
             // The restored type is told apart from the one it was saved from in every chooser.
-            dm.t_wahlart->updateWhere(
-                Filter::eq(QStringLiteral("nr"), n),
-                {{QStringLiteral("wa_nr_txt"), n},
-                 {QStringLiteral("wahlart_ausw"),
-                  restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDate::currentDate())},
-                 {QStringLiteral("sitze"), q.text(QStringLiteral("SITZE"))}});
+            name = restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDateTime::currentDateTime());
+            dm.t_wahlart->updateWhere(Filter::eq(QStringLiteral("nr"), n),
+                                      {{QStringLiteral("wa_nr_txt"), n},
+                                       {QStringLiteral("wahlart_ausw"), name},
+                                       {QStringLiteral("sitze"), q.text(QStringLiteral("SITZE"))}});
             const bool list = q.text(QStringLiteral("WAHLBEREICH")) != QLatin1String("N");
             RowAppender areas(store, QStringLiteral("wahlbereich.db"), kAreaFields);
             RowAppender vtp(store, QStringLiteral("vtp.db"), QStringList{"wa_nr", "wk_nr"} + vtFields);
             RowAppender bew(store, QStringLiteral("bew.db"), bewTarget);
             RowAppender vers(store, QStringLiteral("vers.DB"), QStringList{"wa_nr"} + versFields);
             QSet<QString> areasMade, vtpMade;
-            QSet<QByteArray> bewMade;
+            QHash<QByteArray, int> bewMade, bewInRows;
             bool versMade = false;
             do {
                 const QString wbNr = q.text(QStringLiteral("WAHLBER_NR"));
@@ -699,13 +699,18 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
                     vtpMade.insert(wk);
                     vtp.append(QStringList{n, wk} + q.texts(vtFields));
                 }
-                // A candidate is one row of the file in the area it is restored into; only a row
-                // repeated whole (an area listed with two trusted-person rows) is the same one.
+                // A candidate is one row of the file in the area it is restored into, also one
+                // identical to another. A file listing an area with several trusted-person rows
+                // repeats the area's candidates once for each: those copies are the same ones.
                 const QStringList candidate = q.texts(bewFields);
-                const QByteArray key = QCryptographicHash::hash(
-                    (wbNr + QChar(0x1F) + candidate.join(QChar(0x1F))).toUtf8(), QCryptographicHash::Sha1);
-                if (q.anyFilled(bewFields) && !bewMade.contains(key)) {
-                    bewMade.insert(key);
+                const QString person = wbNr + QChar(0x1F) + candidate.join(QChar(0x1F));
+                const QByteArray key = QCryptographicHash::hash(person.toUtf8(), QCryptographicHash::Sha1);
+                const QByteArray keyInRows = QCryptographicHash::hash(
+                    (person + QChar(0x1E) + q.texts(vtFields).join(QChar(0x1F))).toUtf8(),
+                    QCryptographicHash::Sha1);
+                const int seen = ++bewInRows[keyInRows];
+                if (q.anyFilled(bewFields) && seen > bewMade.value(key)) {
+                    bewMade[key] = seen;
                     bew.append(QStringList{mdNr, n, wbNr, wbBez, q.text(QStringLiteral("BEW_WK_NR"))} +
                                candidate);
                 }
@@ -719,7 +724,17 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
     });
     for (Table* t : {dm.t_wahlbereich, dm.t_vtp, dm.t_bew})
         t->setFiltered(false);
-    prompter.information(QStringLiteral("RÜCKSICHERUNG BEENDET !"));
+    QString message =
+        QStringLiteral("RÜCKSICHERUNG BEENDET !\r\rDie Wahlart wurde als „%1“ angelegt.").arg(name);
+    // Into an organisation without an active type (an empty installation) the restored one
+    // becomes the active one, so the program works with it at once.
+    if (dm.t_wahlart->locate(QStringLiteral("nr"), n) && dm.activateCurrentTypeIfNoneActive()) {
+        keep.key = dm.t_wahlart->key();
+        message += QStringLiteral(" Sie ist jetzt die aktive Wahlart.");
+    } else {
+        message += QStringLiteral("\rÜber „Datei“ – „Aktive Wahlart wechseln“ wird sie zur aktiven Wahlart.");
+    }
+    prompter.information(message);
     return rows;
 }
 

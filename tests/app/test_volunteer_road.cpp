@@ -130,10 +130,14 @@ TEST_F(VolunteerRoadTest, FromANewElectionTypeToAHandedOverAreaAndARestoredBacku
         TF_IMPORT_WVS w(services);
         click(&w, "Ruecksichern");
     }
-    EXPECT_EQ(prompter.messages.last(), "RÜCKSICHERUNG BEENDET !");
     const QStringList names = rows("SELECT wahlart_ausw, wahlart_bez, wahlgeb_bez FROM wahlart ORDER BY nr");
     ASSERT_EQ(names.size(), 2);
-    EXPECT_EQ(names[1], "Rat der Gemeinde - Gemeinde Musterstadt (Rücksicherung vom " + today +
-                            ")|Rat der Gemeinde|Gemeinde Musterstadt");
+    EXPECT_TRUE(
+        names[1].startsWith("Rat der Gemeinde - Gemeinde Musterstadt (Rücksicherung vom " + today + " "));
+    EXPECT_TRUE(names[1].endsWith(")|Rat der Gemeinde|Gemeinde Musterstadt"));
+    EXPECT_EQ(prompter.messages.last(), "RÜCKSICHERUNG BEENDET !\r\rDie Wahlart wurde als „" +
+                                            names[1].section('|', 0, 0) +
+                                            "“ angelegt.\rÜber „Datei“ – „Aktive Wahlart wechseln“ wird sie "
+                                            "zur aktiven Wahlart.");
     EXPECT_NE(names[0].section('|', 0, 0), names[1].section('|', 0, 0));
 }

@@ -81,7 +81,7 @@ TEST_F(MasterDataTest, BackupOfAListElectionRestoresEverything) {
     ASSERT_TRUE(dm.t_wahlart->gotoKey(type.toLongLong()));
     EXPECT_EQ(backupElectionType(dm, type, path), 5); // three candidates, two empty areas
     const QString restored = restore(path);
-    EXPECT_EQ(prompter.messages.last(), "RÜCKSICHERUNG BEENDET !");
+    EXPECT_TRUE(prompter.messages.last().startsWith("RÜCKSICHERUNG BEENDET !"));
     EXPECT_EQ(dm.t_wahlart->text("nr"), type); // the active type stays current
 
     Snapshot after = snapshot(restored);
@@ -342,6 +342,45 @@ TEST_F(MasterDataTest, RestoreKeepsEveryCandidacyAndBacksUpInNumberOrder) {
     EXPECT_EQ(snapshot(restore(path)), before);
 }
 
+// Two candidates alike in every field are two candidacies. The message names the restored
+// type; it becomes the active type where the organisation has none, else the active one stays.
+TEST_F(MasterDataTest, RestoreKeepsIdenticalCandidatesAndNamesTheRestoredType) {
+    const QString type = addType("J", {{"wahlart_ausw", "Ratswahl - Stadt Hameln"}});
+    addArea(type, "1", "Nord");
+    addTrustedPersons(type, "1", "Vogt");
+    const Fields same{
+        {"bew_nr", "1"}, {"bew_vorname", "Anna"}, {"bew_nachname", "Meier"}, {"wk_bez", "Nord"}};
+    addCandidate(type, "1", same);
+    addCandidate(type, "1", same);
+    const Snapshot before = snapshot(type);
+    ASSERT_EQ(before.candidates.size(), 2);
+    const QString path = tmp.filePath("sich.xls");
+    EXPECT_EQ(backupElectionType(dm, type, path), 2);
+
+    const auto restoredName = [&](const QString& nr) {
+        Query q(&dm.tvw_work, "SELECT wahlart_ausw FROM wahlart WHERE nr = ?", {nr});
+        q.open();
+        return q.text("wahlart_ausw");
+    };
+    ASSERT_TRUE(dm.t_wahlart->locate("nr", type));
+    const QString kept = restore(path);
+    EXPECT_EQ(snapshot(kept), before);
+    EXPECT_EQ(prompter.messages.last(),
+              "RÜCKSICHERUNG BEENDET !\r\rDie Wahlart wurde als „" + restoredName(kept) +
+                  "“ angelegt.\rÜber „Datei“ – „Aktive Wahlart wechseln“ wird sie zur aktiven Wahlart.");
+    EXPECT_EQ(dm.t_wahlart->text("nr"), type);
+
+    // an organisation without an active type works with the restored one at once
+    dm.t_wahlart->updateWhere(Filter::eq("md_nr", mdNr), {{"wa_kennz", ""}});
+    const QString active = restore(path);
+    EXPECT_EQ(prompter.messages.last(), "RÜCKSICHERUNG BEENDET !\r\rDie Wahlart wurde als „" +
+                                            restoredName(active) +
+                                            "“ angelegt. Sie ist jetzt die aktive Wahlart.");
+    EXPECT_EQ(dm.t_wahlart->text("nr"), active);
+    EXPECT_EQ(dm.t_wahlart->text("wa_kennz"), "X");
+    EXPECT_TRUE(dm.statusLine2().endsWith(" - Ratswahl/Stadt Hameln")) << dm.statusLine2().toStdString();
+}
+
 // Master-data and backup workbooks written by the test: the heading row of a layout, then
 // rows given as column letter → value.
 class ForeignFileTest : public MasterDataTest {
@@ -451,6 +490,24 @@ TEST_F(ForeignFileTest, OtherLayoutsAndCutOrDamagedFilesAreRefusedAndChangeNothi
         EXPECT_EQ(dm.t_import->recordCount(), importRows) << c.name;
     }
     Q_UNUSED(type);
+}
+
+// A file that lists an area once for each of two trusted-person rows repeats its candidates:
+// each is restored once, a candidate listed twice beside the same trusted persons twice.
+TEST_F(ForeignFileTest, CandidatesRepeatedForEachTrustedPersonRowAreRestoredOnce) {
+    const QString vt = columnLetters(backupColumns().indexOf("VT1_NACHNAME"));
+    const Cells anna{{"A", "17"}, {"B", "Ratswahl"}, {"F", "J"}, {"W", "1"}, {"BF", "1"}, {"BM", "Meier"}};
+    QList<Cells> rows;
+    for (const char* trusted : {"Vogt", "Wolf"})
+        for (int copy = 0; copy < 2; ++copy) {
+            Cells row = anna;
+            row[vt] = trusted;
+            rows << row;
+        }
+    const QString restored = restore(write("alt.xls", backupColumns(), rows));
+    Query q(&dm.tvw_work, "SELECT count(*) AS n FROM bew WHERE wa_nr = ?", {restored});
+    q.open();
+    EXPECT_EQ(q.text("n"), "2");
 }
 
 TEST_F(ForeignFileTest, ASheetThatStatesMoreRowsThanItHoldsIsRefused) {

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "app/U_Auswahl_Gemeinde_WA.h"
+#include "core/election_type_name.h"
 #include "exchange/master_data.h"
 
 #include <QComboBox>
@@ -33,14 +34,22 @@ protected:
     }
 };
 
-TEST_F(RestoredNameTest, TheChooserNameCarriesTheRestoreDayOnce) {
+TEST_F(RestoredNameTest, TheChooserNameCarriesTheRestoreDayAndTimeOnce) {
     const QString type = addType("J", {{"wahlart_ausw", "Ratswahl - Stadt Hameln"}});
-    const QString mark = " (Rücksicherung vom " + QDate::currentDate().toString("dd.MM.yyyy") + ")";
     const QString restored = backupAndRestore(type);
+    // two restores of one day are told apart by their time
+    const QString mark = restoreMark(restored.section('|', 0, 0));
+    EXPECT_TRUE(mark.startsWith(" (Rücksicherung vom " + QDate::currentDate().toString("dd.MM.yyyy") + " "))
+        << mark.toStdString();
+    EXPECT_EQ(mark.size(), QString(" (Rücksicherung vom 01.02.2026 10:15)").size());
     EXPECT_EQ(restored, "Ratswahl - Stadt Hameln" + mark + "|Ratswahl|Stadt Hameln");
     // a backup of the restored type, restored again: still one mark, of this restore
     const QString again = rows("SELECT max(nr) FROM wahlart");
-    EXPECT_EQ(backupAndRestore(again), restored);
+    EXPECT_EQ(backupAndRestore(again).section(" (Rücksicherung", 0, 0), "Ratswahl - Stadt Hameln");
+    // a mark of an older program, with the day alone, is replaced as well
+    EXPECT_EQ(restoredElectionTypeName("Ratswahl - Stadt Hameln (Rücksicherung vom 01.02.2026)",
+                                       QDateTime(QDate(2026, 3, 4), QTime(9, 5))),
+              "Ratswahl - Stadt Hameln (Rücksicherung vom 04.03.2026 09:05)");
     EXPECT_EQ(rows("SELECT wahlart_ausw FROM wahlart WHERE nr = " + type), "Ratswahl - Stadt Hameln");
 
     // the context chooser lists the original and its restored copies apart
@@ -49,8 +58,10 @@ TEST_F(RestoredNameTest, TheChooserNameCarriesTheRestoreDayOnce) {
     QStringList listed;
     for (int i = 0; i < types->count(); ++i)
         listed << types->itemText(i);
-    EXPECT_EQ(listed, (QStringList{"Ratswahl - Stadt Hameln", "Ratswahl - Stadt Hameln" + mark,
-                                   "Ratswahl - Stadt Hameln" + mark}));
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed[0], "Ratswahl - Stadt Hameln");
+    for (const QString& copy : listed.mid(1))
+        EXPECT_EQ(copy.section(" (Rücksicherung", 0, 0), "Ratswahl - Stadt Hameln");
 }
 
 } // namespace

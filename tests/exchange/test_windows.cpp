@@ -238,7 +238,7 @@ TEST_F(ExchangeWindowTest, BackupAndRestoreThroughTheWindows) {
     };
     TF_IMPORT_WVS window(services);
     click(&window, "Ruecksichern");
-    EXPECT_EQ(prompter.messages.last(), "RÜCKSICHERUNG BEENDET !");
+    EXPECT_TRUE(prompter.messages.last().startsWith("RÜCKSICHERUNG BEENDET !"));
     Query q(&dm.tvw_work, "SELECT count(*) AS n FROM bew");
     q.open();
     EXPECT_EQ(q.text("n"), "4");
