@@ -325,6 +325,42 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
     }
 }
 
+// The rules whose weight decides whether a nomination passes, at the law's boundaries: the weight
+// is written out here, so a rule softened in the table fails.
+TEST_F(CheckTest, TheEligibilityBoundariesWeighAsTheLawSays) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString expected; // "Fehler Höchstalter (Direktwahl): detail", empty for no finding
+    };
+    const QList<Case> cases = {
+        {"direct: 67th birthday the day after the election",
+         [this] { set("bew", n.mayor, "bew_gebdat", "14.09.1959"); }, ""},
+        {"direct: 67th birthday on the election day",
+         [this] { set("bew", n.mayor, "bew_gebdat", "13.09.1959"); },
+         "Fehler Höchstalter (Direktwahl): Am Wahltag 67 Jahre alt"},
+        {"direct: 80 years old", [this] { set("bew", n.mayor, "bew_gebdat", "01.01.1946"); },
+         "Fehler Höchstalter (Direktwahl): Am Wahltag 80 Jahre alt"},
+        {"list: 80 years old", [this] { set("bew", n.area1Candidates[0], "bew_gebdat", "01.01.1946"); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refill();
+        c.change();
+        const CheckResult r = check();
+        QStringList found;
+        for (const Finding& f : r.findings)
+            found << QString("%1 %2: %3").arg(weightText(f.weight), rule(f.rule).title, f.problem);
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(found, QStringList{});
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1) << found.join("\n").toStdString();
+        EXPECT_TRUE(found[0].startsWith(c.expected)) << found[0].toStdString();
+        EXPECT_EQ(r.errors, c.expected.startsWith("Fehler") ? 1 : 0);
+    }
+}
+
 // Copies of one person give one finding at the first copy, however many there are, so a heap of
 // copies neither floods the list nor takes time by the square of their number.
 TEST_F(CheckTest, CopiesOfOnePersonAreOneFindingNamingHowManyAndWhere) {
