@@ -72,14 +72,23 @@ const QList<Rule> kRules = {
      "Anzahl der Teilnehmer: %1 – mindestens drei stimmberechtigte Teilnehmende sind nötig.",
      "Im Fenster „Angaben zur Mitgliederversammlung“ die Anzahl der Teilnehmer als Zahl eintragen.",
      FixIn::Assembly},
-    {RuleId::AssemblyOfficers, Weight::Error, "Leitung und Schriftführung", "§ 24 NKWG (Anlage 11 NKWO)",
-     "Leiter und Schriftführer(in) der Versammlung sind benannt; sie unterschreiben die Niederschrift.",
+    {RuleId::AssemblyChair, Weight::Error, "Leitung der Versammlung",
+     "§ 24 Abs. 3 NKWG (Anlagen 11 und 12 NKWO)",
+     "Die Leiterin oder der Leiter der Versammlung ist benannt; sie oder er unterschreibt die Niederschrift "
+     "und versichert an Eides statt, dass die Bewerber nach dem Gesetz aufgestellt wurden.",
      "%1 fehlt.", "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.",
      FixIn::Assembly},
-    {RuleId::SwornParticipants, Weight::Hint, "Teilnehmende für die Versicherung an Eides statt",
+    {RuleId::MinuteTaker, Weight::Hint, "Schriftführung", "Anlage 11 NKWO",
+     "Die Niederschrift nennt eine Schriftführerin oder einen Schriftführer; das Gesetz verlangt sie nicht, "
+     "das Muster der Niederschrift sieht ihre Unterschrift vor.",
+     "%1 fehlt.", "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.",
+     FixIn::Assembly},
+    {RuleId::SwornParticipants, Weight::Error, "Teilnehmende für die Versicherung an Eides statt",
      "§ 24 Abs. 3 NKWG (Anlage 12 NKWO)",
-     "Zwei Teilnehmende der Versammlung sind für die Versicherung an Eides statt benannt.", "%1 fehlt.",
-     "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.", FixIn::Assembly},
+     "Zwei von der Versammlung bestimmte Teilnehmende sind benannt; sie versichern mit der Leitung an Eides "
+     "statt, dass die Bewerber nach dem Gesetz aufgestellt wurden.",
+     "%1 fehlt.", "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.",
+     FixIn::Assembly},
     {RuleId::Seats, Weight::Hint, "Zahl der Sitze", "§ 21 Abs. 4 NKWG",
      "Die Zahl der Sitze der Vertretung ist erfasst, damit die Höchstzahl der Bewerber geprüft werden kann.",
      "Zahl der Sitze fehlt.", "Im Fenster „Stammdaten - Wahlart(en)“ die Zahl der Sitze eintragen.",
@@ -148,6 +157,14 @@ const QList<Rule> kRules = {
      "§ 45d NKWG", "Eine Person bewirbt sich nicht für mehrere Direktwahlen am selben Tag.",
      "Dieselbe Person bewirbt sich am selben Tag auch für „%1“.",
      "Die Bewerbung auf eine der Direktwahlen beschränken.", FixIn::Candidate},
+    {RuleId::PersonOnDirectElectionsWithinYear, Weight::Hint, "Direktwahlen im Abstand unter einem Jahr",
+     "§ 45d NKWG",
+     "Eine Person bewirbt sich nicht gleichzeitig für mehrere Direktwahlen; liegen zwei Wahltage weniger als "
+     "ein Jahr auseinander, können sich die Bewerbungen überschneiden.",
+     "Dieselbe Person bewirbt sich auch für „%1“ am %2, weniger als ein Jahr entfernt.",
+     "Mit der Wahlleitung klären, ob sich die Bewerbungen überschneiden; dann die Bewerbung auf eine "
+     "der Direktwahlen beschränken.",
+     FixIn::Candidate},
     {RuleId::TrustedPersons, Weight::Hint, "Vertrauenspersonen", "§ 33 NKWO",
      "Der Wahlvorschlag nennt zwei Vertrauenspersonen mit Name und Anschrift; fehlen sie, gilt ein "
      "Beauftragter des Parteiorgans als Vertrauensperson.",
@@ -501,9 +518,9 @@ void Checker::checkAssembly(const QDate& deadlineDay) {
     else if (m.captured(1).toInt() < 3)
         add(RuleId::Participants, {m.captured(1)});
     if (blank(a[2]))
-        add(RuleId::AssemblyOfficers, {QStringLiteral("Leiter der Versammlung")});
+        add(RuleId::AssemblyChair, {QStringLiteral("Leiter der Versammlung")});
     if (blank(a[3]))
-        add(RuleId::AssemblyOfficers, {QStringLiteral("Schriftführer(in)")});
+        add(RuleId::MinuteTaker, {QStringLiteral("Schriftführer(in)")});
     if (blank(a[4]))
         add(RuleId::SwornParticipants, {QStringLiteral("Teilnehmer 1")});
     if (blank(a[5]))
@@ -588,12 +605,15 @@ void Checker::checkDirect() {
     if (candidates.size() != 1)
         add(RuleId::DirectCount, {QString::number(candidates.size())});
     checkTrustedPersons(listOf(m_s.trusted, m_type->nr));
-    // Another direct election on the same day with the same person.
+    // Another direct election with the same person: on the same day the candidacies surely run
+    // at the same time; less than a year apart they may.
     if (!m_day.isValid())
         return;
     QList<std::pair<const ElectionType*, QSet<QString>>> others;
     for (const ElectionType& other : m_s.types) {
-        if (other.nr == m_type->nr || other.kind == kListElection || other.electionDay() != m_day)
+        const QDate day = other.electionDay();
+        if (other.nr == m_type->nr || other.kind == kListElection || !day.isValid() ||
+            day <= m_day.addYears(-1) || day >= m_day.addYears(1))
             continue;
         QSet<QString> persons;
         for (const Candidate& o : listOf(m_s.candidates, other.nr))
@@ -605,8 +625,13 @@ void Checker::checkDirect() {
         if (id.isEmpty())
             continue;
         for (const auto& [other, persons] : std::as_const(others))
-            if (persons.contains(id))
+            if (!persons.contains(id))
+                continue;
+            else if (other->electionDay() == m_day)
                 addForCandidate(RuleId::PersonOnTwoDirectElections, c, {other->name});
+            else
+                addForCandidate(RuleId::PersonOnDirectElectionsWithinYear, c,
+                                {other->name, dateText(other->electionDay())});
     }
 }
 

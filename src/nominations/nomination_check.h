@@ -41,7 +41,8 @@ enum class RuleId {
     AssemblyAfterDeadline,
     AssemblyTooEarly,
     Participants,
-    AssemblyOfficers,
+    AssemblyChair,
+    MinuteTaker,
     SwornParticipants,
     Seats,
     ListSize,
@@ -58,6 +59,7 @@ enum class RuleId {
     EuResidence,
     PersonTwice,
     PersonOnTwoDirectElections,
+    PersonOnDirectElectionsWithinYear,
     TrustedPersons,
 };
 
