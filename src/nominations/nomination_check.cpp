@@ -144,10 +144,16 @@ const QList<Rule> kRules = {
      "Es fehlt: %1.", "Im Fenster „Bewerber“ auf der Seite „Zusatzangaben“ die Ausweisdaten eintragen.",
      FixIn::Candidate},
     {RuleId::EuResidence, Weight::Hint, "Wohnsitz der Unionsbürger", "Anlage 9 NKWO",
-     "Bei Unionsbürgern, für die keine Meldepflicht besteht, ist angegeben, seit wann sie im Wahlgebiet "
-     "wohnen.",
-     "Wohnsitz im Wahlgebiet seit: fehlt (nötig, wenn keine Meldepflicht besteht).",
+     "Bei Unionsbürgern, für die keine Meldepflicht besteht, ist angegeben (TT.MM.JJJJ), seit wann sie im "
+     "Wahlgebiet wohnen.",
+     "Wohnsitz im Wahlgebiet seit: %1.",
      "Im Fenster „Bewerber“ auf der Seite „Zusatzangaben“ das Datum eintragen.", FixIn::Candidate},
+    {RuleId::EuResidencePeriod, Weight::Error, "Sechs Monate Wohnsitz (Vertretung)", "§ 49 Abs. 1 NKomVG",
+     "Unionsbürger, die für die Vertretung kandidieren, wohnen am Wahltag seit mindestens sechs Monaten im "
+     "Wahlgebiet; der Tag des Zuzugs zählt mit. Für eine Direktwahl gilt keine Wohnsitzdauer.",
+     "Wohnsitz im Wahlgebiet seit %1 – wählbar ist nur, wer spätestens am %2 zugezogen ist.",
+     "Das Datum prüfen; stimmt es, kann die Person für die Vertretung nicht aufgestellt werden.",
+     FixIn::Candidate},
     {RuleId::PersonTwice, Weight::Error, "Nur ein Wahlvorschlag je Person", "§ 23 NKWG",
      "Eine Person steht bei einer Wahl nur auf einem Wahlvorschlag (gleicher Familienname, Vorname und "
      "Geburtstag).",
@@ -177,6 +183,12 @@ const QString kGermany = QStringLiteral("000");
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// A date of a person's life carries its year in four digits: "01.02.70" says nothing certain.
+QDate fullDate(const QString& text) {
+    static const QRegularExpression fourDigitYear(QStringLiteral("\\.\\d{4}$"));
+    return fourDigitYear.match(text.trimmed()).hasMatch() ? parseDate(text) : QDate();
+}
 
 // A text's number when it is a whole number; -1 otherwise. 64 bits, so that the sums of
 // seats and positions stay right whatever number was typed or restored; beyond 15 digits no
@@ -361,6 +373,7 @@ private:
     void checkPositions(const QList<const Candidate*>& list);
     void checkDirect();
     void checkCandidate(const Candidate& c);
+    void checkResidence(const Candidate& c);
     void checkSamePerson();
     void checkTrustedPersons(const QList<Table::Row>& rows);
 
@@ -645,11 +658,7 @@ void Checker::checkCandidate(const Candidate& c) {
     for (const auto& [column, name] : required)
         if (blank(c[column]))
             missing << QString::fromUtf8(name);
-    // A birth date carries its year in four digits: "01.02.70" says nothing certain.
-    static const QRegularExpression fourDigitYear(QStringLiteral("\\.\\d{4}$"));
-    QDate birth = parseDate(c[BirthDate]);
-    if (!fourDigitYear.match(c[BirthDate].trimmed()).hasMatch())
-        birth = QDate();
+    const QDate birth = fullDate(c[BirthDate]);
     if (!blank(c[BirthDate]) && !birth.isValid())
         missing
             << QStringLiteral("gültiges Geburtsdatum (TT.MM.JJJJ) statt „%1“").arg(c[BirthDate].trimmed());
@@ -689,8 +698,25 @@ void Checker::checkCandidate(const Candidate& c) {
             missingDocument << QString::fromUtf8(name);
     if (!missingDocument.isEmpty())
         addForCandidate(RuleId::EuDocument, c, {missingDocument.join(QLatin1String(", "))});
-    if (blank(c[ResidenceSince]))
-        addForCandidate(RuleId::EuResidence, c);
+    checkResidence(c);
+}
+
+// Six months' residence in the territory, the day of moving in counted: who moved in on the
+// same calendar day six months before the election day has them on the election day.
+void Checker::checkResidence(const Candidate& c) {
+    const QString since = c[ResidenceSince].trimmed();
+    const QDate date = fullDate(since);
+    if (since.isEmpty())
+        addForCandidate(RuleId::EuResidence, c,
+                        {QStringLiteral("fehlt (nötig, wenn keine Meldepflicht besteht)")});
+    else if (!date.isValid())
+        addForCandidate(RuleId::EuResidence, c,
+                        {QStringLiteral("„%1“ ist kein Datum (TT.MM.JJJJ)").arg(since)});
+    if (!date.isValid() || !m_day.isValid() || m_type->kind != kListElection)
+        return;
+    const QDate latest = m_day.addMonths(-6);
+    if (date > latest)
+        addForCandidate(RuleId::EuResidencePeriod, c, {dateText(date), dateText(latest)});
 }
 
 // A person more than once on the nomination of one election, in several areas or in the same

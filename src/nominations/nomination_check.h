@@ -57,6 +57,7 @@ enum class RuleId {
     Citizenship,
     EuDocument,
     EuResidence,
+    EuResidencePeriod,
     PersonTwice,
     PersonOnTwoDirectElections,
     PersonOnDirectElectionsWithinYear,

@@ -347,6 +347,30 @@ TEST_F(CheckTest, TheEligibilityBoundariesWeighAsTheLawSays) {
         {"direct: 80 years old", [this] { set("bew", n.mayor, "bew_gebdat", "01.01.1946"); },
          "Fehler Höchstalter (Direktwahl): Am Wahltag 80 Jahre alt"},
         {"list: 80 years old", [this] { set("bew", n.area1Candidates[0], "bew_gebdat", "01.01.1946"); }, ""},
+        // Amélie Dubois, a French citizen on the list; the election on 13.09.2026
+        {"EU citizen moved in six months before, the day counted",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "13.03.2026"); }, ""},
+        {"EU citizen moved in a day later",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "14.03.2026"); },
+         "Fehler Sechs Monate Wohnsitz (Vertretung): Wohnsitz im Wahlgebiet seit 14.03.2026 – wählbar ist "
+         "nur, wer spätestens am 13.03.2026 zugezogen ist."},
+        {"EU citizen moved in seven weeks before",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "26.07.2026"); },
+         "Fehler Sechs Monate Wohnsitz (Vertretung): Wohnsitz im Wahlgebiet seit 26.07.2026"},
+        {"EU citizen's residence date with two digits of the year",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "01.01.15"); },
+         "Hinweis Wohnsitz der Unionsbürger: Wohnsitz im Wahlgebiet seit: „01.01.15“ ist kein Datum"},
+        {"direct election: an EU citizen moved in seven weeks before",
+         [this] {
+             for (const char* field : {"bew_staat_schl", "bew_staat", "bew_pass_art", "bew_pass_nr",
+                                       "bew_pass_dat_ausst", "bew_pass_beh_ausst"})
+                 set("bew", n.mayor, field,
+                     rows(QString("SELECT %1 FROM bew WHERE %2 = ?").arg(field, keyOf("bew")),
+                          {n.area1Candidates[1]})
+                         .value(0));
+             set("bew", n.mayor, "bew_wohnsitz_dat", "26.07.2026");
+         },
+         ""},
         {"no minute-taker", [this] { set("vers", n.listAssembly, "vers_schriftfuehrer", ""); },
          "Hinweis Schriftführung: Schriftführer(in) fehlt."},
         {"no first sworn participant", [this] { set("vers", n.listAssembly, "vers_teiln_01", ""); },
