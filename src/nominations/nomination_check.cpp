@@ -796,6 +796,17 @@ const Rule& rule(RuleId id) {
     Q_UNREACHABLE();
 }
 
+QString checkRulesHtml() {
+    QString html = QStringLiteral("<table>\n<tr><th>Regel</th><th>Gewicht</th><th>Was verlangt wird</th>"
+                                  "<th>Grundlage</th></tr>\n");
+    for (const Rule& r : kRules)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
+                    .arg(QString::fromUtf8(r.title).toHtmlEscaped(), weightText(r.weight),
+                         QString::fromUtf8(r.requirement).toHtmlEscaped(),
+                         QString::fromUtf8(r.source).toHtmlEscaped());
+    return html + QStringLiteral("</table>");
+}
+
 QString Finding::areaText() const { return (areaNr + QLatin1Char(' ') + areaName).trimmed(); }
 
 QString Finding::personText() const { return (position + QLatin1Char(' ') + person).trimmed(); }

@@ -77,6 +77,9 @@ struct Rule {
 
 const QList<Rule>& checkRules();
 const Rule& rule(RuleId id);
+// The rules as the help's table: per rule its title, weight, what it requires and its source,
+// in the table's order. The help topic of the check holds exactly this table.
+QString checkRulesHtml();
 
 struct Finding {
     RuleId rule = RuleId::Deadline;

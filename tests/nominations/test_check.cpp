@@ -498,14 +498,18 @@ TEST_F(CheckTest, FehlerComeFirstAndAllTypesOfTheOrganisationAreChecked) {
     EXPECT_EQ(summaryText(r), "2 Fehler, 1 Hinweis");
 }
 
-TEST_F(CheckTest, TheHelpListsEveryRuleWithItsSource) {
+// The help's table of the rules is the rule table itself: a rule changed, added or dropped
+// without the help fails here, and the message holds the table to put into the topic.
+TEST_F(CheckTest, TheHelpListsEveryRuleAsTheRuleTableHasIt) {
     const QString help = helpTopicHtml(1037);
-    ASSERT_FALSE(help.isEmpty());
-    for (const Rule& r : checkRules()) {
-        const QString row = QString("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                                .arg(r.title, weightText(r.weight), r.requirement, r.source);
-        EXPECT_TRUE(help.contains(row)) << row.toStdString();
-    }
+    const qsizetype heading = help.indexOf("<h2>Die Regeln</h2>");
+    ASSERT_GE(heading, 0);
+    const qsizetype start = help.indexOf("<table>", heading);
+    const qsizetype end = help.indexOf("</table>", start);
+    ASSERT_TRUE(start >= 0 && end > start);
+    const QString table = help.mid(start, end + 8 - start);
+    EXPECT_TRUE(table == checkRulesHtml()) << "resources/help/1037.html should hold:\n"
+                                           << checkRulesHtml().toStdString();
     EXPECT_TRUE(helpTopicHtml(0).contains("1037.html"));
 }
 
