@@ -93,10 +93,19 @@ const QList<Rule> kRules = {
      "Die Zahl der Sitze der Vertretung ist erfasst, damit die Höchstzahl der Bewerber geprüft werden kann.",
      "Zahl der Sitze fehlt.", "Im Fenster „Stammdaten - Wahlart(en)“ die Zahl der Sitze eintragen.",
      FixIn::ElectionType},
+    {RuleId::TerritoryAreas, Weight::Hint, "Zahl der Wahlbereiche im Wahlgebiet", "§ 21 Abs. 4 NKWG",
+     "Die Höchstzahl der Bewerber richtet sich nach der Zahl der Wahlbereiche, in die das Wahlgebiet "
+     "eingeteilt ist, nicht nach den Wahlbereichen, in denen der Wahlvorschlag antritt; ist sie nicht "
+     "eingetragen, zählen die erfassten Wahlbereiche.",
+     "Wahlbereiche erfasst: %1, im Wahlgebiet: %2; die Höchstzahl der Bewerber ist nach %2 Wahlbereichen "
+     "berechnet.",
+     "Nichts zu tun, wenn der Wahlvorschlag nur in den erfassten Wahlbereichen antritt; sonst im Fenster "
+     "„Stammdaten - Wahlart(en)“ die Zahl der Wahlbereiche im Wahlgebiet berichtigen.",
+     FixIn::ElectionType},
     {RuleId::ListSize, Weight::Error, "Höchstzahl der Bewerber", "§ 21 Abs. 4 NKWG",
-     "Ein Wahlvorschlag nennt bei einem Wahlbereich höchstens so viele Bewerber, wie Sitze zu vergeben "
-     "sind, und fünf mehr; bei mehreren Wahlbereichen höchstens die Zahl der Sitze geteilt durch die Zahl "
-     "der Wahlbereiche, aufgerundet, und drei mehr.",
+     "Ein Wahlvorschlag nennt, wenn das Wahlgebiet ein Wahlbereich ist, höchstens so viele Bewerber, wie "
+     "Sitze zu vergeben sind, und fünf mehr; ist es in mehrere Wahlbereiche eingeteilt, höchstens die Zahl "
+     "der Sitze geteilt durch die Zahl der Wahlbereiche des Wahlgebiets, aufgerundet, und drei mehr.",
      "%1 Bewerber, zulässig sind höchstens %2 (%3).", "Die überzähligen Bewerber von der Liste streichen.",
      FixIn::Area},
     {RuleId::EmptyArea, Weight::Hint, "Bewerber im Wahlbereich", "§ 21 NKWG",
@@ -210,12 +219,13 @@ bool numberLess(const QString& a, const QString& b) {
 }
 
 struct ElectionType {
-    QString nr, mdNr, name, kind, territory, day, year, seats;
+    QString nr, mdNr, name, kind, territory, day, year, seats, territoryAreas;
     QDate electionDay() const { return parseDate(day); }
 };
 
-const QStringList kTypeFields{"nr",          "md_nr",         "wahlart_ausw", "wahlbereich",
-                              "wahlgeb_bez", "wahldatum_dat", "wahljahr",     "sitze"};
+const QStringList kTypeFields{"nr",          "md_nr",       "wahlart_ausw",
+                              "wahlbereich", "wahlgeb_bez", "wahldatum_dat",
+                              "wahljahr",    "sitze",       "zahl_wahlber"};
 
 struct Area {
     qint64 key;
@@ -311,7 +321,7 @@ Snapshot load(DmLt& dm) {
     for (const Table::Row& r : dm.t_wahlart->rows(kTypeFields, {})) {
         const QStringList& t = r.texts;
         s.typeIndex.insert(t[0], int(s.types.size()));
-        s.types << ElectionType{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+        s.types << ElectionType{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]};
     }
     for (const Table::Row& r : dm.t_wahlbereich->rows({"wahlart_nr", "wahlber_nr", "wahlber_bez"}, {}))
         s.areas[r.texts[0]] << Area{r.key, r.texts[0], r.texts[1], r.texts[2]};
@@ -369,7 +379,7 @@ private:
     void checkType(const ElectionType& type);
     void checkAssembly(const QDate& deadlineDay);
     void checkList();
-    void checkArea(const Area& area, const QList<const Candidate*>& list, int areaCount, qint64 seats);
+    void checkArea(const Area& area, const QList<const Candidate*>& list, qint64 areaCount, qint64 seats);
     void checkPositions(const QList<const Candidate*>& list);
     void checkDirect();
     void checkCandidate(const Candidate& c);
@@ -547,6 +557,14 @@ void Checker::checkList() {
     const qint64 seats = wholeNumber(m_type->seats);
     if (seats <= 0)
         add(RuleId::Seats);
+    // The most candidates follow the areas the territory is divided into, whether or not the
+    // nomination runs in all of them; the areas recorded stand in while that number is not given.
+    const qint64 recorded = areas.size();
+    qint64 areaCount = wholeNumber(m_type->territoryAreas);
+    if (areaCount <= 0)
+        areaCount = recorded;
+    else if (recorded > 0 && recorded != areaCount)
+        add(RuleId::TerritoryAreas, {QString::number(recorded), QString::number(areaCount)});
     QHash<QString, QList<Table::Row>> trusted;
     for (const Table::Row& r : listOf(m_s.trusted, m_type->nr))
         trusted[r.texts[0]] << r;
@@ -555,13 +573,14 @@ void Checker::checkList() {
         byArea[c[WkNr]] << &c;
     for (const Area& area : areas) {
         m_area = &area;
-        checkArea(area, byArea.value(area.number), int(areas.size()), seats);
+        checkArea(area, byArea.value(area.number), areaCount, seats);
         checkTrustedPersons(trusted.value(area.number));
     }
     m_area = nullptr;
 }
 
-void Checker::checkArea(const Area& area, const QList<const Candidate*>& list, int areaCount, qint64 seats) {
+void Checker::checkArea(const Area& area, const QList<const Candidate*>& list, qint64 areaCount,
+                        qint64 seats) {
     if (blank(area.name))
         add(RuleId::AreaName);
     if (list.isEmpty()) {

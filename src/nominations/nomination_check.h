@@ -45,6 +45,7 @@ enum class RuleId {
     MinuteTaker,
     SwornParticipants,
     Seats,
+    TerritoryAreas,
     ListSize,
     EmptyArea,
     PositionFault,

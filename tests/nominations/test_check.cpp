@@ -188,6 +188,33 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
              addToArea1(4);
          },
          {{RuleId::ListSize, "1", "", "7 Bewerber, zulässig sind höchstens 6 (1 Sitze und fünf)"}}},
+        // the territory divided into three areas, the nomination recorded in one: ⌈20 ÷ 3⌉ + 3
+        {"20 seats, 3 areas in the territory, 1 recorded: 10 candidates allowed",
+         [this] {
+             remove("wahlbereich", n.area2);
+             set("wahlart", n.listTypeKey, "sitze", "20");
+             set("wahlart", n.listTypeKey, "zahl_wahlber", "3");
+             addToArea1(7);
+         },
+         {{RuleId::TerritoryAreas, "", "", "Wahlbereiche erfasst: 1, im Wahlgebiet: 3"}}},
+        {"20 seats, 3 areas in the territory, 1 recorded: 11 candidates too many",
+         [this] {
+             remove("wahlbereich", n.area2);
+             set("wahlart", n.listTypeKey, "sitze", "20");
+             set("wahlart", n.listTypeKey, "zahl_wahlber", "3");
+             addToArea1(8);
+         },
+         {{RuleId::ListSize, "1", "",
+           "11 Bewerber, zulässig sind höchstens 10 (20 Sitze geteilt durch 3 Wahlbereiche"},
+          {RuleId::TerritoryAreas, "", "", "Wahlbereiche erfasst: 1, im Wahlgebiet: 3"}}},
+        {"the territory one area, as recorded: seats + 5",
+         [this] {
+             remove("wahlbereich", n.area2);
+             set("wahlart", n.listTypeKey, "sitze", "1");
+             set("wahlart", n.listTypeKey, "zahl_wahlber", "1");
+             addToArea1(3);
+         },
+         {}},
         {"no areas",
          [this] {
              remove("wahlbereich", n.area1);
