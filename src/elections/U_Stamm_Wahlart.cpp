@@ -143,12 +143,26 @@ QWidget* TF_Stamm_Wahlart::buildElectionPage() {
     auto* year =
         named(addField(form2, QStringLiteral("Wahljahr:"), ds, QStringLiteral("wahljahr")), "DBEdit6");
     year->setMaximumWidth(80);
-    // The number of seats bounds the candidates of a list; only list elections have it.
-    m_seats = named(addField(form2, QStringLiteral("Zahl der Sitze:"), ds, QStringLiteral("sitze")), "sitze");
-    m_seats->setMaximumWidth(80);
-    m_seats->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_seats));
-    m_seatsLabel = qobject_cast<QLabel*>(form2->labelForField(m_seats));
+    // The number of seats and the number of areas the territory is divided into bound the
+    // candidates of a list; only list elections have them.
+    m_seats = named(new DbEdit(ds, QStringLiteral("sitze"), p_2), "sitze");
+    m_areaCount = named(new DbEdit(ds, QStringLiteral("zahl_wahlber"), p_2), "zahl_wahlber");
+    m_areaCountLabel = new QLabel(QStringLiteral("Zahl der Wahlbereiche im Wahlgebiet:"), p_2);
+    m_areaCountLabel->setBuddy(m_areaCount);
+    m_areaCount->setAccessibleName(m_areaCountLabel->text());
+    for (DbEdit* number : {m_seats, m_areaCount}) {
+        number->setMaximumWidth(80);
+        number->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), number));
+    }
+    auto* seatsRow = new QHBoxLayout;
+    seatsRow->addWidget(m_seats);
+    seatsRow->addSpacing(16);
+    seatsRow->addWidget(m_areaCountLabel);
+    seatsRow->addWidget(m_areaCount);
+    seatsRow->addStretch(1);
+    m_seatsLabel = addField(form2, QStringLiteral("Zahl der Sitze:"), seatsRow, m_seats);
+    m_seats->setAccessibleName(m_seatsLabel->text());
     auto* dayText = new DbEdit(ds, QStringLiteral("wahldatum"), p_2);
     auto* dayTextColumn = new QVBoxLayout;
     dayTextColumn->setSpacing(1);
@@ -270,7 +284,8 @@ void TF_Stamm_Wahlart::presentKind(const QString& kind) {
                             : QStringLiteral("(z.B. Bürgermeisterin/Bürgermeister - Landrätin/Landrat)"));
     for (QWidget* w : {static_cast<QWidget*>(m_areasCaption), static_cast<QWidget*>(m_areasStatus),
                        static_cast<QWidget*>(m_areasButton), static_cast<QWidget*>(m_seats),
-                       static_cast<QWidget*>(m_seatsLabel)})
+                       static_cast<QWidget*>(m_seatsLabel), static_cast<QWidget*>(m_areaCount),
+                       static_cast<QWidget*>(m_areaCountLabel)})
         w->setVisible(list);
 }
 

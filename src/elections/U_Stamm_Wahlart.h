@@ -72,6 +72,8 @@ private:
     QLabel* m_deadline;
     DbEdit* m_seats;
     QLabel* m_seatsLabel;
+    DbEdit* m_areaCount;
+    QLabel* m_areaCountLabel;
     bool m_newEntryShown = false; // "Neu" presented a list election that is not stored yet
     bool m_savingNew = false;     // the save in progress stores a new election type
 };

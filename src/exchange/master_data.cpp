@@ -183,13 +183,13 @@ Layout masterLayout(MasterKind kind) {
 }
 
 // The backup's column groups: columns A to CR, then the assembly, then the number of seats of
-// the election type. A further group goes at the end of this list; the backup writes and the
-// restore reads it from here.
+// the election type, then the number of areas of its territory. A further group goes at the end of this list;
+// the backup writes and the restore reads it from here.
 QList<QStringList> backupColumnGroups() {
     return {words("WA_NR_TXT WAHLART_BEZ WAHLART_AUSW AMT WAHLGEB_BEZ WAHLBEREICH") + words(kDates) +
                 words(kAuthority) + words("WAHLBER_NR WAHLBER_BEZ AUSWAHL") + trustedPersons() +
                 candidateColumns() + words("WK_NR BEW_WK_NR"),
-            assemblyColumns(), words("SITZE")};
+            assemblyColumns(), words("SITZE"), words("ZAHL_WAHLBER")};
 }
 
 // import.db of a restore: a field for each backup column, in column order and named as the
@@ -673,10 +673,12 @@ int restoreElectionType(DmLt& dm, Prompter& prompter, const QString& path) {
             n = TypeAppender(store).append(q, mdNr, QString());
             // The restored type is told apart from the one it was saved from in every chooser.
             name = restoredElectionTypeName(q.text(QStringLiteral("WA_AUSW")), QDateTime::currentDateTime());
-            dm.t_wahlart->updateWhere(Filter::eq(QStringLiteral("nr"), n),
-                                      {{QStringLiteral("wa_nr_txt"), n},
-                                       {QStringLiteral("wahlart_ausw"), name},
-                                       {QStringLiteral("sitze"), q.text(QStringLiteral("SITZE"))}});
+            dm.t_wahlart->updateWhere(
+                Filter::eq(QStringLiteral("nr"), n),
+                {{QStringLiteral("wa_nr_txt"), n},
+                 {QStringLiteral("wahlart_ausw"), name},
+                 {QStringLiteral("sitze"), q.text(QStringLiteral("SITZE"))},
+                 {QStringLiteral("zahl_wahlber"), q.text(QStringLiteral("ZAHL_WAHLBER"))}});
             const bool list = q.text(QStringLiteral("WAHLBEREICH")) != QLatin1String("N");
             RowAppender areas(store, QStringLiteral("wahlbereich.db"), kAreaFields);
             RowAppender vtp(store, QStringLiteral("vtp.db"), QStringList{"wa_nr", "wk_nr"} + vtFields);

@@ -72,22 +72,40 @@ const QList<Rule> kRules = {
      "Anzahl der Teilnehmer: %1 – mindestens drei stimmberechtigte Teilnehmende sind nötig.",
      "Im Fenster „Angaben zur Mitgliederversammlung“ die Anzahl der Teilnehmer als Zahl eintragen.",
      FixIn::Assembly},
-    {RuleId::AssemblyOfficers, Weight::Error, "Leitung und Schriftführung", "§ 24 NKWG (Anlage 11 NKWO)",
-     "Leiter und Schriftführer(in) der Versammlung sind benannt; sie unterschreiben die Niederschrift.",
+    {RuleId::AssemblyChair, Weight::Error, "Leitung der Versammlung",
+     "§ 24 Abs. 3 NKWG (Anlagen 11 und 12 NKWO)",
+     "Die Leiterin oder der Leiter der Versammlung ist benannt; sie oder er unterschreibt die Niederschrift "
+     "und versichert an Eides statt, dass die Bewerber nach dem Gesetz aufgestellt wurden.",
      "%1 fehlt.", "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.",
      FixIn::Assembly},
-    {RuleId::SwornParticipants, Weight::Hint, "Teilnehmende für die Versicherung an Eides statt",
+    {RuleId::MinuteTaker, Weight::Hint, "Schriftführung", "Anlage 11 NKWO",
+     "Die Niederschrift nennt eine Schriftführerin oder einen Schriftführer; das Gesetz verlangt sie nicht, "
+     "das Muster der Niederschrift sieht ihre Unterschrift vor.",
+     "%1 fehlt.", "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.",
+     FixIn::Assembly},
+    {RuleId::SwornParticipants, Weight::Error, "Teilnehmende für die Versicherung an Eides statt",
      "§ 24 Abs. 3 NKWG (Anlage 12 NKWO)",
-     "Zwei Teilnehmende der Versammlung sind für die Versicherung an Eides statt benannt.", "%1 fehlt.",
-     "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.", FixIn::Assembly},
+     "Zwei von der Versammlung bestimmte Teilnehmende sind benannt; sie versichern mit der Leitung an Eides "
+     "statt, dass die Bewerber nach dem Gesetz aufgestellt wurden.",
+     "%1 fehlt.", "Im Fenster „Angaben zur Mitgliederversammlung“ auf „Blatt 2“ den Namen eintragen.",
+     FixIn::Assembly},
     {RuleId::Seats, Weight::Hint, "Zahl der Sitze", "§ 21 Abs. 4 NKWG",
      "Die Zahl der Sitze der Vertretung ist erfasst, damit die Höchstzahl der Bewerber geprüft werden kann.",
      "Zahl der Sitze fehlt.", "Im Fenster „Stammdaten - Wahlart(en)“ die Zahl der Sitze eintragen.",
      FixIn::ElectionType},
+    {RuleId::TerritoryAreas, Weight::Hint, "Zahl der Wahlbereiche im Wahlgebiet", "§ 21 Abs. 4 NKWG",
+     "Die Höchstzahl der Bewerber richtet sich nach der Zahl der Wahlbereiche, in die das Wahlgebiet "
+     "eingeteilt ist, nicht nach den Wahlbereichen, in denen der Wahlvorschlag antritt; ist sie nicht "
+     "eingetragen, zählen die erfassten Wahlbereiche.",
+     "Wahlbereiche erfasst: %1, im Wahlgebiet: %2; die Höchstzahl der Bewerber ist nach %2 Wahlbereichen "
+     "berechnet.",
+     "Nichts zu tun, wenn der Wahlvorschlag nur in den erfassten Wahlbereichen antritt; sonst im Fenster "
+     "„Stammdaten - Wahlart(en)“ die Zahl der Wahlbereiche im Wahlgebiet berichtigen.",
+     FixIn::ElectionType},
     {RuleId::ListSize, Weight::Error, "Höchstzahl der Bewerber", "§ 21 Abs. 4 NKWG",
-     "Ein Wahlvorschlag nennt bei einem Wahlbereich höchstens so viele Bewerber, wie Sitze zu vergeben "
-     "sind, und fünf mehr; bei mehreren Wahlbereichen höchstens die Zahl der Sitze geteilt durch die Zahl "
-     "der Wahlbereiche, aufgerundet, und drei mehr.",
+     "Ein Wahlvorschlag nennt, wenn das Wahlgebiet ein Wahlbereich ist, höchstens so viele Bewerber, wie "
+     "Sitze zu vergeben sind, und fünf mehr; ist es in mehrere Wahlbereiche eingeteilt, höchstens die Zahl "
+     "der Sitze geteilt durch die Zahl der Wahlbereiche des Wahlgebiets, aufgerundet, und drei mehr.",
      "%1 Bewerber, zulässig sind höchstens %2 (%3).", "Die überzähligen Bewerber von der Liste streichen.",
      FixIn::Area},
     {RuleId::EmptyArea, Weight::Hint, "Bewerber im Wahlbereich", "§ 21 NKWG",
@@ -121,9 +139,11 @@ const QList<Rule> kRules = {
      "Bewerber für eine Direktwahl sind am Wahltag mindestens 23 Jahre alt.",
      "Am Wahltag %1 Jahre alt – wählbar ist erst, wer 23 Jahre alt ist.",
      "Das Geburtsdatum prüfen; stimmt es, kann die Person nicht aufgestellt werden.", FixIn::Candidate},
-    {RuleId::DirectMaximumAge, Weight::Hint, "Höchstalter (Direktwahl)", "§ 80 Abs. 4 NKomVG",
-     "Bewerber für eine Direktwahl haben am Wahltag das 67. Lebensjahr noch nicht vollendet.",
-     "Am Wahltag %1 Jahre alt.", "Die Wählbarkeit mit der Wahlleitung klären.", FixIn::Candidate},
+    {RuleId::DirectMaximumAge, Weight::Error, "Höchstalter (Direktwahl)", "§ 80 Abs. 4 NKomVG",
+     "Bewerber für eine Direktwahl sind am Wahltag noch nicht 67 Jahre alt; wer am Wahltag 67 wird, ist "
+     "nicht wählbar.",
+     "Am Wahltag %1 Jahre alt – wählbar ist nur, wer noch nicht 67 Jahre alt ist.",
+     "Das Geburtsdatum prüfen; stimmt es, kann die Person nicht aufgestellt werden.", FixIn::Candidate},
     {RuleId::Citizenship, Weight::Error, "Staatsangehörigkeit", "§ 49 NKomVG",
      "Bewerber sind Deutsche oder Staatsangehörige eines anderen Mitgliedstaats der Europäischen Union.",
      "Staatsangehörigkeit: %1.", "Im Fenster „Bewerber“ den Staat wählen.", FixIn::Candidate},
@@ -133,10 +153,16 @@ const QList<Rule> kRules = {
      "Es fehlt: %1.", "Im Fenster „Bewerber“ auf der Seite „Zusatzangaben“ die Ausweisdaten eintragen.",
      FixIn::Candidate},
     {RuleId::EuResidence, Weight::Hint, "Wohnsitz der Unionsbürger", "Anlage 9 NKWO",
-     "Bei Unionsbürgern, für die keine Meldepflicht besteht, ist angegeben, seit wann sie im Wahlgebiet "
-     "wohnen.",
-     "Wohnsitz im Wahlgebiet seit: fehlt (nötig, wenn keine Meldepflicht besteht).",
+     "Bei Unionsbürgern, für die keine Meldepflicht besteht, ist angegeben (TT.MM.JJJJ), seit wann sie im "
+     "Wahlgebiet wohnen.",
+     "Wohnsitz im Wahlgebiet seit: %1.",
      "Im Fenster „Bewerber“ auf der Seite „Zusatzangaben“ das Datum eintragen.", FixIn::Candidate},
+    {RuleId::EuResidencePeriod, Weight::Error, "Sechs Monate Wohnsitz (Vertretung)", "§ 49 Abs. 1 NKomVG",
+     "Unionsbürger, die für die Vertretung kandidieren, wohnen am Wahltag seit mindestens sechs Monaten im "
+     "Wahlgebiet; der Tag des Zuzugs zählt mit. Für eine Direktwahl gilt keine Wohnsitzdauer.",
+     "Wohnsitz im Wahlgebiet seit %1 – wählbar ist nur, wer spätestens am %2 zugezogen ist.",
+     "Das Datum prüfen; stimmt es, kann die Person für die Vertretung nicht aufgestellt werden.",
+     FixIn::Candidate},
     {RuleId::PersonTwice, Weight::Error, "Nur ein Wahlvorschlag je Person", "§ 23 NKWG",
      "Eine Person steht bei einer Wahl nur auf einem Wahlvorschlag (gleicher Familienname, Vorname und "
      "Geburtstag).",
@@ -146,6 +172,14 @@ const QList<Rule> kRules = {
      "§ 45d NKWG", "Eine Person bewirbt sich nicht für mehrere Direktwahlen am selben Tag.",
      "Dieselbe Person bewirbt sich am selben Tag auch für „%1“.",
      "Die Bewerbung auf eine der Direktwahlen beschränken.", FixIn::Candidate},
+    {RuleId::PersonOnDirectElectionsWithinYear, Weight::Hint, "Direktwahlen im Abstand unter einem Jahr",
+     "§ 45d NKWG",
+     "Eine Person bewirbt sich nicht gleichzeitig für mehrere Direktwahlen; liegen zwei Wahltage weniger als "
+     "ein Jahr auseinander, können sich die Bewerbungen überschneiden.",
+     "Dieselbe Person bewirbt sich auch für „%1“ am %2, weniger als ein Jahr entfernt.",
+     "Mit der Wahlleitung klären, ob sich die Bewerbungen überschneiden; dann die Bewerbung auf eine "
+     "der Direktwahlen beschränken.",
+     FixIn::Candidate},
     {RuleId::TrustedPersons, Weight::Hint, "Vertrauenspersonen", "§ 33 NKWO",
      "Der Wahlvorschlag nennt zwei Vertrauenspersonen mit Name und Anschrift; fehlen sie, gilt ein "
      "Beauftragter des Parteiorgans als Vertrauensperson.",
@@ -158,6 +192,12 @@ const QString kGermany = QStringLiteral("000");
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// A date of a person's life carries its year in four digits: "01.02.70" says nothing certain.
+QDate fullDate(const QString& text) {
+    static const QRegularExpression fourDigitYear(QStringLiteral("\\.\\d{4}$"));
+    return fourDigitYear.match(text.trimmed()).hasMatch() ? parseDate(text) : QDate();
+}
 
 // A text's number when it is a whole number; -1 otherwise. 64 bits, so that the sums of
 // seats and positions stay right whatever number was typed or restored; beyond 15 digits no
@@ -179,12 +219,13 @@ bool numberLess(const QString& a, const QString& b) {
 }
 
 struct ElectionType {
-    QString nr, mdNr, name, kind, territory, day, year, seats;
+    QString nr, mdNr, name, kind, territory, day, year, seats, territoryAreas;
     QDate electionDay() const { return parseDate(day); }
 };
 
-const QStringList kTypeFields{"nr",          "md_nr",         "wahlart_ausw", "wahlbereich",
-                              "wahlgeb_bez", "wahldatum_dat", "wahljahr",     "sitze"};
+const QStringList kTypeFields{"nr",          "md_nr",       "wahlart_ausw",
+                              "wahlbereich", "wahlgeb_bez", "wahldatum_dat",
+                              "wahljahr",    "sitze",       "zahl_wahlber"};
 
 struct Area {
     qint64 key;
@@ -280,7 +321,7 @@ Snapshot load(DmLt& dm) {
     for (const Table::Row& r : dm.t_wahlart->rows(kTypeFields, {})) {
         const QStringList& t = r.texts;
         s.typeIndex.insert(t[0], int(s.types.size()));
-        s.types << ElectionType{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+        s.types << ElectionType{t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]};
     }
     for (const Table::Row& r : dm.t_wahlbereich->rows({"wahlart_nr", "wahlber_nr", "wahlber_bez"}, {}))
         s.areas[r.texts[0]] << Area{r.key, r.texts[0], r.texts[1], r.texts[2]};
@@ -338,10 +379,11 @@ private:
     void checkType(const ElectionType& type);
     void checkAssembly(const QDate& deadlineDay);
     void checkList();
-    void checkArea(const Area& area, const QList<const Candidate*>& list, int areaCount, qint64 seats);
+    void checkArea(const Area& area, const QList<const Candidate*>& list, qint64 areaCount, qint64 seats);
     void checkPositions(const QList<const Candidate*>& list);
     void checkDirect();
     void checkCandidate(const Candidate& c);
+    void checkResidence(const Candidate& c);
     void checkSamePerson();
     void checkTrustedPersons(const QList<Table::Row>& rows);
 
@@ -499,9 +541,9 @@ void Checker::checkAssembly(const QDate& deadlineDay) {
     else if (m.captured(1).toInt() < 3)
         add(RuleId::Participants, {m.captured(1)});
     if (blank(a[2]))
-        add(RuleId::AssemblyOfficers, {QStringLiteral("Leiter der Versammlung")});
+        add(RuleId::AssemblyChair, {QStringLiteral("Leiter der Versammlung")});
     if (blank(a[3]))
-        add(RuleId::AssemblyOfficers, {QStringLiteral("Schriftführer(in)")});
+        add(RuleId::MinuteTaker, {QStringLiteral("Schriftführer(in)")});
     if (blank(a[4]))
         add(RuleId::SwornParticipants, {QStringLiteral("Teilnehmer 1")});
     if (blank(a[5]))
@@ -515,6 +557,14 @@ void Checker::checkList() {
     const qint64 seats = wholeNumber(m_type->seats);
     if (seats <= 0)
         add(RuleId::Seats);
+    // The most candidates follow the areas the territory is divided into, whether or not the
+    // nomination runs in all of them; the areas recorded stand in while that number is not given.
+    const qint64 recorded = areas.size();
+    qint64 areaCount = wholeNumber(m_type->territoryAreas);
+    if (areaCount <= 0)
+        areaCount = recorded;
+    else if (recorded > 0 && recorded != areaCount)
+        add(RuleId::TerritoryAreas, {QString::number(recorded), QString::number(areaCount)});
     QHash<QString, QList<Table::Row>> trusted;
     for (const Table::Row& r : listOf(m_s.trusted, m_type->nr))
         trusted[r.texts[0]] << r;
@@ -523,13 +573,14 @@ void Checker::checkList() {
         byArea[c[WkNr]] << &c;
     for (const Area& area : areas) {
         m_area = &area;
-        checkArea(area, byArea.value(area.number), int(areas.size()), seats);
+        checkArea(area, byArea.value(area.number), areaCount, seats);
         checkTrustedPersons(trusted.value(area.number));
     }
     m_area = nullptr;
 }
 
-void Checker::checkArea(const Area& area, const QList<const Candidate*>& list, int areaCount, qint64 seats) {
+void Checker::checkArea(const Area& area, const QList<const Candidate*>& list, qint64 areaCount,
+                        qint64 seats) {
     if (blank(area.name))
         add(RuleId::AreaName);
     if (list.isEmpty()) {
@@ -586,12 +637,15 @@ void Checker::checkDirect() {
     if (candidates.size() != 1)
         add(RuleId::DirectCount, {QString::number(candidates.size())});
     checkTrustedPersons(listOf(m_s.trusted, m_type->nr));
-    // Another direct election on the same day with the same person.
+    // Another direct election with the same person: on the same day the candidacies surely run
+    // at the same time; less than a year apart they may.
     if (!m_day.isValid())
         return;
     QList<std::pair<const ElectionType*, QSet<QString>>> others;
     for (const ElectionType& other : m_s.types) {
-        if (other.nr == m_type->nr || other.kind == kListElection || other.electionDay() != m_day)
+        const QDate day = other.electionDay();
+        if (other.nr == m_type->nr || other.kind == kListElection || !day.isValid() ||
+            day <= m_day.addYears(-1) || day >= m_day.addYears(1))
             continue;
         QSet<QString> persons;
         for (const Candidate& o : listOf(m_s.candidates, other.nr))
@@ -603,8 +657,13 @@ void Checker::checkDirect() {
         if (id.isEmpty())
             continue;
         for (const auto& [other, persons] : std::as_const(others))
-            if (persons.contains(id))
+            if (!persons.contains(id))
+                continue;
+            else if (other->electionDay() == m_day)
                 addForCandidate(RuleId::PersonOnTwoDirectElections, c, {other->name});
+            else
+                addForCandidate(RuleId::PersonOnDirectElectionsWithinYear, c,
+                                {other->name, dateText(other->electionDay())});
     }
 }
 
@@ -618,11 +677,7 @@ void Checker::checkCandidate(const Candidate& c) {
     for (const auto& [column, name] : required)
         if (blank(c[column]))
             missing << QString::fromUtf8(name);
-    // A birth date carries its year in four digits: "01.02.70" says nothing certain.
-    static const QRegularExpression fourDigitYear(QStringLiteral("\\.\\d{4}$"));
-    QDate birth = parseDate(c[BirthDate]);
-    if (!fourDigitYear.match(c[BirthDate].trimmed()).hasMatch())
-        birth = QDate();
+    const QDate birth = fullDate(c[BirthDate]);
     if (!blank(c[BirthDate]) && !birth.isValid())
         missing
             << QStringLiteral("gültiges Geburtsdatum (TT.MM.JJJJ) statt „%1“").arg(c[BirthDate].trimmed());
@@ -662,8 +717,25 @@ void Checker::checkCandidate(const Candidate& c) {
             missingDocument << QString::fromUtf8(name);
     if (!missingDocument.isEmpty())
         addForCandidate(RuleId::EuDocument, c, {missingDocument.join(QLatin1String(", "))});
-    if (blank(c[ResidenceSince]))
-        addForCandidate(RuleId::EuResidence, c);
+    checkResidence(c);
+}
+
+// Six months' residence in the territory, the day of moving in counted: who moved in on the
+// same calendar day six months before the election day has them on the election day.
+void Checker::checkResidence(const Candidate& c) {
+    const QString since = c[ResidenceSince].trimmed();
+    const QDate date = fullDate(since);
+    if (since.isEmpty())
+        addForCandidate(RuleId::EuResidence, c,
+                        {QStringLiteral("fehlt (nötig, wenn keine Meldepflicht besteht)")});
+    else if (!date.isValid())
+        addForCandidate(RuleId::EuResidence, c,
+                        {QStringLiteral("„%1“ ist kein Datum (TT.MM.JJJJ)").arg(since)});
+    if (!date.isValid() || !m_day.isValid() || m_type->kind != kListElection)
+        return;
+    const QDate latest = m_day.addMonths(-6);
+    if (date > latest)
+        addForCandidate(RuleId::EuResidencePeriod, c, {dateText(date), dateText(latest)});
 }
 
 // A person more than once on the nomination of one election, in several areas or in the same
@@ -741,6 +813,17 @@ const Rule& rule(RuleId id) {
         if (r.id == id)
             return r;
     Q_UNREACHABLE();
+}
+
+QString checkRulesHtml() {
+    QString html = QStringLiteral("<table>\n<tr><th>Regel</th><th>Gewicht</th><th>Was verlangt wird</th>"
+                                  "<th>Grundlage</th></tr>\n");
+    for (const Rule& r : kRules)
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
+                    .arg(QString::fromUtf8(r.title).toHtmlEscaped(), weightText(r.weight),
+                         QString::fromUtf8(r.requirement).toHtmlEscaped(),
+                         QString::fromUtf8(r.source).toHtmlEscaped());
+    return html + QStringLiteral("</table>");
 }
 
 QString Finding::areaText() const { return (areaNr + QLatin1Char(' ') + areaName).trimmed(); }

@@ -41,9 +41,11 @@ enum class RuleId {
     AssemblyAfterDeadline,
     AssemblyTooEarly,
     Participants,
-    AssemblyOfficers,
+    AssemblyChair,
+    MinuteTaker,
     SwornParticipants,
     Seats,
+    TerritoryAreas,
     ListSize,
     EmptyArea,
     PositionFault,
@@ -56,8 +58,10 @@ enum class RuleId {
     Citizenship,
     EuDocument,
     EuResidence,
+    EuResidencePeriod,
     PersonTwice,
     PersonOnTwoDirectElections,
+    PersonOnDirectElectionsWithinYear,
     TrustedPersons,
 };
 
@@ -74,6 +78,9 @@ struct Rule {
 
 const QList<Rule>& checkRules();
 const Rule& rule(RuleId id);
+// The rules as the help's table: per rule its title, weight, what it requires and its source,
+// in the table's order. The help topic of the check holds exactly this table.
+QString checkRulesHtml();
 
 struct Finding {
     RuleId rule = RuleId::Deadline;

@@ -86,7 +86,7 @@ QList<TableDef> electionTables() {
         "wahlbereich:1; amt:100; wahljahr:4; wahldatum:100; wahldatum_dat:12; stichwahldatum:100;"
         "stichwahldatum_dat:12; beh_bez_01:100; beh_bez_02:100; beh_bez_03:100; beh_plz:5;"
         "beh_ort:100; beh_landkreis:100; beh_wahlleitung:100; beh_sachbearbeiter:100; beh_tel:25;"
-        "beh_fax:25; beh_mail:100; wa_kennz:1; sitze:4");
+        "beh_fax:25; beh_mail:100; wa_kennz:1; sitze:4; zahl_wahlber:4");
     wahlart.lookups << QStringList{"md_nr"};
     wahlart.marks << QStringLiteral("wa_kennz");
     TableDef wahlbereich =

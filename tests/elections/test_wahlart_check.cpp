@@ -28,16 +28,26 @@ TEST_F(WahlartCheckTest, ShowsTheCountsAndTheDeadlineAndKeepsTheSeatsOfAListElec
     auto* seats = w.findChild<QLineEdit*>("sitze");
     ASSERT_NE(seats, nullptr);
     EXPECT_TRUE(seats->isVisible());
-    QStringList captions; // what a screen reader announces for the box
-    for (QLabel* l : w.findChildren<QLabel*>())
-        if (l->buddy() == seats)
-            captions << l->text();
-    EXPECT_EQ(captions, QStringList{"Zahl der Sitze:"});
+    auto* areaCount = w.findChild<QLineEdit*>("zahl_wahlber");
+    ASSERT_NE(areaCount, nullptr);
+    EXPECT_TRUE(areaCount->isVisible());
+    auto captionsOf = [&](QWidget* box) { // what a screen reader announces for the box
+        QStringList captions;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->buddy() == box)
+                captions << l->text();
+        return captions << box->accessibleName();
+    };
+    EXPECT_EQ(captionsOf(seats), QStringList({"Zahl der Sitze:", "Zahl der Sitze:"}));
+    EXPECT_EQ(captionsOf(areaCount),
+              QStringList({"Zahl der Wahlbereiche im Wahlgebiet:", "Zahl der Wahlbereiche im Wahlgebiet:"}));
 
     click(&w, "aendern");
     type(&w, "sitze", "3x4");
+    type(&w, "zahl_wahlber", "3");
     click(&w, "Speichern");
-    EXPECT_EQ(rows("SELECT sitze FROM wahlart WHERE nr = ?", {list}), QStringList{"34"});
+    EXPECT_EQ(rows("SELECT sitze || '|' || zahl_wahlber FROM wahlart WHERE nr = ?", {list}),
+              QStringList{"34|3"});
 
     click(&w, "Button5");
     EXPECT_EQ(host.opened, QStringList{"TF_PRUEFUNG_WVS"});
@@ -53,6 +63,7 @@ TEST_F(WahlartCheckTest, ShowsTheCountsAndTheDeadlineAndKeepsTheSeatsOfAListElec
 
     choose(&w, "dbcb_1", "Bürgermeisterwahl - Stadt");
     EXPECT_FALSE(seats->isVisible());
+    EXPECT_FALSE(areaCount->isVisible());
     EXPECT_EQ(label(&w, "Label34"),
               "Einreichungsfrist unbekannt: der Tag der Wahl fehlt oder ist kein Datum");
     EXPECT_EQ(direct, dm.t_wahlart->text("nr"));

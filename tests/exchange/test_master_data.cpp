@@ -152,10 +152,10 @@ TEST_F(MasterDataTest, BackupKeepsItsNinetySixColumnsAndRestoresFilesWithoutTheA
     EXPECT_EQ(rowsOf(dm.t_vers, "wa_nr", restored, {"vers_art"}), QStringList());
 }
 
-// The number of seats follows the assembly as a column of its own; a backup written before
-// it was kept restores with the number empty.
-TEST_F(MasterDataTest, BackupKeepsTheNumberOfSeatsAfterTheAssembly) {
-    const QString type = addType("J", {{"sitze", "34"}});
+// The number of seats follows the assembly as a column of its own, the number of areas of the
+// territory follows the seats; a backup written before either was kept restores with it empty.
+TEST_F(MasterDataTest, BackupKeepsTheNumbersOfSeatsAndAreasAfterTheAssembly) {
+    const QString type = addType("J", {{"sitze", "34"}, {"zahl_wahlber", "3"}});
     addArea(type, "1", "Nord");
     const QString path = tmp.filePath("sich.xls");
     backupElectionType(dm, type, path);
@@ -163,19 +163,25 @@ TEST_F(MasterDataTest, BackupKeepsTheNumberOfSeatsAfterTheAssembly) {
     readSheet(path, [&](int row, const QStringList& cells) { (row == 1 ? head : data) = cells; });
     const int seats = int(head.indexOf("SITZE"));
     ASSERT_GT(seats, 0);
-    EXPECT_EQ(head[seats - 1], "VERS_TEILN_02");
-    EXPECT_EQ(head.size(), seats + 1);
-    EXPECT_EQ(data.value(seats), "34");
-    auto seatsOf = [&](const QString& nr) {
-        Query q(&dm.tvw_work, "SELECT sitze FROM wahlart WHERE nr = ?", {nr});
+    EXPECT_EQ(head.mid(seats - 1), QStringList({"VERS_TEILN_02", "SITZE", "ZAHL_WAHLBER"}));
+    EXPECT_EQ(data.mid(seats), QStringList({"34", "3"}));
+    auto numbersOf = [&](const QString& nr) {
+        Query q(&dm.tvw_work, "SELECT sitze, zahl_wahlber FROM wahlart WHERE nr = ?", {nr});
         q.open();
-        return q.text("sitze");
+        return q.text("sitze") + "|" + q.text("zahl_wahlber");
     };
-    EXPECT_EQ(seatsOf(restore(path)), "34");
+    EXPECT_EQ(numbersOf(restore(path)), "34|3");
 
-    data.removeLast(); // as written before the seats were kept
-    XlsWriter::write(path, "Sheet 1", head.mid(0, seats), {data});
-    EXPECT_EQ(seatsOf(restore(path)), "");
+    // as written before the number of areas, and before the number of seats was kept
+    const struct {
+        int columns;
+        QString restored;
+    } older[] = {{seats + 1, "34|"}, {seats, "|"}};
+    for (const auto& o : older) {
+        SCOPED_TRACE(o.columns);
+        XlsWriter::write(path, "Sheet 1", head.mid(0, o.columns), {data.mid(0, o.columns)});
+        EXPECT_EQ(numbersOf(restore(path)), o.restored);
+    }
 }
 
 TEST_F(MasterDataTest, MasterDataExportReadsBackIntoAnotherOrganisation) {

@@ -146,7 +146,7 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
          {{RuleId::Participants, "", "", "„viele“ ist keine Zahl"}}},
         {"no chair",
          [this] { set("vers", n.listAssembly, "vers_leiter", ""); },
-         {{RuleId::AssemblyOfficers, "", "", "Leiter der Versammlung"}}},
+         {{RuleId::AssemblyChair, "", "", "Leiter der Versammlung"}}},
         {"no second sworn participant",
          [this] { set("vers", n.listAssembly, "vers_teiln_02", ""); },
          {{RuleId::SwornParticipants, "", "", "Teilnehmer 2"}}},
@@ -188,6 +188,33 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
              addToArea1(4);
          },
          {{RuleId::ListSize, "1", "", "7 Bewerber, zulässig sind höchstens 6 (1 Sitze und fünf)"}}},
+        // the territory divided into three areas, the nomination recorded in one: ⌈20 ÷ 3⌉ + 3
+        {"20 seats, 3 areas in the territory, 1 recorded: 10 candidates allowed",
+         [this] {
+             remove("wahlbereich", n.area2);
+             set("wahlart", n.listTypeKey, "sitze", "20");
+             set("wahlart", n.listTypeKey, "zahl_wahlber", "3");
+             addToArea1(7);
+         },
+         {{RuleId::TerritoryAreas, "", "", "Wahlbereiche erfasst: 1, im Wahlgebiet: 3"}}},
+        {"20 seats, 3 areas in the territory, 1 recorded: 11 candidates too many",
+         [this] {
+             remove("wahlbereich", n.area2);
+             set("wahlart", n.listTypeKey, "sitze", "20");
+             set("wahlart", n.listTypeKey, "zahl_wahlber", "3");
+             addToArea1(8);
+         },
+         {{RuleId::ListSize, "1", "",
+           "11 Bewerber, zulässig sind höchstens 10 (20 Sitze geteilt durch 3 Wahlbereiche"},
+          {RuleId::TerritoryAreas, "", "", "Wahlbereiche erfasst: 1, im Wahlgebiet: 3"}}},
+        {"the territory one area, as recorded: seats + 5",
+         [this] {
+             remove("wahlbereich", n.area2);
+             set("wahlart", n.listTypeKey, "sitze", "1");
+             set("wahlart", n.listTypeKey, "zahl_wahlber", "1");
+             addToArea1(3);
+         },
+         {}},
         {"no areas",
          [this] {
              remove("wahlbereich", n.area1);
@@ -287,7 +314,12 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
         {"the mayor's candidate also stands elsewhere the same day",
          [this] { addOtherDirectElection("13.09.2026"); },
          {{RuleId::PersonOnTwoDirectElections, "", "Schäfer, Hannelore", "„Landratswahl - Kreis“"}}},
-        {"the mayor's candidate stands on another day", [this] { addOtherDirectElection("27.09.26"); }, {}},
+        {"the mayor's candidate stands elsewhere two weeks later",
+         [this] { addOtherDirectElection("27.09.26"); },
+         {{RuleId::PersonOnDirectElectionsWithinYear, "", "Schäfer, Hannelore", "am 27.09.2026"}}},
+        {"the mayor's candidate stands elsewhere years later",
+         [this] { addOtherDirectElection("27.09.31"); },
+         {}},
         {"area without trusted persons",
          [this] { remove("vtp", n.trusted2); },
          {{RuleId::TrustedPersons, "2", "",
@@ -322,6 +354,78 @@ TEST_F(CheckTest, EachRuleFindsWhatItChecks) {
             EXPECT_TRUE(f.problem.contains(e.detail)) << f.problem.toStdString();
             EXPECT_EQ(f.remedy, QString::fromUtf8(rule(e.rule).remedy));
         }
+    }
+}
+
+// The rules whose weight decides whether a nomination passes, at the law's boundaries: the weight
+// is written out here, so a rule softened in the table fails.
+TEST_F(CheckTest, TheEligibilityBoundariesWeighAsTheLawSays) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString expected; // "Fehler Höchstalter (Direktwahl): detail", empty for no finding
+    };
+    const QList<Case> cases = {
+        {"direct: 67th birthday the day after the election",
+         [this] { set("bew", n.mayor, "bew_gebdat", "14.09.1959"); }, ""},
+        {"direct: 67th birthday on the election day",
+         [this] { set("bew", n.mayor, "bew_gebdat", "13.09.1959"); },
+         "Fehler Höchstalter (Direktwahl): Am Wahltag 67 Jahre alt"},
+        {"direct: 80 years old", [this] { set("bew", n.mayor, "bew_gebdat", "01.01.1946"); },
+         "Fehler Höchstalter (Direktwahl): Am Wahltag 80 Jahre alt"},
+        {"list: 80 years old", [this] { set("bew", n.area1Candidates[0], "bew_gebdat", "01.01.1946"); }, ""},
+        // Amélie Dubois, a French citizen on the list; the election on 13.09.2026
+        {"EU citizen moved in six months before, the day counted",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "13.03.2026"); }, ""},
+        {"EU citizen moved in a day later",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "14.03.2026"); },
+         "Fehler Sechs Monate Wohnsitz (Vertretung): Wohnsitz im Wahlgebiet seit 14.03.2026 – wählbar ist "
+         "nur, wer spätestens am 13.03.2026 zugezogen ist."},
+        {"EU citizen moved in seven weeks before",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "26.07.2026"); },
+         "Fehler Sechs Monate Wohnsitz (Vertretung): Wohnsitz im Wahlgebiet seit 26.07.2026"},
+        {"EU citizen's residence date with two digits of the year",
+         [this] { set("bew", n.area1Candidates[1], "bew_wohnsitz_dat", "01.01.15"); },
+         "Hinweis Wohnsitz der Unionsbürger: Wohnsitz im Wahlgebiet seit: „01.01.15“ ist kein Datum"},
+        {"direct election: an EU citizen moved in seven weeks before",
+         [this] {
+             for (const char* field : {"bew_staat_schl", "bew_staat", "bew_pass_art", "bew_pass_nr",
+                                       "bew_pass_dat_ausst", "bew_pass_beh_ausst"})
+                 set("bew", n.mayor, field,
+                     rows(QString("SELECT %1 FROM bew WHERE %2 = ?").arg(field, keyOf("bew")),
+                          {n.area1Candidates[1]})
+                         .value(0));
+             set("bew", n.mayor, "bew_wohnsitz_dat", "26.07.2026");
+         },
+         ""},
+        {"no minute-taker", [this] { set("vers", n.listAssembly, "vers_schriftfuehrer", ""); },
+         "Hinweis Schriftführung: Schriftführer(in) fehlt."},
+        {"no first sworn participant", [this] { set("vers", n.listAssembly, "vers_teiln_01", ""); },
+         "Fehler Teilnehmende für die Versicherung an Eides statt: Teilnehmer 1 fehlt."},
+        {"direct elections a day less than a year apart", [this] { addOtherDirectElection("14.09.2025"); },
+         "Hinweis Direktwahlen im Abstand unter einem Jahr: Dieselbe Person bewirbt sich auch für "
+         "„Landratswahl - Kreis“ am 14.09.2025"},
+        {"direct elections a year later, less a day", [this] { addOtherDirectElection("12.09.27"); },
+         "Hinweis Direktwahlen im Abstand unter einem Jahr"},
+        {"direct elections exactly a year apart", [this] { addOtherDirectElection("13.09.2025"); }, ""},
+        {"direct elections on the same day", [this] { addOtherDirectElection("13.09.2026"); },
+         "Fehler Keine Bewerbung für mehrere Direktwahlen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refill();
+        c.change();
+        const CheckResult r = check();
+        QStringList found;
+        for (const Finding& f : r.findings)
+            found << QString("%1 %2: %3").arg(weightText(f.weight), rule(f.rule).title, f.problem);
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(found, QStringList{});
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1) << found.join("\n").toStdString();
+        EXPECT_TRUE(found[0].startsWith(c.expected)) << found[0].toStdString();
+        EXPECT_EQ(r.errors, c.expected.startsWith("Fehler") ? 1 : 0);
     }
 }
 
@@ -421,14 +525,18 @@ TEST_F(CheckTest, FehlerComeFirstAndAllTypesOfTheOrganisationAreChecked) {
     EXPECT_EQ(summaryText(r), "2 Fehler, 1 Hinweis");
 }
 
-TEST_F(CheckTest, TheHelpListsEveryRuleWithItsSource) {
+// The help's table of the rules is the rule table itself: a rule changed, added or dropped
+// without the help fails here, and the message holds the table to put into the topic.
+TEST_F(CheckTest, TheHelpListsEveryRuleAsTheRuleTableHasIt) {
     const QString help = helpTopicHtml(1037);
-    ASSERT_FALSE(help.isEmpty());
-    for (const Rule& r : checkRules()) {
-        const QString row = QString("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                                .arg(r.title, weightText(r.weight), r.requirement, r.source);
-        EXPECT_TRUE(help.contains(row)) << row.toStdString();
-    }
+    const qsizetype heading = help.indexOf("<h2>Die Regeln</h2>");
+    ASSERT_GE(heading, 0);
+    const qsizetype start = help.indexOf("<table>", heading);
+    const qsizetype end = help.indexOf("</table>", start);
+    ASSERT_TRUE(start >= 0 && end > start);
+    const QString table = help.mid(start, end + 8 - start);
+    EXPECT_TRUE(table == checkRulesHtml()) << "resources/help/1037.html should hold:\n"
+                                           << checkRulesHtml().toStdString();
     EXPECT_TRUE(helpTopicHtml(0).contains("1037.html"));
 }
 
