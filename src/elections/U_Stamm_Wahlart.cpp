@@ -391,13 +391,16 @@ void TF_Stamm_Wahlart::fillDerivedFields() {
 }
 
 // A new election type gets its number from the first post; the second one writes it as
-// text into wa_nr_txt.
+// text into wa_nr_txt. A type made from the authority's master data keeps the authority's
+// number there, which the next import of the same file recognises it by.
 void TF_Stamm_Wahlart::afterSave() {
     DmLt& dm = m_s.dm;
     Table* types = dm.t_wahlart;
-    types->edit();
-    types->setText(QStringLiteral("wa_nr_txt"), types->text(QStringLiteral("nr")));
-    types->post();
+    if (types->text(QStringLiteral("wa_nr_txt")).isEmpty()) {
+        types->edit();
+        types->setText(QStringLiteral("wa_nr_txt"), types->text(QStringLiteral("nr")));
+        types->post();
+    }
     // A new election type saved while the organisation has none active (its first one, say)
     // becomes the active one, and stays so when the window closes.
     if (m_savingNew && dm.activateCurrentTypeIfNoneActive())

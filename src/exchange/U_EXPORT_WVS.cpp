@@ -26,7 +26,7 @@ TF_EXPORT_WVS::TF_EXPORT_WVS(Services services, QWidget* owner) : QDialog(owner)
     setHelpContext(this, 1060);
     DmLt& dm = m_s.dm;
     m_mdNr = dm.t_mandant->text(QStringLiteral("md_nr"));
-    m_typeNr = dm.t_wahlart->text(QStringLiteral("nr")); // its wa_nr_txt, as long as nothing went wrong
+    m_typeNr = dm.t_wahlart->text(QStringLiteral("nr"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(closeToolbar(this, m_s.prompter));

@@ -433,14 +433,17 @@ struct ReopenImportTable {
 };
 
 // Appends election types of the organisation with the fields of import rows, one statement a
-// type. Their wa_nr_txt is set to their number afterwards, for all of them at once.
+// type.
 class TypeAppender {
 public:
     explicit TypeAppender(Store& store) : m_insert(store, QStringLiteral("wahlart.db"), columns()) {}
 
     // Returns the new type's number. kind: "J" or "N"; empty takes the file's WAHLBEREICH.
-    QString append(const ImportRows& row, const QString& mdNr, const QString& kind) {
-        QStringList values{mdNr, row.text(QStringLiteral("WA_AUSW")), row.text(QStringLiteral("WA_BEZ")),
+    // authorityNr: the wa_nr_txt of a type made from the authority's master data.
+    QString append(const ImportRows& row, const QString& mdNr, const QString& kind,
+                   const QString& authorityNr = QString()) {
+        QStringList values{mdNr, authorityNr, row.text(QStringLiteral("WA_AUSW")),
+                           row.text(QStringLiteral("WA_BEZ")),
                            kind.isEmpty() ? row.text(QStringLiteral("WAHLBEREICH")) : kind};
         for (const QString& f : takenOver())
             values << row.text(f);
@@ -450,7 +453,7 @@ public:
 private:
     static QStringList takenOver() { return words("AMT WAHLGEB_BEZ") + words(kDates) + words(kAuthority); }
     static QStringList columns() {
-        QStringList columns{"md_nr", "wahlart_ausw", "wahlart_bez", "wahlbereich"};
+        QStringList columns{"md_nr", "wa_nr_txt", "wahlart_ausw", "wahlart_bez", "wahlbereich"};
         for (const QString& f : takenOver())
             columns << f.toLower();
         return columns;
@@ -458,9 +461,20 @@ private:
     RowAppender m_insert;
 };
 
-// Every election type of the organisation carries its own number as wa_nr_txt.
-void numberTypes(DmLt& dm, const QString& mdNr) {
-    dm.t_wahlart->copyKeyInto(Filter::eq(QStringLiteral("md_nr"), mdNr), QStringLiteral("wa_nr_txt"));
+// "IMPORT BEENDET !" and what of the file was there already and left as it was.
+QString masterImportMessage(int typesFound, int areasSkipped) {
+    QString message = QStringLiteral("IMPORT BEENDET !");
+    if (typesFound == 1)
+        message += QStringLiteral("\r\rEine Wahlart war schon vorhanden und wurde nicht neu angelegt.");
+    else if (typesFound > 1)
+        message += QStringLiteral("\r\r%1 Wahlarten waren schon vorhanden und wurden nicht neu angelegt.")
+                       .arg(typesFound);
+    if (areasSkipped == 1)
+        message += QStringLiteral("\r\rEin Wahlbereich war schon vorhanden und wurde übersprungen.");
+    else if (areasSkipped > 1)
+        message += QStringLiteral("\r\r%1 Wahlbereiche waren schon vorhanden und wurden übersprungen.")
+                       .arg(areasSkipped);
+    return message;
 }
 
 // Keeps the active election type current while a job appends types.
@@ -503,12 +517,13 @@ int exportMasterData(DmLt& dm, MasterKind kind, const QString& mdNr, const QStri
         const QString select = columnsFrom(columns, [](const QString& c) {
             return c.startsWith(QLatin1String("WAHLBER_")) ? QStringLiteral("wb") : QStringLiteral("wa");
         });
-        return writeWorkbook(dm,
-                             QStringLiteral("SELECT %1 FROM wahlart wa, wahlbereich wb WHERE wa.wa_nr_txt = "
-                                            "wb.wahlart_nr AND wa.md_nr = ? ORDER BY %2, %3, wb.nr")
-                                 .arg(select, orderAsNumber(QStringLiteral("wb.wahlart_nr")),
-                                      orderAsNumber(QStringLiteral("wb.wahlber_nr"))),
-                             {mdNr}, columns, path);
+        return writeWorkbook(
+            dm,
+            QStringLiteral("SELECT %1 FROM wahlart wa, wahlbereich wb WHERE CAST(wa.nr AS TEXT) = "
+                           "wb.wahlart_nr AND wa.md_nr = ? ORDER BY %2, %3, wb.nr")
+                .arg(select, orderAsNumber(QStringLiteral("wb.wahlart_nr")),
+                     orderAsNumber(QStringLiteral("wb.wahlber_nr"))),
+            {mdNr}, columns, path);
     }
     const QString select = columnsFrom(columns, [](const QString&) { return QStringLiteral("wa"); });
     return writeWorkbook(
@@ -587,16 +602,19 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
     ReopenImportTable reopen{dm};
     KeepActiveType keep{dm.t_wahlart};
     const Layout layout = masterLayout(kind);
-    int rows = 0, skipped = 0;
+    int rows = 0, skipped = 0, typesFound = 0;
     store.retrying([&] {
         skipped = 0;
+        typesFound = 0;
         Store::Transaction tx(store);
         rows = readIntoImportTable(dm, layout, path);
         if (rows == 0) // import.db was left as it was
             return;
         // The authority's type numbers to the organisation's types of the same kind: the first
-        // whose wa_nr_txt equals the number, then the types made by this import. Areas are
-        // written with the local number straight away, so no number is ever taken for another.
+        // whose wa_nr_txt equals the number, then the types made by this import. A type made
+        // from the file keeps the authority's number as its wa_nr_txt, so the same file read
+        // again finds it. Areas are written with the local number straight away, so no number
+        // is ever taken for another.
         QHash<QString, QString> localType;
         Statement types = store.prepare(QStringLiteral(
             "SELECT nr, wa_nr_txt FROM wahlart WHERE md_nr = ? AND (wahlbereich = 'N') = ? ORDER BY nr"));
@@ -613,14 +631,20 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
                 areas.insert(existing.text(0) + QChar(0x1F) + existing.text(1));
         }
         TypeAppender newType(store);
+        QSet<QString> made, found;
         RowAppender newArea(store, QStringLiteral("wahlbereich.db"), kAreaFields);
         ImportRows q(store, layout.fields);
         while (q.next()) {
             const QString fileNr = q.text(QStringLiteral("WA_NR"));
             auto type = localType.constFind(fileNr);
-            if (type == localType.cend())
+            if (type == localType.cend()) {
                 type = localType.insert(
-                    fileNr, newType.append(q, mdNr, list ? QStringLiteral("J") : QStringLiteral("N")));
+                    fileNr,
+                    newType.append(q, mdNr, list ? QStringLiteral("J") : QStringLiteral("N"), fileNr));
+                made.insert(type.value());
+            } else if (!made.contains(type.value())) {
+                found.insert(type.value());
+            }
             if (!list)
                 continue;
             const QString wk = q.text(QStringLiteral("WK_NR"));
@@ -632,20 +656,14 @@ int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QStrin
                 ++skipped;
             }
         }
-        numberTypes(dm, mdNr);
+        typesFound = int(found.size());
         tx.commit();
     });
     if (rows == 0)
         return 0;
     if (list)
         dm.t_wahlbereich->setFiltered(false);
-    QString message = QStringLiteral("IMPORT BEENDET !");
-    if (skipped == 1)
-        message += QStringLiteral("\r\rEin Wahlbereich war schon vorhanden und wurde übersprungen.");
-    else if (skipped > 1)
-        message +=
-            QStringLiteral("\r\r%1 Wahlbereiche waren schon vorhanden und wurden übersprungen.").arg(skipped);
-    prompter.information(message);
+    prompter.information(masterImportMessage(typesFound, skipped));
     return rows;
 }
 

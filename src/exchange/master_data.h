@@ -46,11 +46,13 @@ QString backupFileName(DmLt& dm);
 bool masterImportPossible(DmLt& dm, Prompter& prompter);
 
 // Reads the master data of the election authority into the organisation's election types
-// (and, for list elections, their areas). A file's type number finds a type of the same kind
-// only; an area whose number its type already has is skipped, and the final message says how
-// many were. Shows "Erfassen Sie zuerst die Adressdaten Ihrer Parteiorganisation!" without an
-// organisation, "IMPORT BEENDET !" when done; a workbook without data rows ends it without a
-// message, nothing changed. Returns the data rows read (-1: not run).
+// (and, for list elections, their areas). A type made by the import keeps the file's type
+// number as its wa_nr_txt, so reading the file again finds it; a file's type number finds a
+// type of the same kind only, which is left as it was; an area whose number its type already
+// has is skipped; the final message says how many types and areas were there already. Shows
+// "Erfassen Sie zuerst die Adressdaten Ihrer Parteiorganisation!" without an organisation,
+// "IMPORT BEENDET !" when done; a workbook without data rows ends it without a message,
+// nothing changed. Returns the data rows read (-1: not run).
 int importMasterData(DmLt& dm, Prompter& prompter, MasterKind kind, const QString& path);
 
 // Restores a backup as a new election type of the active organisation with its areas,

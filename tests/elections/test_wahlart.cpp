@@ -89,16 +89,17 @@ TEST_F(WahlartTest, SavingNewElectionTypesFillsTheDerivedFieldsAndAsksForAreas) 
     }
 }
 
+// The type came from the authority's master data: it keeps the authority's number 17.
 TEST_F(WahlartTest, ChangingAnElectionTypeRewritesItsDisplayTextWithoutAskingWhenItHasAreas) {
     const QString nr = addType("Ratswahl");
     addArea(nr, "1");
+    dm.t_wahlart->updateWhere(Filter::eq("nr", nr), {{"wa_nr_txt", "17"}});
     TF_Stamm_Wahlart w(services);
     showActive(&w);
     click(&w, "aendern");
     type(&w, "wahlgebiet_text", "Stadt Nord");
     click(&w, "Speichern");
-    EXPECT_EQ(rows("SELECT wahlart_ausw, wa_nr_txt FROM wahlart"),
-              QStringList{"Ratswahl - Stadt Nord|" + nr});
+    EXPECT_EQ(rows("SELECT wahlart_ausw, wa_nr_txt FROM wahlart"), QStringList{"Ratswahl - Stadt Nord|17"});
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 

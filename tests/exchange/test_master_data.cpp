@@ -189,7 +189,7 @@ TEST_F(MasterDataTest, MasterDataExportReadsBackIntoAnotherOrganisation) {
     addArea(list, "1", "Nord");
     addArea(list, "2", "Süd");
     addType("J"); // without areas: not in the list-election file
-    addType("N", {{"amt", "Bürgermeister"}, {"beh_mail", "wahl@hameln.de"}});
+    const QString direct = addType("N", {{"amt", "Bürgermeister"}, {"beh_mail", "wahl@hameln.de"}});
     const QString kw = tmp.filePath("kw.xls"), dw = tmp.filePath("dw.xls");
     EXPECT_EQ(exportMasterData(dm, MasterKind::List, mdNr, kw), 2);
     EXPECT_EQ(exportMasterData(dm, MasterKind::Direct, mdNr, dw), 1);
@@ -205,13 +205,37 @@ TEST_F(MasterDataTest, MasterDataExportReadsBackIntoAnotherOrganisation) {
     types.open();
     ASSERT_EQ(types.recordCount(), 2);
     const QString newList = types.text(0, "nr");
-    EXPECT_EQ(types.text(0, "wa_nr_txt"), newList);
+    ASSERT_NE(newList, list);
+    // the authority's numbers are kept: the next import of the same files recognises them
+    EXPECT_EQ(types.text(0, "wa_nr_txt"), list);
     EXPECT_EQ(types.text(0, "beh_ort"), "Hameln");
+    EXPECT_EQ(types.text(1, "wa_nr_txt"), direct);
     EXPECT_EQ(types.text(1, "wahlbereich"), "N");
     EXPECT_EQ(types.text(1, "amt"), "Bürgermeister");
-    EXPECT_EQ(rowsOf(dm.t_wahlbereich, "wahlart_nr", newList, kAreaFields),
-              (QStringList{"wahlber_nr=1|wahlber_bez=Nord|auswahl=1 - Nord|mandant_nr=" + other,
-                           "wahlber_nr=2|wahlber_bez=Süd|auswahl=2 - Süd|mandant_nr=" + other}));
+    const QStringList areas{"wahlber_nr=1|wahlber_bez=Nord|auswahl=1 - Nord|mandant_nr=" + other,
+                            "wahlber_nr=2|wahlber_bez=Süd|auswahl=2 - Süd|mandant_nr=" + other};
+    EXPECT_EQ(rowsOf(dm.t_wahlbereich, "wahlart_nr", newList, kAreaFields), areas);
+
+    // the same files again: nothing is made twice, and the message says what was there
+    prompter.messages.clear();
+    EXPECT_EQ(importMasterData(dm, prompter, MasterKind::List, kw), 2);
+    EXPECT_EQ(importMasterData(dm, prompter, MasterKind::Direct, dw), 1);
+    EXPECT_EQ(
+        prompter.messages,
+        (QStringList{"IMPORT BEENDET !\r\rEine Wahlart war schon vorhanden und wurde nicht neu angelegt."
+                     "\r\r2 Wahlbereiche waren schon vorhanden und wurden übersprungen.",
+                     "IMPORT BEENDET !\r\rEine Wahlart war schon vorhanden und wurde nicht neu angelegt."}));
+    EXPECT_EQ(typeCount(), 5);
+    EXPECT_EQ(rowsOf(dm.t_wahlbereich, "wahlart_nr", newList, kAreaFields), areas);
+    // the imported type's areas are written out again, under the authority's number
+    const QString again = tmp.filePath("kw2.xls");
+    EXPECT_EQ(exportMasterData(dm, MasterKind::List, other, again), 2);
+    QStringList firstColumn;
+    readSheet(again, [&](int row, const QStringList& cells) {
+        if (row > 1)
+            firstColumn << cells.value(0);
+    });
+    EXPECT_EQ(firstColumn, (QStringList{list, list}));
 }
 
 TEST_F(MasterDataTest, ImportedAreasGoToTheirOwnTypeWhateverTheNumbers) {
@@ -588,9 +612,10 @@ TEST_F(ForeignFileTest, MasterDataFindTypesOfTheirOwnKindAndNeverImportAnAreaTwi
     EXPECT_EQ(importMasterData(dm, prompter, MasterKind::List, list), 2);
     EXPECT_EQ(typesAndAreas(), (QStringList{"1:J:Ratswahl:1,2", "2:N:Bürgermeisterwahl:"}));
     EXPECT_EQ(prompter.messages.last(),
-              "IMPORT BEENDET !\r\r2 Wahlbereiche waren schon vorhanden und wurden übersprungen.");
+              "IMPORT BEENDET !\r\rEine Wahlart war schon vorhanden und wurde nicht neu angelegt."
+              "\r\r2 Wahlbereiche waren schon vorhanden und wurden übersprungen.");
 
-    // a list file whose number is that of the direct election: a list type of its own
+    // a list file whose number is the direct election's local one: a list type of its own
     const QString two = write("kw2.xls", kw, {{{"A", "2"}, {"B", "7"}, {"C", "Kreistagswahl"}, {"X", "N"}}});
     EXPECT_EQ(importMasterData(dm, prompter, MasterKind::List, two), 1);
     EXPECT_EQ(typesAndAreas(),
