@@ -702,20 +702,6 @@ int Table::updateWhere(const Filter& filter, const FieldValues& values) {
                          binds);
 }
 
-int Table::copyKeyInto(const Filter& filter, const QString& field) {
-    requireOpen();
-    if (m_keyColumn < 0)
-        throw StoreError(
-            QStringLiteral("Datenbankfehler: Die Tabelle %1 hat keinen Schlüssel.").arg(m_fileName));
-    const QString key = QStringLiteral("CAST(%1 AS TEXT)").arg(quoteIdent(m_columns[m_keyColumn]));
-    QVariantList binds;
-    const QString condition = where(filter, binds);
-    const QString version = m_versionColumn >= 0 ? QStringLiteral(", ") + countVersionUp() : QString();
-    return m_store->exec(QStringLiteral("UPDATE %1 SET %2 = %3%5 WHERE (%4) AND %2 IS DISTINCT FROM %3")
-                             .arg(quoteIdent(m_sqlName), column(field), key, condition, version),
-                         binds);
-}
-
 int Table::deleteWhere(const Filter& filter) {
     requireOpen();
     QVariantList binds;

@@ -111,8 +111,6 @@ public:
     int count(const Filter& where);
     int updateWhere(const Filter& where, const FieldValues& values); // rows changed
     int deleteWhere(const Filter& where);                            // rows deleted
-    // Writes each row's own key as text into field where the filter holds; rows changed.
-    int copyKeyInto(const Filter& where, const QString& field);
     // Marks exactly one row with "X" in flagField: the flag is cleared in every row where
     // scope holds (every row with an empty scope) and set in the current row, in one
     // transaction; an open entry is finished first and the cursor stays on the row.
